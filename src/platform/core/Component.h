@@ -1,0 +1,88 @@
+// The base of every piece of game logic attached to a scene object.
+//
+// Life cycle, driven by the scene and the engine:
+//   Awake      the creation step: once, when the object is first active in a
+//              live scene (after the container has injected dependencies)
+//   OnEnable   each time the component becomes active and enabled
+//   Start      once, before the first Update after it was first enabled
+//   Update, LateUpdate   every frame while active and enabled
+//   OnDisable  each time it stops being active and enabled; stops its routines
+//   OnDestroy  once, when the component or its object is destroyed
+//
+// Trigger notifications (OnTriggerEnter/Stay/Exit) name the other body's
+// collider; they reach the components of both bodies.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/routines/Routine.h"
+
+namespace engine {
+
+class Collider;
+class Engine;
+class FieldVisitor;
+class GameObject;
+class Scene;
+class Transform;
+
+class Component {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    GameObject& gameObject() const { return *object_; }
+    Transform& transform() const;
+    Scene& scene() const;
+    Engine& engine() const;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled and on an object active in the hierarchy of a live scene.
+    bool IsActiveAndEnabled() const { return live_; }
+
+    // Runs a routine on this component. Refused (empty handle) while the
+    // component is not active and enabled.
+    RoutineHandle StartCoroutine(Routine routine);
+    void StopCoroutine(RoutineHandle handle);
+    void StopAllCoroutines();
+
+    // The component's scene fields, under their scene names; see the scene loader.
+    virtual void Fields(FieldVisitor&) {}
+
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    friend class Engine;
+    friend class RoutineScheduler;
+
+    void RefreshLive();
+
+    GameObject* object_ = nullptr;
+    RoutineTask* routines_ = nullptr;
+    std::int64_t updateSlot_ = -1;
+    bool enabled_ = true;
+    bool live_ = false;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool destroyPending_ = false;
+    bool destroyed_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+// The engine: loaded scenes, time, and the frame loop.
+//
+// Step(realDelta) runs one frame, always in this order:
+//   1. time: real delta; scaled delta = real x time scale (0 freezes scaled time)
+//   2. Start of components enabled since the last frame
+//   3. trigger volumes: enter, stay, leave notifications   (FrameStage::Triggers)
+//   4. Update of enabled components
+//   5. routines: one-frame waits, then elapsed scaled and real waits
+//   6. tweens
+//   7. navigation agents                                    (FrameStage::Navigation)
+//   8. LateUpdate (cameras, billboards)
+//   9. deferred destruction, then end-of-frame actions such as scene switches
+//
+// Headless runs call Step with a fixed delta; the windowed client with the
+// measured one. Nothing here reads the wall clock.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Scene.h"
+#include "platform/routines/RoutineScheduler.h"
+
+namespace engine {
+
+class TweenManager;
+
+enum class FrameStage { Triggers, Navigation, Count };
+
+// A platform service stepped by the engine at a fixed point of the frame.
+class FrameSystem {
+public:
+    virtual ~FrameSystem() = default;
+    virtual void Step(Engine& engine) = 0;
+};
+
+class Engine {
+public:
+    Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    // ---- scenes
+    Scene& CreateScene(std::string name, std::int32_t buildIndex);
+    // Destroys every object of the scene (OnDisable, OnDestroy) and drops it.
+    void UnloadScene(Scene& scene);
+    const std::vector<std::unique_ptr<Scene>>& Scenes() const { return scenes_; }
+
+    // ---- frame
+    void Step(float realDelta);
+    std::uint64_t FrameCount() const { return frame_; }
+    float DeltaTime() const { return delta_; }
+    float UnscaledDeltaTime() const { return unscaledDelta_; }
+    double Time() const { return time_; }
+    double UnscaledTime() const { return unscaledTime_; }
+    float TimeScale() const { return timeScale_; }
+    void SetTimeScale(float scale) { timeScale_ = scale < 0.f ? 0.f : scale; }
+
+    RoutineScheduler& Routines() { return routines_; }
+    TweenManager& Tweens() { return *tweens_; }
+    void SetSystem(FrameStage stage, FrameSystem* system) { systems_[static_cast<int>(stage)] = system; }
+    FrameSystem* System(FrameStage stage) const { return systems_[static_cast<int>(stage)]; }
+
+    // ---- destruction, deferred to the end of the frame
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    // Runs `action` at step 9 of the current frame (or the next, if called there).
+    void AtEndOfFrame(std::function<void()> action);
+
+private:
+    friend class Component;
+    friend class GameObject;
+    friend class Scene;
+
+    void OnLive(Component& c);
+    void OnNotLive(Component& c);
+    void DestroyNow(GameObject& object);
+    void DestroyNow(Component& component);
+    void RunStarts();
+    void RunUpdates(bool late);
+    void CompactUpdates();
+    void RunDestruction();
+
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    RoutineScheduler routines_;
+    std::unique_ptr<TweenManager> tweens_;
+    FrameSystem* systems_[static_cast<int>(FrameStage::Count)]{};
+
+    std::vector<Component*> updatables_;
+    std::vector<Component*> pendingStart_;
+    std::vector<Component*> starting_;
+    std::vector<GameObject*> destroyObjects_;
+    std::vector<Component*> destroyComponents_;
+    std::vector<std::function<void()>> endOfFrame_;
+    std::vector<std::function<void()>> endOfFrameRunning_;
+    bool updatesDirty_ = false;
+
+    std::uint64_t frame_ = 0;
+    float delta_ = 0.f;
+    float unscaledDelta_ = 0.f;
+    double time_ = 0.0;
+    double unscaledTime_ = 0.0;
+    float timeScale_ = 1.f;
+};
+
+}  // namespace engine
