@@ -23,6 +23,7 @@
 
 #include "platform/core/Scene.h"
 #include "platform/routines/RoutineScheduler.h"
+#include "platform/trace/TraceLog.h"
 
 namespace engine {
 
@@ -61,6 +62,7 @@ public:
     void SetTimeScale(float scale) { timeScale_ = scale < 0.f ? 0.f : scale; }
 
     RoutineScheduler& Routines() { return routines_; }
+    TraceLog& Trace() { return trace_; }
     TweenManager& Tweens() { return *tweens_; }
     void SetSystem(FrameStage stage, FrameSystem* system) { systems_[static_cast<int>(stage)] = system; }
     FrameSystem* System(FrameStage stage) const { return systems_[static_cast<int>(stage)]; }
@@ -87,6 +89,7 @@ private:
 
     std::vector<std::unique_ptr<Scene>> scenes_;
     RoutineScheduler routines_;
+    TraceLog trace_{*this};
     std::unique_ptr<TweenManager> tweens_;
     FrameSystem* systems_[static_cast<int>(FrameStage::Count)]{};
 
