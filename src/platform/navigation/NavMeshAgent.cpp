@@ -1,0 +1,123 @@
+#include "platform/navigation/NavMeshAgent.h"
+
+#include <DetourCrowd.h>
+#include <DetourNavMeshQuery.h>
+
+#include "platform/core/Transform.h"
+#include "platform/navigation/NavigationWorld.h"
+
+namespace engine {
+
+namespace {
+
+bool Pending(unsigned char state) {
+    return state == DT_CROWDAGENT_TARGET_REQUESTING || state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+           state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+}  // namespace
+
+NavMeshAgent::~NavMeshAgent() {
+    if (world_) world_->RemoveAgent(*this);
+}
+
+void NavMeshAgent::OnEnable() {
+    if (NavigationWorld* world = NavigationWorld::Of(engine())) world->AddAgent(*this);
+}
+
+void NavMeshAgent::OnDisable() {
+    if (world_) world_->RemoveAgent(*this);
+}
+
+bool NavMeshAgent::Ready() const {
+    if (!world_) return false;
+    world_->Sync();
+    return crowdIndex_ >= 0;
+}
+
+bool NavMeshAgent::IsOnNavMesh() const {
+    return Ready() && world_->crowd_->getAgent(crowdIndex_)->state != DT_CROWDAGENT_STATE_INVALID;
+}
+
+bool NavMeshAgent::SetDestination(Vector3 target) {
+    if (!IsOnNavMesh()) return false;
+    requested_ = target;
+    world_->RequestTarget(*this);
+    return hasDestination_;
+}
+
+Vector3 NavMeshAgent::Destination() const { return hasDestination_ ? destination_ : transform().Position(); }
+
+bool NavMeshAgent::PathPending() const {
+    return Ready() && hasDestination_ && Pending(world_->crowd_->getAgent(crowdIndex_)->targetState);
+}
+
+bool NavMeshAgent::HasPath() const {
+    if (!Ready() || !hasDestination_) return false;
+    const dtCrowdAgent* ag = world_->crowd_->getAgent(crowdIndex_);
+    // While re-planning the agent keeps walking its old path.
+    return ag->targetState == DT_CROWDAGENT_TARGET_VALID || (ag->targetReplan && Pending(ag->targetState));
+}
+
+float NavMeshAgent::RemainingDistance() const {
+    if (!Ready() || !hasDestination_) return 0.f;
+    if (PathPending() && !HasPath()) return std::numeric_limits<float>::infinity();
+    if (!HasPath()) return 0.f;
+    return world_->PathLength(*this);
+}
+
+void NavMeshAgent::ResetPath() {
+    if (!hasDestination_) return;
+    hasDestination_ = false;
+    arrived_ = false;
+    if (Ready()) world_->crowd_->resetMoveTarget(crowdIndex_);
+}
+
+Vector3 NavMeshAgent::Velocity() const {
+    if (!Ready()) return {};
+    const float* v = world_->crowd_->getAgent(crowdIndex_)->vel;
+    return {v[0], v[1], v[2]};
+}
+
+void NavMeshAgent::SetVelocity(Vector3 velocity) {
+    if (!IsOnNavMesh()) return;
+    dtCrowd& crowd = *world_->crowd_;
+    dtCrowdAgent* ag = crowd.getEditableAgent(crowdIndex_);
+    const float v[3] = {velocity.x, velocity.y, velocity.z};
+    ag->vel[0] = v[0];
+    ag->vel[1] = v[1];
+    ag->vel[2] = v[2];
+    if (hasDestination_) return;
+    crowd.requestMoveVelocity(crowdIndex_, v);
+    velocityMode_ = true;
+    velocityTouched_ = true;
+}
+
+void NavMeshAgent::Move(Vector3 offset) {
+    if (!IsOnNavMesh()) return;
+    dtCrowdAgent* ag = world_->crowd_->getEditableAgent(crowdIndex_);
+    const float target[3] = {ag->npos[0] + offset.x, ag->npos[1] + offset.y, ag->npos[2] + offset.z};
+    ag->corridor.movePosition(target, world_->query_, world_->filter_.get());
+    const float* p = ag->corridor.getPos();
+    ag->npos[0] = p[0];
+    ag->npos[1] = p[1];
+    ag->npos[2] = p[2];
+    transform().SetPosition({p[0], p[1], p[2]});
+    written_ = transform().Position();
+}
+
+bool NavMeshAgent::Warp(Vector3 position) {
+    if (!Ready()) return false;
+    Vector3 hit;
+    if (!world_->FindNearest(position, world_->settings_.placementExtents, &hit, nullptr)) return false;
+    world_->UnplaceAgent(*this);
+    hasDestination_ = false;
+    arrived_ = false;
+    velocityMode_ = false;
+    velocityTouched_ = false;
+    return world_->PlaceAgent(*this, hit, world_->settings_.placementExtents);
+}
+
+void NavMeshAgent::SetRadius(float radius) { radius_ = radius < 0.f ? 0.f : radius; }
+
+}  // namespace engine
