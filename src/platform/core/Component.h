@@ -42,6 +42,8 @@ public:
     void SetEnabled(bool enabled);
     // Enabled and on an object active in the hierarchy of a live scene.
     bool IsActiveAndEnabled() const { return live_; }
+    // Set once OnDestroy has run (or is running); such a component hears nothing more.
+    bool IsDestroyed() const { return destroyed_; }
 
     // Runs a routine on this component. Refused (empty handle) while the
     // component is not active and enabled.

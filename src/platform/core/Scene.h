@@ -28,6 +28,8 @@ public:
     std::int32_t BuildIndex() const { return buildIndex_; }
     Engine& engine() const { return *engine_; }
     bool IsLive() const { return live_; }
+    // True while the scene destroys its objects on unload.
+    bool IsUnloading() const { return tearingDown_; }
 
     GameObject& CreateObject(std::string name, Transform* parent = nullptr);
     // Root objects in creation order.

@@ -1,0 +1,34 @@
+#include "platform/physics/Collider.h"
+
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/TriggerWorld.h"
+
+namespace engine {
+
+Collider::~Collider() {
+    if (world_) world_->Forget(*this);
+}
+
+Collider::Placement Collider::WorldPlacement() const {
+    const Transform& t = transform();
+    const Vector3 position = t.Position();
+    const Quaternion rotation = t.Rotation();
+    const Vector3 scale = t.LossyScale();
+    return {position + rotation * Vector3::Scale(scale, center_), rotation,
+            {std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)}};
+}
+
+Shape Collider::WorldShape() const { return BuildShape(WorldPlacement()); }
+
+void Collider::OnEnable() {
+    if (TriggerWorld* world = TriggerWorld::Of(engine())) world->Register(*this);
+}
+
+void Collider::OnDisable() {
+    if (world_) world_->Unregister(*this);
+}
+
+}  // namespace engine

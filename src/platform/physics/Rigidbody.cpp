@@ -1,0 +1,19 @@
+#include "platform/physics/Rigidbody.h"
+
+#include "platform/physics/TriggerWorld.h"
+
+namespace engine {
+
+Rigidbody::~Rigidbody() {
+    if (world_) world_->ForgetBody(*this);
+}
+
+void Rigidbody::OnEnable() {
+    if (TriggerWorld* world = TriggerWorld::Of(engine())) world->RegisterBody(*this);
+}
+
+void Rigidbody::OnDisable() {
+    if (world_) world_->UnregisterBody(*this);
+}
+
+}  // namespace engine

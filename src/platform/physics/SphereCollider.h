@@ -1,0 +1,22 @@
+// A sphere volume. Its world radius is Radius() times the largest absolute
+// component of the lossy scale; the radius may change at any time and counts
+// from the trigger world's next step.
+#pragma once
+
+#include "platform/physics/Collider.h"
+
+namespace engine {
+
+class SphereCollider : public Collider {
+public:
+    float Radius() const { return radius_; }
+    void SetRadius(float radius) { radius_ = radius; }
+
+protected:
+    Shape BuildShape(const Placement& placement) const override;
+
+private:
+    float radius_ = 0.5f;
+};
+
+}  // namespace engine
