@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/core/Scene.h"
+#include "platform/input/TouchInput.h"
 #include "platform/routines/RoutineScheduler.h"
 #include "platform/trace/TraceLog.h"
 
@@ -63,6 +64,8 @@ public:
 
     RoutineScheduler& Routines() { return routines_; }
     TraceLog& Trace() { return trace_; }
+    // The touch screen; fed between frames by the client or a scripted input.
+    TouchInput& Touch() { return touch_; }
     TweenManager& Tweens() { return *tweens_; }
     void SetSystem(FrameStage stage, FrameSystem* system) { systems_[static_cast<int>(stage)] = system; }
     FrameSystem* System(FrameStage stage) const { return systems_[static_cast<int>(stage)]; }
@@ -90,6 +93,7 @@ private:
     std::vector<std::unique_ptr<Scene>> scenes_;
     RoutineScheduler routines_;
     TraceLog trace_{*this};
+    TouchInput touch_;
     std::unique_ptr<TweenManager> tweens_;
     FrameSystem* systems_[static_cast<int>(FrameStage::Count)]{};
 

@@ -1,0 +1,75 @@
+// Scripted input for headless runs: a JSON file of timed joystick vectors and touches.
+//
+//   {"events": [
+//     {"t": 0.0, "joystick": [0, 1]},      stick pushed straight up, to the rim
+//     {"t": 2.5, "joystick": [0, 0]},      stick let go
+//     {"t": 3.0, "tap": [540, 960]},       touch down at pixel (540, 960), up a frame later
+//     {"t": 4.0, "press": [100, 200]},     touch down and held ...
+//     {"t": 4.5, "drag": [180, 200]},      ... moved ...
+//     {"t": 5.0, "release": true}          ... and lifted
+//   ]}
+//
+// t is in seconds of unscaled game time (Engine::UnscaledTime: in a headless run, frames
+// stepped x the fixed step). Not scaled time, because a paused game (time scale 0) must
+// still take the tap that closes its pop-up. An event is applied before the first frame
+// that starts at or after t; times never decrease. A joystick vector is the finger's
+// offset from the control's centre in units of its radius (length above 1: beyond the
+// rim); it holds until the next joystick event and reaches every joystick control of the
+// engine, those of scenes loaded later too. Touch positions are in pixels. A tap holds
+// the touch for exactly one frame: events after it wait for the next frame. Each event
+// has "t" and exactly one action; a press or tap needs the touch up, a drag or release
+// needs it down. Anything else is an InputScriptError naming the file and the event.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math/Vector.h"
+
+namespace engine {
+
+class Engine;
+
+class InputScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct InputEvent {
+    enum class Kind { Joystick, Tap, Press, Drag, Release };
+    double t = 0.0;
+    Kind kind = Kind::Joystick;
+    Vector2 value{};  // stick offset or touch position; unused by Release
+};
+
+struct InputScript {
+    std::vector<InputEvent> events;
+
+    // `source` names the text in error messages (the file name, usually).
+    static InputScript Parse(std::string_view text, const std::string& source);
+    static InputScript Load(const std::filesystem::path& file);
+};
+
+// Plays a script into an engine's touch input and joystick controls.
+class ScriptedInput {
+public:
+    ScriptedInput(InputScript script, Engine& engine);
+
+    // Call before every Engine::Step.
+    void BeforeStep();
+    bool Finished() const { return next_ >= script_.events.size() && !tapHeld_; }
+    Vector2 Stick() const { return stick_; }
+
+private:
+    InputScript script_;
+    Engine* engine_;
+    std::size_t next_ = 0;
+    Vector2 stick_{};
+    bool tapHeld_ = false;
+};
+
+}  // namespace engine
