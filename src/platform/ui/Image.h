@@ -1,0 +1,32 @@
+// A UI image: which sprite it shows, its colour and how much of it is filled.
+//
+// A model only: the client draws it, the game and the tweens (Fill, Fade,
+// Color) set it. Fill amount 1 shows the whole sprite, 0 none of it.
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/math/Vector.h"
+
+namespace engine {
+
+class Image : public Component {
+public:
+    const std::string& Sprite() const { return sprite_; }
+    void SetSprite(std::string sprite) { sprite_ = std::move(sprite); }
+
+    engine::Color Color() const { return color_; }
+    void SetColor(engine::Color color) { color_ = color; }
+
+    float FillAmount() const { return fillAmount_; }
+    // Clamped to [0, 1].
+    void SetFillAmount(float amount);
+
+private:
+    std::string sprite_;
+    engine::Color color_ = engine::Color::White();
+    float fillAmount_ = 1.f;
+};
+
+}  // namespace engine
