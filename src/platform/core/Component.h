@@ -20,6 +20,7 @@
 namespace engine {
 
 class Collider;
+class Container;
 class Engine;
 class FieldVisitor;
 class GameObject;
@@ -53,6 +54,12 @@ public:
 
     // The component's scene fields, under their scene names; see the scene loader.
     virtual void Fields(FieldVisitor&) {}
+    // Receives the scene's dependencies before the creation step: override it
+    // and call your own Constructor(container.Resolve<A>(), ...). See Container.h.
+    virtual void Inject(Container&) {}
+    // True for components whose record file is named after their object, so
+    // two such objects of one scene may not share a name.
+    virtual bool SavesUnderObjectName() const { return false; }
 
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerStay(Collider&) {}

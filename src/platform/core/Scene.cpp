@@ -40,10 +40,28 @@ GameObject* Scene::Find(std::string_view path) const {
 void Scene::Awaken() {
     if (live_) return;
     live_ = true;
-    for (std::size_t i = 0; i < objects_.size(); ++i) {
-        GameObject& o = *objects_[i];
-        if (!o.IsDestroyed() && o.ActiveInHierarchy()) o.RefreshComponents();
+    // A creation step may hand its object to another scene (surviving loads),
+    // which reorders objects_: walk a copy and skip what left.
+    std::vector<GameObject*> order;
+    order.reserve(objects_.size());
+    for (const auto& o : objects_) order.push_back(o.get());
+    for (GameObject* o : order) {
+        if (o->scene_ == this && !o->IsDestroyed() && o->ActiveInHierarchy()) o->RefreshComponents();
     }
+}
+
+void Scene::MoveRootObject(GameObject& root, Scene& target) {
+    if (&root.scene() != this || root.transform().Parent() || &target == this) return;
+    std::vector<std::unique_ptr<GameObject>> kept;
+    for (auto& o : objects_) {
+        if (o->transform().IsChildOf(root.transform())) {
+            o->scene_ = &target;
+            target.objects_.push_back(std::move(o));
+        } else {
+            kept.push_back(std::move(o));
+        }
+    }
+    objects_ = std::move(kept);
 }
 
 void Scene::Remove(GameObject& object) {

@@ -41,6 +41,10 @@ public:
     // Runs the creation step and OnEnable of every active object, in creation order.
     void Awaken();
 
+    // Hands a root object and everything below it to `target` (the scene of
+    // objects that survive scene loads). Both scenes must be live, or neither.
+    void MoveRootObject(GameObject& root, Scene& target);
+
     // Arbitrary per-scene services (the dependency container, say) hang here.
     struct Extension {
         virtual ~Extension() = default;

@@ -1,0 +1,9 @@
+#include "frame/GameComponents.h"
+
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/EngineComponents.h"
+
+void RegisterGameComponents(engine::ComponentRegistry& registry) {
+    engine::RegisterEngineComponents(registry);
+    RegisterFrameComponents(registry);
+}

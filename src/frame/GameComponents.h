@@ -1,0 +1,16 @@
+// Every scene component the game's scene files may name, engine ones included.
+//
+// One registration function per game folder, called from here in a fixed
+// order; a new component class goes into its folder's function (or that
+// folder gets one, added to the list in GameComponents.cpp). Authoring rules
+// are registered by the same functions, next to their components.
+#pragma once
+
+namespace engine {
+class ComponentRegistry;
+}
+
+void RegisterGameComponents(engine::ComponentRegistry& registry);
+
+// Per folder; each registers its folder's components and authoring rules.
+void RegisterFrameComponents(engine::ComponentRegistry& registry);

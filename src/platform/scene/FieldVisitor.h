@@ -1,0 +1,168 @@
+// FieldVisitor: the one list of a component's scene fields.
+//
+// Every component names its scene fields once, in Fields(), under their scene
+// names; the scene loader, the validator, object cloning (pools, Instantiate)
+// and any inspector all walk that list through a FieldVisitor:
+//
+//   void Fields(engine::FieldVisitor& v) override {
+//       v.Field("_poolInitialSize", _poolInitialSize);   // int32_t, float, bool, std::string
+//       v.Field("_size", _size);                         // Vector2, Vector3, Color, Quaternion (Euler degrees)
+//       v.Field("_type", _type);                         // an enum with EnumEntries(), by name
+//       v.Field("_player", _player);                     // a reference: GameObject*, Transform* or T*
+//       v.Field("_wayPoints", _wayPoints);               // std::vector of any field type
+//       v.Field("_storageWithPath", _storageWithPath);   // a plain record with its own Fields()
+//   }
+//
+// A base class lists its own fields and derived classes call it first:
+// `void Fields(FieldVisitor& v) override { BaseStorage::Fields(v); v.Field(...); }`.
+//
+// Reference fields accept any polymorphic T: a component class or an interface
+// that components implement; the target is the first component of the named
+// object that is a T. T must be complete where Fields() is defined (define it
+// in the .cpp when the header only forward-declares T).
+//
+// Enumerations are written by name. Give the enum a free function found by
+// argument-dependent lookup, next to the enum:
+//
+//   inline std::span<const engine::EnumEntry> EnumEntries(ConsumableType) { return kConsumableTypeNames; }
+//
+// Plain records (StorageWithPath, ResourceProbability) are any class that is
+// not a component and has `void Fields(engine::FieldVisitor&)`.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector.h"
+#include "platform/scene/TypeName.h"
+
+namespace engine {
+
+class FieldVisitor;
+class GameObject;
+class Transform;
+
+struct EnumEntry {
+    std::int64_t value;
+    std::string_view name;
+};
+
+template <class E>
+concept NamedEnum = std::is_enum_v<E> && requires(E e) {
+    { EnumEntries(e) } -> std::convertible_to<std::span<const EnumEntry>>;
+};
+
+template <class T>
+concept FieldRecord = std::is_class_v<T> && !std::is_base_of_v<Component, T> && requires(T& r, FieldVisitor& v) {
+    r.Fields(v);
+};
+
+// What a reference field holds, as the visitor sees it: the target object and,
+// for component references, the component.
+struct ReferenceSlot {
+    enum class Kind { Object, Transform, Component };
+    Kind kind = Kind::Object;
+    GameObject* object = nullptr;
+    Component* component = nullptr;
+    // Component references: the accepted type, and a test for it.
+    std::string_view typeName;
+    bool (*accepts)(Component&) = nullptr;
+};
+
+class FieldVisitor {
+public:
+    virtual ~FieldVisitor() = default;
+
+    void Field(std::string_view name, std::int32_t& v) { Visit(name, v); }
+    void Field(std::string_view name, float& v) { Visit(name, v); }
+    void Field(std::string_view name, bool& v) { Visit(name, v); }
+    void Field(std::string_view name, std::string& v) { Visit(name, v); }
+    void Field(std::string_view name, Vector2& v) { Visit(name, v); }
+    void Field(std::string_view name, Vector3& v) { Visit(name, v); }
+    void Field(std::string_view name, Color& v) { Visit(name, v); }
+    void Field(std::string_view name, Quaternion& v) { Visit(name, v); }
+
+    void Field(std::string_view name, GameObject*& ref);
+    void Field(std::string_view name, Transform*& ref);
+
+    template <class T>
+        requires(std::is_class_v<T> && !std::is_same_v<T, GameObject> && !std::is_same_v<T, Transform>)
+    void Field(std::string_view name, T*& ref) {
+        static_assert(std::is_polymorphic_v<T>, "a reference field names a component class or interface");
+        ReferenceSlot slot;
+        slot.kind = ReferenceSlot::Kind::Component;
+        slot.component = AsComponent(ref);
+        slot.object = slot.component ? &slot.component->gameObject() : nullptr;
+        slot.typeName = TypeName<T>();
+        slot.accepts = [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; };
+        VisitReference(name, slot);
+        ref = slot.component ? dynamic_cast<T*>(slot.component) : nullptr;
+    }
+
+    template <NamedEnum E>
+    void Field(std::string_view name, E& v) {
+        auto raw = static_cast<std::int64_t>(v);
+        VisitEnum(name, raw, EnumEntries(v), TypeName<E>());
+        v = static_cast<E>(raw);
+    }
+
+    template <FieldRecord R>
+    void Field(std::string_view name, R& record) {
+        if (!BeginRecord(name)) return;
+        record.Fields(*this);
+        EndRecord();
+    }
+
+    template <class T>
+    void Field(std::string_view name, std::vector<T>& list) {
+        static_assert(!std::is_same_v<T, bool>, "lists of bool are not a field type");
+        std::size_t size = list.size();
+        if (!BeginList(name, size)) return;
+        if (size != list.size()) list.resize(size);
+        for (T& element : list) Field(std::string_view{}, element);
+        EndList();
+    }
+
+protected:
+    // Inside a list, elements arrive in order with an empty name.
+    virtual void Visit(std::string_view name, std::int32_t& v) = 0;
+    virtual void Visit(std::string_view name, float& v) = 0;
+    virtual void Visit(std::string_view name, bool& v) = 0;
+    virtual void Visit(std::string_view name, std::string& v) = 0;
+    virtual void Visit(std::string_view name, Vector2& v) = 0;
+    virtual void Visit(std::string_view name, Vector3& v) = 0;
+    virtual void Visit(std::string_view name, Color& v) = 0;
+    virtual void Visit(std::string_view name, Quaternion& v) = 0;
+    virtual void VisitEnum(std::string_view name, std::int64_t& value, std::span<const EnumEntry> entries,
+                           std::string_view typeName) = 0;
+    virtual void VisitReference(std::string_view name, ReferenceSlot& slot) = 0;
+    // Return false to skip the record or list (the value stays as it is).
+    // BeginList may change `size`; the list is resized to it before its elements.
+    virtual bool BeginRecord(std::string_view name) = 0;
+    virtual void EndRecord() = 0;
+    virtual bool BeginList(std::string_view name, std::size_t& size) = 0;
+    virtual void EndList() = 0;
+
+private:
+    template <class T>
+    static Component* AsComponent(T* ref) {
+        if constexpr (std::is_base_of_v<Component, T>) {
+            return ref;
+        } else {
+            return dynamic_cast<Component*>(ref);
+        }
+    }
+};
+
+// Looks an enum value up by name and the other way round.
+const EnumEntry* FindEnumEntry(std::span<const EnumEntry> entries, std::string_view name);
+const EnumEntry* FindEnumEntry(std::span<const EnumEntry> entries, std::int64_t value);
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+// Problems found in scene data, each naming the file, the object path and the field.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct SceneError {
+    std::string file;
+    std::string objectPath;  // empty: the problem is not about one object
+    std::string field;       // "Component._field[2]._storage", "components[1].type", ...; may be empty
+    std::string message;
+
+    // "FILE: OBJECT PATH: FIELD: MESSAGE", leaving out the empty parts.
+    std::string ToString() const;
+};
+
+class SceneErrors {
+public:
+    void Add(std::string file, std::string objectPath, std::string field, std::string message);
+    void Append(const SceneErrors& other);
+    bool Empty() const { return errors_.empty(); }
+    std::size_t Count() const { return errors_.size(); }
+    const std::vector<SceneError>& All() const { return errors_; }
+    // One problem per line.
+    std::string ToString() const;
+
+private:
+    std::vector<SceneError> errors_;
+};
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "scene/TestComponents.h"
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::vector<std::string> lines;
+};
+
+Outcome Validate(const std::vector<std::string>& files) {
+    std::string command = std::string(BARNLOOP_BIN_DIR) + "/barnloop validate";
+    for (const std::string& f : files) command += " '" + f + "'";
+    Outcome run;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return run;
+    std::string output;
+    char buffer[4096];
+    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) run.lines.push_back(line);
+    return run;
+}
+
+using scenetest::Fixture;
+
+TEST(ValidateCommand, AcceptsTheShippedLevels) {
+    const std::string levels = std::string(BARNLOOP_SOURCE_DIR) + "/levels/";
+    const Outcome run = Validate({levels + "boot.json"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.lines, (std::vector<std::string>{levels + "boot.json: ok"}));
+}
+
+TEST(ValidateCommand, OneLinePerProblemAndStatusTwo) {
+    struct Case {
+        std::string file;
+        std::string expected;  // the start of the line: file, object path, field
+    };
+    const std::vector<Case> cases = {
+        {"bad_unknown_component.json", Fixture("bad_unknown_component.json") + ": Farm/Field: components[0].type: "},
+        {"bad_unknown_field.json", Fixture("bad_unknown_field.json") + ": Farm: Renderer.sise: unknown field"},
+        {"bad_wrong_type.json", Fixture("bad_wrong_type.json") + ": Farm/Barn: Renderer.size: "},
+        {"bad_prefab_cycle.json", Fixture("prefabs/CycleB.json") + ": Yard/A/B/CycleA: prefab: prefab cycle"},
+        {"bad_json.json", Fixture("bad_json.json") + ": not valid JSON"},
+    };
+    std::vector<std::string> files;
+    for (const Case& c : cases) files.push_back(Fixture(c.file));
+    const Outcome run = Validate(files);
+    EXPECT_EQ(run.status, 2);
+    ASSERT_EQ(run.lines.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(run.lines[i].rfind(cases[i].expected, 0), 0u) << run.lines[i];
+    }
+}
+
+TEST(ValidateCommand, AMissingFileIsAProblemNotACrash) {
+    const Outcome run = Validate({Fixture("no_such_scene.json")});
+    EXPECT_EQ(run.status, 2);
+    ASSERT_EQ(run.lines.size(), 1u);
+    EXPECT_NE(run.lines[0].find("cannot read the file"), std::string::npos) << run.lines[0];
+}
+
+}  // namespace
