@@ -105,6 +105,32 @@ TEST(NavigationMesh, ToggledObstacleRebuildsOnlyTheTilesUnderIt) {
     EXPECT_TRUE(level.world.SamplePosition({0, 0, 0}, {0.1f, 1, 0.1f}, &hit)) << "disabled obstacle no longer carves";
 }
 
+TEST(NavigationMesh, MovedObstacleIsCarvedWhereItComesToRest) {
+    Level level;
+    NavMeshObstacle* crate = level.Wall({-6, 1, -6}, {2, 2, 2});
+    level.Frames(1);
+    const auto built = level.world.TilesBuilt();
+    Vector3 hit;
+    ASSERT_TRUE(level.world.SamplePosition({4, 0, 4}, {0.1f, 1, 0.1f}, &hit));
+    // Slid across the floor over half a second: no rebuild while it moves.
+    for (int i = 1; i <= 30; ++i) {
+        const float f = static_cast<float>(i) / 30.f;
+        crate->transform().SetPosition({-6.f + 10.f * f, 1.f, -6.f + 10.f * f});
+        level.Frames(1);
+    }
+    EXPECT_EQ(level.world.TilesBuilt(), built);
+    level.Frames(static_cast<int>(level.world.Settings().carveStationaryTime / kDt) + 1);
+    EXPECT_GT(level.world.TilesBuilt(), built);
+    EXPECT_FALSE(level.world.SamplePosition({4, 0, 4}, {0.5f, 1, 0.5f}, &hit));
+    EXPECT_TRUE(level.world.SamplePosition({-6, 0, -6}, {0.1f, 1, 0.1f}, &hit)) << "its old place is floor again";
+
+    // A nudge below the threshold leaves the mesh alone.
+    const auto settled = level.world.TilesBuilt();
+    crate->transform().SetPosition({4.05f, 1.f, 4.f});
+    level.Frames(60);
+    EXPECT_EQ(level.world.TilesBuilt(), settled);
+}
+
 TEST(NavigationAgent, WalksAroundAnObstacleAndStopsWithinStoppingDistance) {
     Level level;
     const Vector3 wallAt{0, 1, 0}, wallSize{1, 2, 10};
@@ -179,6 +205,16 @@ TEST(NavigationAgent, OffTheMeshItReportsSoAndRefusesToWalk) {
     EXPECT_FALSE(a->HasPath());
     level.Frames(10);
     EXPECT_EQ(a->transform().Position(), (Vector3{40, 0, 40}));
+    // Moved back over the floor, or warped there, it is on the mesh again.
+    a->transform().SetPosition({2, 0, 2});
+    level.Frames(1);
+    EXPECT_TRUE(a->IsOnNavMesh());
+    a->transform().SetPosition({40, 0, 40});
+    level.Frames(1);
+    EXPECT_FALSE(a->IsOnNavMesh());
+    EXPECT_TRUE(a->Warp({-3, 0, 1}));
+    EXPECT_TRUE(a->IsOnNavMesh());
+    EXPECT_LT(Ground(a->transform().Position(), {-3, 0, 1}), 1e-3f);
 
     // Enabled with no world at all, an agent is inert too.
     Engine bare;
@@ -220,6 +256,22 @@ TEST(NavigationAgent, StoppedAgentBrakesAndResumesItsPath) {
     a->SetIsStopped(false);
     level.WalkUntilStopped(a, 60 * 10);
     EXPECT_LT(Ground(a->transform().Position(), {8, 0, 0}), 0.3f);
+}
+
+TEST(NavigationAgent, ResetPathForgetsTheDestination) {
+    Level level;
+    NavMeshAgent* a = level.Walker({-8, 0, 0});
+    ASSERT_TRUE(a->SetDestination({8, 0, 0}));
+    level.Frames(60);
+    ASSERT_TRUE(a->HasPath());
+    a->ResetPath();
+    EXPECT_FALSE(a->HasPath());
+    EXPECT_FALSE(a->PathPending());
+    EXPECT_EQ(a->RemainingDistance(), 0.f);
+    EXPECT_EQ(a->Destination(), a->transform().Position());
+    level.Frames(60);
+    EXPECT_LT(a->Velocity().Magnitude(), 1e-3f);
+    EXPECT_LT(a->transform().Position().x, 0.f) << "it braked instead of walking on";
 }
 
 TEST(NavigationAgent, VelocitySteeringStaysOnTheMeshAndBrakesWhenReleased) {

@@ -88,7 +88,8 @@ void NavMeshAgent::SetVelocity(Vector3 velocity) {
     ag->vel[1] = v[1];
     ag->vel[2] = v[2];
     if (hasDestination_) return;
-    crowd.requestMoveVelocity(crowdIndex_, v);
+    requestedVelocity_ = velocity;
+    world_->RequestVelocity(*this);
     velocityMode_ = true;
     velocityTouched_ = true;
 }
@@ -106,8 +107,10 @@ void NavMeshAgent::Move(Vector3 offset) {
     written_ = transform().Position();
 }
 
+// Works from off the mesh too: it is how a spawned walker is put onto it.
 bool NavMeshAgent::Warp(Vector3 position) {
-    if (!Ready()) return false;
+    if (!world_) return false;
+    world_->Sync();
     Vector3 hit;
     if (!world_->FindNearest(position, world_->settings_.placementExtents, &hit, nullptr)) return false;
     world_->UnplaceAgent(*this);

@@ -95,6 +95,7 @@ private:
     bool arrived_ = false;
     bool velocityMode_ = false;    // walking by SetVelocity
     bool velocityTouched_ = false; // SetVelocity called since the last step
+    Vector3 requestedVelocity_{};
     bool needsPlacement_ = false;  // retry placing at the next sync
     Vector3 written_{};            // transform position the world last wrote
 };

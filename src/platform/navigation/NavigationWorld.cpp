@@ -57,7 +57,9 @@ Vector3 ToVector(const float* p) { return {p[0], p[1], p[2]}; }
 struct NavigationWorld::Shape {
     NavMeshSurface* surface = nullptr;
     NavMeshObstacle* obstacle = nullptr;
-    NavFloorBox box;  // as the mesh was last built with it
+    NavFloorBox box;    // as the mesh was last built with it
+    BoxCorners seen{};  // as it stood at the last step
+    float stillFor = 0.f;
 
     Component& component() const {
         return surface ? static_cast<Component&>(*surface) : static_cast<Component&>(*obstacle);
@@ -122,6 +124,7 @@ void NavigationWorld::AddSurface(NavMeshSurface& surface) {
     auto shape = std::make_unique<Shape>();
     shape->surface = &surface;
     shape->box.corners = surface.Corners();
+    shape->seen = shape->box.corners;
     shape->box.plane = surface.IsPlane();
     surface.world_ = this;
     MarkDirty(*shape);
@@ -141,6 +144,7 @@ void NavigationWorld::AddObstacle(NavMeshObstacle& obstacle) {
     auto shape = std::make_unique<Shape>();
     shape->obstacle = &obstacle;
     shape->box.corners = obstacle.Corners();
+    shape->seen = shape->box.corners;
     obstacle.world_ = this;
     MarkDirty(*shape);
     shapes_.push_back(std::move(shape));
@@ -191,19 +195,27 @@ void NavigationWorld::MarkDirty(const Shape& shape) {
     }
 }
 
-void NavigationWorld::TrackShapes() {
+// A shape that moves (a building growing in, say) is re-carved once it has stood still
+// for CarveStationaryTime, not on every frame of its motion.
+void NavigationWorld::TrackShapes(float dt) {
     for (const auto& shape : shapes_) {
-        const bool plane = shape->surface && shape->surface->IsPlane();
-        if (plane == shape->box.plane && MaxCornerShift(shape->Current(), shape->box.corners) <= settings_.carveMoveThreshold) {
-            continue;
+        const BoxCorners now = shape->Current();
+        if (now == shape->seen) {
+            shape->stillFor += dt;
+        } else {
+            shape->seen = now;
+            shape->stillFor = 0.f;
         }
-        Refit(*shape);
+        const bool plane = shape->surface && shape->surface->IsPlane();
+        if (plane == shape->box.plane && MaxCornerShift(now, shape->box.corners) <= settings_.carveMoveThreshold) continue;
+        if (shape->stillFor >= settings_.carveStationaryTime) Refit(*shape);
     }
 }
 
 void NavigationWorld::Refit(Shape& shape) {
     MarkDirty(shape);
     shape.box.corners = shape.Current();
+    shape.seen = shape.box.corners;
     shape.box.plane = shape.surface && shape.surface->IsPlane();
     MarkDirty(shape);
 }
@@ -396,7 +408,10 @@ dtCrowdAgentParams AgentParams(const NavMeshAgent& agent, float maxSpeed, bool a
 
 bool NavigationWorld::PlaceAgent(NavMeshAgent& agent, Vector3 position, Vector3 extents) {
     Vector3 hit;
-    if (!FindNearest(position, extents, &hit, nullptr)) return false;
+    if (!FindNearest(position, extents, &hit, nullptr)) {
+        agent.written_ = agent.transform().Position();
+        return false;
+    }
     EnsureCrowdFits(agent.Radius());
     const float p[3] = {hit.x, hit.y, hit.z};
     const dtCrowdAgentParams params = AgentParams(agent, agent.Speed(), agent.Speed() > 0.f);
@@ -440,6 +455,13 @@ void NavigationWorld::RecreateCrowd(int capacity, float maxRadius) {
     crowdCapacity_ = std::max(capacity, static_cast<int>(kept.size()) + 1);
     crowdMaxRadius_ = maxRadius;
     crowd_->init(crowdCapacity_, crowdMaxRadius_, mesh_);
+    // Avoidance dominates the crowd's cost; a coarser velocity search (about half the
+    // samples of the default) still keeps walkers apart in a small shop.
+    dtObstacleAvoidanceParams avoidance = *crowd_->getObstacleAvoidanceParams(0);
+    avoidance.adaptiveDivs = 5;
+    avoidance.adaptiveRings = 2;
+    avoidance.adaptiveDepth = 2;
+    crowd_->setObstacleAvoidanceParams(0, &avoidance);
     for (const Kept& k : kept) {
         const float p[3] = {k.position.x, k.position.y, k.position.z};
         const dtCrowdAgentParams params = AgentParams(*k.agent, k.agent->Speed(), k.agent->Speed() > 0.f);
@@ -448,7 +470,7 @@ void NavigationWorld::RecreateCrowd(int capacity, float maxRadius) {
         dtCrowdAgent* ag = crowd_->getEditableAgent(k.agent->crowdIndex_);
         dtVset(ag->vel, k.velocity.x, k.velocity.y, k.velocity.z);
         if (k.agent->hasDestination_) RequestTarget(*k.agent);
-        else if (k.agent->velocityMode_) crowd_->requestMoveVelocity(k.agent->crowdIndex_, ag->vel);
+        else if (k.agent->velocityMode_) RequestVelocity(*k.agent);
     }
 }
 
@@ -468,6 +490,12 @@ void NavigationWorld::RequestTarget(NavMeshAgent& agent) {
     crowd_->requestMoveTarget(agent.crowdIndex_, ref, p);
 }
 
+void NavigationWorld::RequestVelocity(NavMeshAgent& agent) {
+    const Vector3 v = agent.requestedVelocity_;
+    const float p[3] = {v.x, v.y, v.z};
+    crowd_->requestMoveVelocity(agent.crowdIndex_, p);
+}
+
 float NavigationWorld::PathLength(const NavMeshAgent& agent) {
     const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex_);
     const dtPathCorridor& corridor = ag->corridor;
@@ -484,16 +512,19 @@ float NavigationWorld::PathLength(const NavMeshAgent& agent) {
 }
 
 void NavigationWorld::PrepareAgent(NavMeshAgent& agent) {
-    if (agent.crowdIndex_ < 0) return;
-    // Someone moved the transform (a tween, a parent): follow it like a warp.
-    if (Vector3::Distance(agent.transform().Position(), agent.written_) > 1e-3f) {
+    const bool moved = Vector3::Distance(agent.transform().Position(), agent.written_) > 1e-3f;
+    if (agent.crowdIndex_ < 0) {
+        // Off the mesh: try again only where it has been moved to.
+        if (!moved || !PlaceAgent(agent, agent.transform().Position(), settings_.placementExtents)) return;
+    } else if (moved) {
+        // Someone moved the transform (a tween, a parent): follow it like a warp.
         UnplaceAgent(agent);
         if (!PlaceAgent(agent, agent.transform().Position(), settings_.placementExtents)) {
             agent.hasDestination_ = false;
             return;
         }
         if (agent.hasDestination_) RequestTarget(agent);
-        else if (agent.velocityMode_) agent.velocityMode_ = false;
+        else if (agent.velocityMode_) RequestVelocity(agent);
     }
     const int index = agent.crowdIndex_;
     dtCrowdAgent* ag = crowd_->getEditableAgent(index);
@@ -501,7 +532,9 @@ void NavigationWorld::PrepareAgent(NavMeshAgent& agent) {
         crowd_->resetMoveTarget(index);
         agent.velocityMode_ = false;
     }
+    // A walk is never shorter than the straight line: only near the end is it worth measuring.
     agent.arrived_ = agent.hasDestination_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+                     dtVdist(ag->npos, ag->corridor.getTarget()) <= agent.StoppingDistance() &&
                      PathLength(agent) <= agent.StoppingDistance();
     const bool braking = agent.hasDestination_ && (agent.IsStopped() || agent.arrived_);
     const float speed = braking ? 0.f : agent.Speed();
@@ -528,9 +561,9 @@ void NavigationWorld::FinishAgent(NavMeshAgent& agent, float dt) {
 }
 
 void NavigationWorld::Step(Engine& engine) {
-    TrackShapes();
-    Sync();
     const float dt = engine.DeltaTime();
+    TrackShapes(dt);
+    Sync();
     if (dt <= 0.f) return;
     float radius = crowdMaxRadius_;
     for (const NavMeshAgent* agent : agents_) radius = std::max(radius, agent->Radius());

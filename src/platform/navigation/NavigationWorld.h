@@ -23,8 +23,10 @@
 //
 // The mesh: built when first needed after the level loads (Sync, the first step or the
 // first agent query), from the level's own components, so scene data and mesh never
-// drift apart. The mesh is tiled. A surface or obstacle that is enabled, disabled, or
-// moved/resized beyond CarveMoveThreshold marks the tiles under it dirty; dirty tiles are
+// drift apart. The mesh is tiled. A surface or obstacle that is enabled, disabled or
+// given a new size or centre marks the tiles under it dirty at once; one whose transform
+// moved it beyond carveMoveThreshold does so when it has stood still for
+// carveStationaryTime (a growing building is carved once, when grown). Dirty tiles are
 // rebuilt at the next Sync, which every navigation step and every agent query runs
 // first. Rebuilding only those tiles keeps a purchase (a building appearing) to a few
 // milliseconds, and after a rebuild every agent with a destination re-plans, so walkers
@@ -69,8 +71,10 @@ struct NavMeshBuildSettings {
     Vector3 placementExtents{1.f, 1.5f, 1.f};
     // How far a destination, a warp target or a displaced agent is searched for the mesh.
     Vector3 searchExtents{4.f, 4.f, 4.f};
-    // Corner movement of a surface or obstacle below this does not rebuild the mesh.
+    // A surface or obstacle whose corners moved more than this is rebuilt into the mesh
+    // once it has stood still for carveStationaryTime (scaled seconds).
     float carveMoveThreshold = 0.1f;
+    float carveStationaryTime = 0.5f;
 };
 
 class NavigationWorld : public FrameSystem {
@@ -121,7 +125,7 @@ private:
     void AddAgent(NavMeshAgent& agent);
     void RemoveAgent(NavMeshAgent& agent);
 
-    void TrackShapes();
+    void TrackShapes(float dt);
     void MarkDirty(const Shape& shape);
     void Refit(Shape& shape);
     void RebuildDirtyTiles();
@@ -134,6 +138,7 @@ private:
     void EnsureCrowdFits(float radius);
     void RecreateCrowd(int capacity, float maxRadius);
     void RequestTarget(NavMeshAgent& agent);
+    void RequestVelocity(NavMeshAgent& agent);
     float PathLength(const NavMeshAgent& agent);
     void PrepareAgent(NavMeshAgent& agent);
     void FinishAgent(NavMeshAgent& agent, float dt);
