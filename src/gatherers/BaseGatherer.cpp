@@ -1,0 +1,45 @@
+#include "gatherers/BaseGatherer.h"
+
+#include "items/BaseConsumableObject.h"
+#include "platform/core/Engine.h"
+#include "platform/math/Quaternion.h"
+#include "platform/tween/TweenManager.h"
+
+void BaseGatherer::Awake() {
+    _stack.Init();
+    _stack.SuccessPushEvent.Subscribe(this, &BaseGatherer::OnSuccessGather);
+}
+
+void BaseGatherer::Gather(BaseConsumableObject* crop) {
+    if (!crop) return;
+    if (!_stack.IsFull()) _stack.Push(crop->Take(), _jumpPower, _jumpTime);
+    InvokeGaherEvent(crop->ConsumableType());
+}
+
+void BaseGatherer::Gather(BaseCarriedObject* item) {
+    if (!item) return;
+    engine().Tweens().Kill(&item->transform());
+    _stack.Push(item, _jumpPower, _jumpTime);
+    InvokeGaherEvent(item->ConsumableType());
+}
+
+BaseCarriedObject* BaseGatherer::Put(::ConsumableType kind) { return _stack.GetItemOfType(kind); }
+
+BaseCarriedObject* BaseGatherer::PutEndObject() { return _stack.Pop(); }
+
+void BaseGatherer::Clear() { _stack.Clear(); }
+
+bool BaseGatherer::IsAvailable(BaseStorage*, bool isLoadingToStorage) {
+    return !_stack.IsFull() || isLoadingToStorage;
+}
+
+void BaseGatherer::OnSuccessGather(BaseCarriedObject* item) {
+    // Consecutive items lean one way and the other; the bottom one by -RotationInStack.
+    const float sign = _stack.CurrentPlaceIndex() % 2 == 1 ? 1.f : -1.f;
+    engine::Transform& t = item->transform();
+    t.SetParent(_stack.StartPoint());
+    t.SetRotation(engine::Quaternion::Identity());
+    engine().Tweens().LocalRotate(t, item->RotationInStack() * sign, _jumpTime);
+}
+
+void BaseGatherer::InvokeGaherEvent(::ConsumableType kind) { GatherEvent.Invoke(kind); }

@@ -1,0 +1,55 @@
+#include "platform/animation/Animator.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Animator::Parameter* Animator::Find(std::string_view name) {
+    for (auto& p : parameters_) {
+        if (p.name == name) return &p;
+    }
+    return nullptr;
+}
+
+const Animator::Parameter* Animator::Find(std::string_view name) const {
+    return const_cast<Animator*>(this)->Find(name);
+}
+
+Animator::Parameter& Animator::FindOrAdd(std::string_view name) {
+    if (Parameter* p = Find(name)) return *p;
+    parameters_.push_back({std::string(name), 0.f});
+    return parameters_.back();
+}
+
+float Animator::GetFloat(std::string_view name) const {
+    const Parameter* p = Find(name);
+    return p ? p->value : 0.f;
+}
+
+void Animator::SetFloat(std::string_view name, float value) { FindOrAdd(name).value = value; }
+
+bool Animator::GetBool(std::string_view name) const { return GetFloat(name) != 0.f; }
+
+void Animator::SetBool(std::string_view name, bool value) { FindOrAdd(name).value = value ? 1.f : 0.f; }
+
+bool Animator::HasParameter(std::string_view name) const { return Find(name) != nullptr; }
+
+float Animator::GetLayerWeight(int layerIndex) const {
+    if (layerIndex < 0) return 0.f;
+    const auto index = static_cast<std::size_t>(layerIndex);
+    if (index < layerWeights_.size()) return layerWeights_[index];
+    return layerIndex == 0 ? 1.f : 0.f;
+}
+
+void Animator::SetLayerWeight(int layerIndex, float weight) {
+    if (layerIndex < 0) return;
+    const auto index = static_cast<std::size_t>(layerIndex);
+    if (index >= layerWeights_.size()) {
+        const std::size_t old = layerWeights_.size();
+        layerWeights_.resize(index + 1, 0.f);
+        if (old == 0) layerWeights_[0] = 1.f;
+    }
+    layerWeights_[index] = std::clamp(weight, 0.f, 1.f);
+}
+
+}  // namespace engine

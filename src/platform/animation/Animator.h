@@ -1,0 +1,53 @@
+// The animation state a character's controller reads: named float and bool
+// parameters, per-layer weights and a playback speed.
+//
+//   engine::Animator* animator = object.AddComponent<engine::Animator>();
+//   animator->SetFloat("handSpace", 1.5f);
+//   animator->SetLayerWeight(1, 0.5f);   // layers count from 0; layer 0 is the base
+//   animator->SetBool("IsCatch", true);
+//
+// Only the values live here; clips, states and blending belong to whoever
+// renders the character. A parameter never set reads 0 / false; a layer never
+// set reads weight 0 (the base layer 1). Weights are clamped to [0, 1].
+// Parameters are kept in the order first set, so dumps and traces are stable.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Component.h"
+
+namespace engine {
+
+class Animator : public Component {
+public:
+    float GetFloat(std::string_view name) const;
+    void SetFloat(std::string_view name, float value);
+    bool GetBool(std::string_view name) const;
+    void SetBool(std::string_view name, bool value);
+    bool HasParameter(std::string_view name) const;
+
+    float GetLayerWeight(int layerIndex) const;
+    // Ignored for a negative index.
+    void SetLayerWeight(int layerIndex, float weight);
+
+    float Speed() const { return speed_; }
+    void SetSpeed(float speed) { speed_ = speed; }
+
+private:
+    struct Parameter {
+        std::string name;
+        float value = 0.f;
+    };
+    Parameter* Find(std::string_view name);
+    const Parameter* Find(std::string_view name) const;
+    Parameter& FindOrAdd(std::string_view name);
+
+    std::vector<Parameter> parameters_;
+    std::vector<float> layerWeights_;
+    float speed_ = 1.f;
+};
+
+}  // namespace engine

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "GathererFixture.h"
+#include "customers/AvailableConsumables.h"
+#include "items/Money.h"
+#include "items/Plants.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/physics/TriggerWorld.h"
+
+using namespace engine;
+
+namespace {
+
+template <class Plant>
+class EveryPlant : public GathererLevel {};
+
+template <class P, class C>
+struct PlantOf {
+    using Plant = P;
+    using Carried = C;
+};
+
+using Plants = ::testing::Types<PlantOf<Wheat, CarriedWheat>, PlantOf<Corn, CarriedCorn>,
+                                PlantOf<Strawberry, CarriedStrawberry>, PlantOf<Tomato, CarriedTomato>,
+                                PlantOf<Mushroom, CarriedMushroom>, PlantOf<Flower, CarriedFlower>,
+                                PlantOf<CoffeeBeans, CarriedCoffeeBeans>>;
+TYPED_TEST_SUITE(EveryPlant, Plants);
+
+}  // namespace
+
+TYPED_TEST(EveryPlant, YieldsANewItemOfItsClassAtItsPositionEveryTime) {
+    using Plant = typename TypeParam::Plant;
+    using Carried = typename TypeParam::Carried;
+    ObjectPool& pool = this->template Pool<Carried>();
+    GameObject& row = this->scene.CreateObject("Row");
+    row.transform().SetPosition({3.f, 0.f, 4.f});
+    Plant& plant = *this->scene.CreateObject("Plant", &row.transform()).template AddComponent<Plant>();
+    plant.transform().SetLocalPosition({1.f, 0.f, 0.f});
+    plant.Constructor(BaseCarriedObject::Factory<Carried>(pool));
+    this->scene.Awaken();
+
+    EXPECT_EQ(plant.ConsumableType(), Carried::Kind);
+    BaseCarriedObject* first = plant.Take();
+    BaseCarriedObject* second = plant.Take();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_NE(dynamic_cast<Carried*>(first), nullptr);
+    EXPECT_EQ(first->transform().Position(), (Vector3{4.f, 0.f, 4.f}));
+    EXPECT_EQ(first->Pool(), &pool);
+    EXPECT_EQ(pool.ActiveCount(), 2u);
+}
+
+class Crops : public GathererLevel {};
+
+TEST_F(Crops, AnnounceTheirKindOnceBeforeTheirFirstFrame) {
+    AvailableConsumables registry;
+    std::vector<ConsumableType> announced;
+    registry.SuccessAddConsumableEvent.Subscribe([&](ConsumableType kind) { announced.push_back(kind); });
+    for (const char* name : {"Wheat1", "Wheat2"}) scene.CreateObject(name).AddComponent<Wheat>()->Constructor(&registry);
+    scene.CreateObject("Corn").AddComponent<Corn>()->Constructor(&registry);
+    scene.Awaken();
+    EXPECT_TRUE(announced.empty());
+    Frames(1);
+    EXPECT_EQ(announced, (std::vector<ConsumableType>{ConsumableType::Wheat, ConsumableType::Corn}));
+    EXPECT_TRUE(registry.HasItemOf(ConsumableType::Corn));
+    EXPECT_FALSE(registry.HasItemOf(ConsumableType::Tomato));
+    Frames(1);
+    EXPECT_EQ(announced.size(), 2u);
+}
+
+TEST_F(Crops, APlantInALevelWithoutARegistryStillYields) {
+    ObjectPool& pool = Pool<CarriedTomato>();
+    Tomato& plant = *scene.CreateObject("Tomato").AddComponent<Tomato>();
+    plant.Constructor(BaseCarriedObject::Factory<CarriedTomato>(pool));
+    scene.Awaken();
+    Frames(1);
+    EXPECT_NE(plant.Take(), nullptr);
+}
+
+TEST_F(Crops, APlantWithoutAPoolYieldsNothing) {
+    Corn& plant = *scene.CreateObject("Corn").AddComponent<Corn>();
+    scene.Awaken();
+    EXPECT_EQ(plant.Take(), nullptr);
+}
+
+TEST_F(Crops, AMoneyPickupYieldsABillOfTheTemplateValue) {
+    ObjectPool& bills = Pool<CarriedMoney>({0.1f, 1.f, {}, 25});
+    GameObject& spot = scene.CreateObject("Coin");
+    spot.transform().SetPosition({-2.f, 0.f, 1.f});
+    Money& pickup = *spot.AddComponent<Money>();
+    pickup.Constructor(BaseCarriedObject::Factory<CarriedMoney>(bills));
+    scene.Awaken();
+
+    BaseCarriedObject* bill = pickup.Take();
+    ASSERT_NE(dynamic_cast<CarriedMoney*>(bill), nullptr);
+    EXPECT_EQ(bill->Cost(), 25);
+    EXPECT_EQ(bill->transform().Position(), spot.transform().Position());
+    EXPECT_EQ(pickup.ConsumableType(), ConsumableType::Money);
+    bill->SetCost(7);
+    bill->Despawn();
+    EXPECT_EQ(pickup.Take()->Cost(), 25);
+}
+
+// A field of one wheat plant with a trigger volume, and a carrier body that
+// walks in and out of it.
+class WalkThroughField : public GathererLevel {
+protected:
+    TriggerWorld world{engine};
+    ObjectPool& wheatPool = Pool<CarriedWheat>();
+    HumanGatherer& carrier = MakeCarrier<HumanGatherer>("Worker", 2);
+    std::vector<ConsumableType> gathered;
+
+    void SetUp() override {
+        carrier.gameObject().AddComponent<Rigidbody>()->SetIsKinematic(true);
+        carrier.gameObject().AddComponent<CapsuleCollider>();
+        GameObject& plant = scene.CreateObject("Wheat");
+        plant.transform().SetPosition({5.f, 0.f, 0.f});
+        auto* volume = plant.AddComponent<SphereCollider>();
+        volume->SetIsTrigger(true);
+        plant.AddComponent<Wheat>()->Constructor(BaseCarriedObject::Factory<CarriedWheat>(wheatPool));
+        scene.Awaken();
+        carrier.GatherEvent.Subscribe([this](ConsumableType kind) { gathered.push_back(kind); });
+    }
+    void WalkTo(float x) {
+        carrier.transform().SetPosition({x, 0.f, 0.f});
+        Frames(1);
+    }
+};
+
+TEST_F(WalkThroughField, EachEntryHarvestsOneItemUntilTheStackIsFull) {
+    WalkTo(5.f);
+    EXPECT_EQ(carrier.Stack().Count(), 1);
+    Frames(10);  // standing in the field harvests nothing more
+    EXPECT_EQ(carrier.Stack().Count(), 1);
+    WalkTo(0.f);
+    WalkTo(5.f);
+    EXPECT_EQ(carrier.Stack().Count(), 2);
+    WalkTo(0.f);
+    WalkTo(5.f);  // full: nothing taken, the touch still reported
+    EXPECT_EQ(carrier.Stack().Count(), 2);
+    EXPECT_EQ(wheatPool.ActiveCount(), 2u);
+    EXPECT_EQ(gathered.size(), 3u);
+}

@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
+
+using namespace engine;
+
+TEST(Animator, KeepsNamedParametersAndClampedLayerWeights) {
+    Engine engine;
+    Scene& scene = engine.CreateScene("Anim", 1);
+    Animator& a = *scene.CreateObject("Character").AddComponent<Animator>();
+
+    EXPECT_FALSE(a.HasParameter("handSpace"));
+    EXPECT_EQ(a.GetFloat("handSpace"), 0.f);
+    EXPECT_FALSE(a.GetBool("IsCatch"));
+    a.SetFloat("handSpace", 1.5f);
+    a.SetBool("IsCatch", true);
+    EXPECT_EQ(a.GetFloat("handSpace"), 1.5f);
+    EXPECT_TRUE(a.GetBool("IsCatch"));
+    a.SetBool("IsCatch", false);
+    EXPECT_FALSE(a.GetBool("IsCatch"));
+    EXPECT_TRUE(a.HasParameter("IsCatch"));
+
+    struct Case {
+        int layer;
+        float set;
+        float read;
+    };
+    const Case cases[] = {{2, 0.25f, 0.25f}, {1, 3.f, 1.f}, {3, -1.f, 0.f}};
+    EXPECT_EQ(a.GetLayerWeight(0), 1.f);  // the base layer, never set
+    EXPECT_EQ(a.GetLayerWeight(5), 0.f);
+    for (const Case& c : cases) {
+        a.SetLayerWeight(c.layer, c.set);
+        EXPECT_EQ(a.GetLayerWeight(c.layer), c.read) << c.layer;
+    }
+    EXPECT_EQ(a.GetLayerWeight(0), 1.f);  // untouched by growing the list
+    a.SetLayerWeight(-1, 1.f);             // ignored
+    EXPECT_EQ(a.GetLayerWeight(-1), 0.f);
+    a.SetSpeed(0.f);
+    EXPECT_EQ(a.Speed(), 0.f);
+}
