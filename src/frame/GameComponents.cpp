@@ -6,4 +6,5 @@
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
     engine::RegisterEngineComponents(registry);
     RegisterFrameComponents(registry);
+    RegisterItemsComponents(registry);
 }

@@ -1,6 +1,7 @@
 #include "items/BaseCarriedObject.h"
 
 #include "platform/core/Engine.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/tween/TweenManager.h"
 
 void BaseCarriedObject::Awake() {
@@ -23,4 +24,13 @@ void BaseCarriedObject::OnDespawned() {
 
 void BaseCarriedObject::Despawn() {
     if (_pool) _pool->Despawn(gameObject());
+}
+
+void BaseCarriedObject::Fields(engine::FieldVisitor& v) {
+    v.Field("_type", _type);
+    v.Field("_size", _size);
+    v.Field("_rotationInStack", _rotationInStack);
+    v.Field("_sizeInCart", _sizeInCart);
+    v.Field("_handSpace", _handSpace);
+    v.Field("_cost", _cost);
 }

@@ -44,6 +44,8 @@ public:
     // Back to the pool; an item without a pool is left as it is.
     void Despawn();
 
+    void Fields(engine::FieldVisitor& v) override;
+
     void OnSpawned(engine::ObjectPool& pool) override;
     void OnDespawned() override;
 

@@ -5,6 +5,7 @@
 #include "items/BaseCarriedObject.h"
 #include "items/CarriedMaxIdentifier.h"
 #include "platform/core/Engine.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/tween/TweenManager.h"
 
 namespace {
@@ -18,6 +19,14 @@ void CarriedObjectsStack::Configure(engine::Transform* startPoint, engine::Vecto
     _maxSize = maxSize;
     _maxIdentefier = maxIdentifier;
     _maxIdentifierTarget = maxIdentifierTarget;
+}
+
+void CarriedObjectsStack::Fields(engine::FieldVisitor& v) {
+    v.Field("_maxSize", _maxSize);
+    v.Field("_startPoint", _startPoint);
+    v.Field("_maxIdentefier", _maxIdentefier);
+    v.Field("_maxIdentifierTarget", _maxIdentifierTarget);
+    v.Field("_offset", _offset);
 }
 
 void CarriedObjectsStack::Init() {

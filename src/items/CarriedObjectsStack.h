@@ -16,6 +16,7 @@
 #include "platform/routines/Routine.h"
 
 namespace engine {
+class FieldVisitor;
 class Transform;
 }
 class BaseCarriedObject;
@@ -28,7 +29,8 @@ public:
     CarriedObjectsStack& operator=(const CarriedObjectsStack&) = delete;
     virtual ~CarriedObjectsStack() = default;
 
-    // ---- set-up (scene fields)
+    // ---- set-up (scene fields, as a record inside the owner's fields)
+    void Fields(engine::FieldVisitor& v);
     void Configure(engine::Transform* startPoint, engine::Vector3 offset, std::int32_t maxSize = 0,
                    CarriedMaxIdentifier* maxIdentifier = nullptr, engine::Transform* maxIdentifierTarget = nullptr);
     void Init();

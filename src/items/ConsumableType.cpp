@@ -10,6 +10,15 @@ constexpr std::array<std::string_view, 29> kNames{
     "Mushroom",   "TomatoPizza", "CheesePizza", "MushroomPizza", "All"};
 }
 
+std::span<const engine::EnumEntry> EnumEntries(ConsumableType) {
+    static const auto entries = [] {
+        std::array<engine::EnumEntry, kNames.size()> list{};
+        for (std::size_t i = 0; i < kNames.size(); ++i) list[i] = {static_cast<std::int64_t>(i), kNames[i]};
+        return list;
+    }();
+    return entries;
+}
+
 std::string_view ConsumableTypeName(ConsumableType type) {
     const auto index = static_cast<std::int32_t>(type);
     if (index < 0 || index >= static_cast<std::int32_t>(kNames.size())) return {};

@@ -4,7 +4,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
+
+#include "platform/scene/FieldVisitor.h"
 
 enum class ConsumableType : std::int32_t {
     Null = 0,
@@ -41,3 +44,6 @@ enum class ConsumableType : std::int32_t {
 // "Wheat" for ConsumableType::Wheat; "" for a number outside the catalogue.
 std::string_view ConsumableTypeName(ConsumableType type);
 std::optional<ConsumableType> ConsumableTypeFromName(std::string_view name);
+
+// Scene files write kinds by name.
+std::span<const engine::EnumEntry> EnumEntries(ConsumableType);

@@ -1,0 +1,38 @@
+#include "frame/GameComponents.h"
+#include "items/CarriedBox.h"
+#include "items/CarriedGoods.h"
+#include "items/CarriedMaxIdentifier.h"
+#include "items/CarriedMoney.h"
+#include "platform/scene/ComponentRegistry.h"
+
+void RegisterItemsComponents(engine::ComponentRegistry& registry) {
+    registry.Register<CarriedWheat>("CarriedWheat");
+    registry.Register<CarriedCorn>("CarriedCorn");
+    registry.Register<CarriedEgg>("CarriedEgg");
+    registry.Register<CarriedMilk>("CarriedMilk");
+    registry.Register<CarriedFlour>("CarriedFlour");
+    registry.Register<CarriedBread>("CarriedBread");
+    registry.Register<CarriedStrawberry>("CarriedStrawberry");
+    registry.Register<CarriedJam>("CarriedJam");
+    registry.Register<CarriedYougurt>("CarriedYougurt");
+    registry.Register<CarriedTomato>("CarriedTomato");
+    registry.Register<CarriedCoffee>("CarriedCoffee");
+    registry.Register<CarriedPizza>("CarriedPizza");
+    registry.Register<CarriedCoffeeBeans>("CarriedCoffeeBeans");
+    registry.Register<CarriedCheese>("CarriedCheese");
+    registry.Register<CarriedKetchup>("CarriedKetchup");
+    registry.Register<CarriedIceCream>("CarriedIceCream");
+    registry.Register<CarriedMilkShake>("CarriedMilkShake");
+    registry.Register<CarriedMuffin>("CarriedMuffin");
+    registry.Register<CarriedCakePiece>("CarriedCakePiece");
+    registry.Register<CarriedHoneycomb>("CarriedHoneycomb");
+    registry.Register<CarriedFlower>("CarriedFlower");
+    registry.Register<CarriedTeaCup>("CarriedTeaCup");
+    registry.Register<CarriedMushroom>("CarriedMushroom");
+    registry.Register<CarriedTomatoPizza>("CarriedTomatoPizza");
+    registry.Register<CarriedCheesePizza>("CarriedCheesePizza");
+    registry.Register<CarriedMushroomPizza>("CarriedMushroomPizza");
+    registry.Register<CarriedMoney>("CarriedMoney");
+    registry.Register<CarriedBox>("CarriedBox");
+    registry.Register<CarriedMaxIdentifier>("CarriedMaxIdentifier");
+}
