@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/scene/FieldVisitor.h"
+
 namespace engine {
 
 namespace {
@@ -18,6 +20,13 @@ JoystickModel::~JoystickModel() {
     if (!registered_) return;
     auto& all = Registry();
     all.erase(std::find(all.begin(), all.end(), this));
+}
+
+void JoystickModel::Fields(FieldVisitor& v) {
+    v.Field("radius", radius_);
+    v.Field("deadZone", deadZone_);
+    SetRadius(radius_);
+    SetDeadZone(deadZone_);
 }
 
 void JoystickModel::Awake() {

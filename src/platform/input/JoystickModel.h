@@ -26,6 +26,8 @@ class JoystickModel : public Component {
 public:
     ~JoystickModel() override;
 
+    void Fields(FieldVisitor& v) override;
+
     float Radius() const { return radius_; }
     void SetRadius(float pixels) { radius_ = pixels > 1e-3f ? pixels : 1e-3f; }
     float DeadZone() const { return deadZone_; }

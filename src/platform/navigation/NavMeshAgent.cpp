@@ -5,6 +5,7 @@
 
 #include "platform/core/Transform.h"
 #include "platform/navigation/NavigationWorld.h"
+#include "platform/scene/FieldVisitor.h"
 
 namespace engine {
 
@@ -16,6 +17,21 @@ bool Pending(unsigned char state) {
 }
 
 }  // namespace
+
+void NavMeshAgent::Fields(FieldVisitor& v) {
+    v.Field("speed", speed_);
+    v.Field("acceleration", acceleration_);
+    v.Field("angularSpeed", angularSpeed_);
+    v.Field("radius", radius_);
+    v.Field("height", height_);
+    v.Field("stoppingDistance", stoppingDistance_);
+    v.Field("updateRotation", updateRotation_);
+    // The setters' limits hold for scene values too.
+    SetSpeed(speed_);
+    SetAcceleration(acceleration_);
+    SetRadius(radius_);
+    SetStoppingDistance(stoppingDistance_);
+}
 
 NavMeshAgent::~NavMeshAgent() {
     if (world_) world_->RemoveAgent(*this);

@@ -31,6 +31,8 @@ class NavMeshAgent : public Component {
 public:
     ~NavMeshAgent() override;
 
+    void Fields(FieldVisitor& v) override;
+
     // ---- walking
     bool SetDestination(Vector3 target);
     // The mesh point the agent walks to (its position when it has no destination).

@@ -21,6 +21,8 @@ public:
     void SetCenter(Vector3 center);
     Vector3 Size() const { return size_; }
     void SetSize(Vector3 size);
+    void Fields(FieldVisitor& v) override;
+
     BoxCorners Corners() const { return WorldBoxCorners(transform(), center_, size_); }
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "platform/core/Transform.h"
 #include "platform/navigation/NavigationWorld.h"
+#include "platform/scene/FieldVisitor.h"
 
 namespace engine {
 
@@ -28,6 +29,14 @@ void NavMeshSurface::SetCenter(Vector3 center) {
 void NavMeshSurface::SetSize(Vector3 size) {
     size_ = size;
     if (world_) world_->Reshape(*this);
+}
+
+// Scene fields; a visit that changes the box while registered reshapes the mesh.
+void NavMeshSurface::Fields(FieldVisitor& v) {
+    const Vector3 center = center_, size = size_;
+    v.Field("center", center_);
+    v.Field("size", size_);
+    if (world_ && (center != center_ || size != size_)) world_->Reshape(*this);
 }
 
 void NavMeshSurface::OnEnable() {
