@@ -122,3 +122,32 @@ TEST_F(Fixture, RoutineThatStopsItselfRunsToItsNextWaitOnly) {
     EXPECT_EQ(self->steps, 2);
     EXPECT_EQ(engine.Routines().RunningCount(), 0u);
 }
+
+namespace {
+// Starts its routine from Update on the frame it is told.
+struct UpdateStarter : Component {
+    std::uint64_t startFrame = 0;
+    std::uint64_t timedResume = 0;
+    std::uint64_t frameResume = 0;
+    void Update() override {
+        if (engine().FrameCount() != startFrame) return;
+        StartCoroutine([](UpdateStarter* self) -> Routine {
+            co_await WaitForSeconds{0.1f};
+            self->timedResume = self->engine().FrameCount();
+        }(this));
+        StartCoroutine([](UpdateStarter* self) -> Routine {
+            co_await WaitForFrame{};
+            self->frameResume = self->engine().FrameCount();
+        }(this));
+    }
+};
+}  // namespace
+
+TEST_F(Fixture, WaitsBegunInsideAFrameCountFromTheNextFrame) {
+    auto* starter = scene.CreateObject("starter").AddComponent<UpdateStarter>();
+    starter->startFrame = engine.FrameCount() + 2;
+    Frames(12);
+    // The start frame's time has passed already: 6 more frames make 0.1 s.
+    EXPECT_EQ(starter->timedResume, starter->startFrame + 6);
+    EXPECT_EQ(starter->frameResume, starter->startFrame + 1);
+}

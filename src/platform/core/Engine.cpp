@@ -37,6 +37,7 @@ void Engine::Step(float realDelta) {
     delta_ = unscaledDelta_ * timeScale_;
     time_ += delta_;
     unscaledTime_ += unscaledDelta_;
+    routines_.BeginFrame(frame_);
 
     RunStarts();
     if (FrameSystem* triggers = System(FrameStage::Triggers)) triggers->Step(*this);

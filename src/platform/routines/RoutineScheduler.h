@@ -26,6 +26,10 @@ public:
     void StopAll(Component& owner);
     bool IsRunning(RoutineHandle handle) const;
 
+    // Called as a frame begins, so that waits begun during the frame's earlier
+    // steps (a trigger, an Update) start counting with the next frame's delta:
+    // their frame's time has already passed when they begin.
+    void BeginFrame(std::uint64_t frame) { frame_ = frame; }
     // Frame step: resume what is due, given this frame's deltas.
     void Step(std::uint64_t frame, float scaledDelta, float realDelta);
 
