@@ -221,8 +221,34 @@ TEST(NavigationAgent, OffTheMeshItReportsSoAndRefusesToWalk) {
     Scene& scene = bare.CreateScene("Bare", 1);
     scene.Awaken();
     auto* lone = scene.CreateObject("lone").AddComponent<NavMeshAgent>();
+    scene.CreateObject("floor").AddComponent<NavMeshSurface>();
     EXPECT_FALSE(lone->IsOnNavMesh());
     EXPECT_FALSE(lone->SetDestination({1, 0, 1}));
+    // A world created later adopts what is already live.
+    NavigationWorld late(bare);
+    EXPECT_TRUE(lone->IsOnNavMesh());
+    EXPECT_TRUE(lone->SetDestination({1, 0, 1}));
+}
+
+TEST(NavigationAgent, CrowdGrowsForManyAndWideWalkers) {
+    Level level;
+    level.Floor({0, 0, 20}, {20, 0, 20});
+    std::vector<NavMeshAgent*> walkers;
+    for (int i = 0; i < 90; ++i) {
+        walkers.push_back(level.Walker({-8.1f + static_cast<float>(i % 10) * 1.8f, 0, -9.f + static_cast<float>(i / 10) * 1.8f}));
+    }
+    walkers.back()->SetRadius(1.5f);
+    for (NavMeshAgent* a : walkers) {
+        const Vector3 p = a->transform().Position();
+        ASSERT_TRUE(a->SetDestination({p.x, 0, p.z + 10.f}));
+    }
+    level.Frames(60);
+    // Packed this tight they jostle; what matters is that every one of them walks.
+    for (std::size_t i = 0; i < walkers.size(); ++i) {
+        EXPECT_TRUE(walkers[i]->IsOnNavMesh()) << i;
+        EXPECT_TRUE(walkers[i]->HasPath()) << i;
+        EXPECT_LT(walkers[i]->RemainingDistance(), 9.5f) << i;
+    }
 }
 
 TEST(NavigationAgent, DisablingDropsThePathAndReenablingPlacesItAgain) {
