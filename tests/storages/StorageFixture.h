@@ -12,6 +12,7 @@
 #include "items/BaseCarriedObject.h"
 #include "items/CarriedGoods.h"
 #include "items/CarriedObjectsStack.h"
+#include "items/GathererObjectsStack.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -55,6 +56,16 @@ struct StorageTesting {
     template <class S>
     static void SetTakingCoef(S& storage, float coef) {
         storage._takingCoef = coef;
+    }
+    template <class Cart>
+    static void AddBigStack(Cart& cart, engine::Transform& point) {
+        auto stack = std::make_unique<GathererObjectsStack>();
+        stack->Configure(&point, {});
+        cart._bigStacks.push_back(std::move(stack));
+    }
+    template <class Cart>
+    static void SetBigConsumables(Cart& cart, std::vector<ConsumableType> kinds) {
+        cart._bigConsuambles = std::move(kinds);
     }
     static void SetTimeOffset(BaseStorage& storage, float seconds) { storage._timeOffset = seconds; }
     static void SetMaxCount(BaseStorage& storage, int maxCount) { storage.SetMaxCount(maxCount); }

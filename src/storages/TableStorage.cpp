@@ -1,0 +1,24 @@
+#include "storages/TableStorage.h"
+
+#include <algorithm>
+
+#include "customers/Order.h"
+#include "items/CarriedObjectsStack.h"
+
+bool TableStorage::NeedConsumable(::ConsumableType consuamble, bool isLoad) {
+    auto it = std::find_if(_orders.begin(), _orders.end(),
+                           [consuamble](const Order* order) { return order && order->ConsumableType() == consuamble; });
+    if (it == _orders.end()) return false;
+    const Order& order = **it;
+    return isLoad ? order.CurrentCount() < order.Count() - 1 : order.CurrentCount() < order.Count();
+}
+
+CarriedObjectsStack* TableStorage::GetCurrentStackForPop() {
+    if (Stacks().empty()) return nullptr;
+    if (Stacks().front()->IsEmpty()) {
+        SetCurrentStackIndex(0);
+        return Stacks().front().get();
+    }
+    SetCurrentStackIndex(CurrentStackIndex() - 1);
+    return Stacks()[static_cast<std::size_t>(CurrentStackIndex())].get();
+}
