@@ -12,7 +12,7 @@ public:
     void SetSize(Vector3 size) { size_ = size; }
 
 protected:
-    Shape BuildShape(const Placement& placement) const override;
+    void BuildShape(const Placement& placement, Shape& shape) const override;
 
 private:
     Vector3 size_ = Vector3::One();

@@ -4,17 +4,15 @@
 
 namespace engine {
 
-Shape CapsuleCollider::BuildShape(const Placement& placement) const {
-    Shape shape;
+void CapsuleCollider::BuildShape(const Placement& placement, Shape& shape) const {
     shape.kind = ShapeKind::Capsule;
     const float radius = radius_ * std::max(placement.scale.x, placement.scale.z);
     const float height = height_ * placement.scale.y;
     const float halfSegment = std::max(0.f, 0.5f * height - radius);
-    const Vector3 up = placement.rotation * Vector3::Up();
+    const Vector3 up = placement.rotation == Quaternion::Identity() ? Vector3::Up() : placement.rotation * Vector3::Up();
     shape.capsule.a = placement.center - up * halfSegment;
     shape.capsule.b = placement.center + up * halfSegment;
     shape.capsule.radius = radius;
-    return shape;
 }
 
 }  // namespace engine

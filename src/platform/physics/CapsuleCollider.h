@@ -16,7 +16,7 @@ public:
     void SetHeight(float height) { height_ = height; }
 
 protected:
-    Shape BuildShape(const Placement& placement) const override;
+    void BuildShape(const Placement& placement, Shape& shape) const override;
 
 private:
     float radius_ = 0.5f;

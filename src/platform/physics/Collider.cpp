@@ -17,11 +17,15 @@ Collider::Placement Collider::WorldPlacement() const {
     const Vector3 position = t.Position();
     const Quaternion rotation = t.Rotation();
     const Vector3 scale = t.LossyScale();
-    return {position + rotation * Vector3::Scale(scale, center_), rotation,
-            {std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)}};
+    const Vector3 offset = center_ == Vector3::Zero() ? Vector3::Zero() : rotation * Vector3::Scale(scale, center_);
+    return {position + offset, rotation, {std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)}};
 }
 
-Shape Collider::WorldShape() const { return BuildShape(WorldPlacement()); }
+Shape Collider::WorldShape() const {
+    Shape shape;
+    BuildShape(WorldPlacement(), shape);
+    return shape;
+}
 
 void Collider::OnEnable() {
     if (TriggerWorld* world = TriggerWorld::Of(engine())) world->Register(*this);

@@ -38,6 +38,7 @@ public:
 
     // The world-space shape from the transform as it stands now.
     Shape WorldShape() const;
+    void WorldShape(Shape& out) const { BuildShape(WorldPlacement(), out); }
     Bounds WorldBounds() const { return BoundsOf(WorldShape()); }
     bool Overlaps(const Collider& other) const { return engine::Overlaps(WorldShape(), other.WorldShape()); }
 
@@ -48,7 +49,7 @@ protected:
         Vector3 scale;     // absolute lossy scale
     };
     Placement WorldPlacement() const;
-    virtual Shape BuildShape(const Placement& placement) const = 0;
+    virtual void BuildShape(const Placement& placement, Shape& out) const = 0;
 
     void OnEnable() override;
     void OnDisable() override;

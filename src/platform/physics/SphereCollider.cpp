@@ -4,12 +4,10 @@
 
 namespace engine {
 
-Shape SphereCollider::BuildShape(const Placement& placement) const {
-    Shape shape;
+void SphereCollider::BuildShape(const Placement& placement, Shape& shape) const {
     shape.kind = ShapeKind::Sphere;
     shape.sphere.center = placement.center;
     shape.sphere.radius = radius_ * std::max({placement.scale.x, placement.scale.y, placement.scale.z});
-    return shape;
 }
 
 }  // namespace engine

@@ -13,7 +13,7 @@ public:
     void SetRadius(float radius) { radius_ = radius; }
 
 protected:
-    Shape BuildShape(const Placement& placement) const override;
+    void BuildShape(const Placement& placement, Shape& shape) const override;
 
 private:
     float radius_ = 0.5f;

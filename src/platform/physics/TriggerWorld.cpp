@@ -252,12 +252,14 @@ void TriggerWorld::RefreshAttachments() {
 
 void TriggerWorld::BuildProxies() {
     proxies_.clear();
-    for (Collider* c : colliders_) {
+    shapes_.resize(colliders_.size());
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        Collider* c = colliders_[i];
+        c->WorldShape(shapes_[i]);
         Proxy p;
         p.collider = c;
         p.body = c->attached_;
-        p.shape = c->WorldShape();
-        p.bounds = BoundsOf(p.shape);
+        p.bounds = BoundsOf(shapes_[i]);
         p.id = c->id_;
         p.trigger = c->IsTrigger();
         p.big = false;
@@ -287,38 +289,34 @@ void TriggerWorld::FindPairs() {
         }
         for (auto cx = static_cast<std::int32_t>(x0); cx <= static_cast<std::int32_t>(x1); ++cx) {
             for (auto cz = static_cast<std::int32_t>(z0); cz <= static_cast<std::int32_t>(z1); ++cz) {
-                entries_.push_back({static_cast<std::int32_t>(i), cx, cz});
+                entries_.push_back({static_cast<std::int32_t>(i), cx, cz, 0u, p.body != nullptr, p.trigger});
             }
         }
     }
 
-    // Counting sort of the entries into hash buckets.
+    // Counting sort of the entries into hash buckets; two buckets per entry
+    // keep unrelated cells from sharing one.
     std::size_t buckets = 256;
-    while (buckets < entries_.size()) buckets <<= 1;
+    while (buckets < 2 * entries_.size()) buckets <<= 1;
     const std::uint32_t mask = static_cast<std::uint32_t>(buckets - 1);
     bucketStart_.assign(buckets + 1, 0);
-    for (const CellEntry& e : entries_) ++bucketStart_[(CellHash(e.cx, e.cz) & mask) + 1];
+    for (CellEntry& e : entries_) {
+        e.bucket = CellHash(e.cx, e.cz) & mask;
+        ++bucketStart_[e.bucket + 1];
+    }
     for (std::size_t b = 0; b < buckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
     sorted_.resize(entries_.size());
-    for (const CellEntry& e : entries_) {
-        const std::uint32_t b = CellHash(e.cx, e.cz) & mask;
-        sorted_[bucketStart_[b]++] = e;
-    }
-    // bucketStart_[b] now holds the end of bucket b, which is the start of b + 1.
-    std::uint32_t begin = 0;
-    for (std::size_t b = 0; b < buckets; ++b) {
-        const std::uint32_t end = bucketStart_[b];
-        for (std::uint32_t i = begin; i < end; ++i) {
-            const CellEntry& ei = sorted_[i];
-            const bool iBody = proxies_[static_cast<std::size_t>(ei.proxy)].body != nullptr;
-            for (std::uint32_t j = i + 1; j < end; ++j) {
-                const CellEntry& ej = sorted_[j];
-                if (!iBody && !proxies_[static_cast<std::size_t>(ej.proxy)].body) continue;
-                if (ei.cx != ej.cx || ei.cz != ej.cz) continue;
-                Consider(ei.proxy, ej.proxy, true, ei.cx, ei.cz);
-            }
+    for (const CellEntry& e : entries_) sorted_[bucketStart_[e.bucket]++] = e;
+
+    const std::size_t count = sorted_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const CellEntry& ei = sorted_[i];
+        for (std::size_t j = i + 1; j < count && sorted_[j].bucket == ei.bucket; ++j) {
+            const CellEntry& ej = sorted_[j];
+            if ((!ei.body && !ej.body) || (!ei.trigger && !ej.trigger)) continue;
+            if (ei.cx != ej.cx || ei.cz != ej.cz) continue;
+            Consider(ei.proxy, ej.proxy, true, ei.cx, ei.cz);
         }
-        begin = end;
     }
 
     for (std::int32_t o : big_) {
@@ -345,7 +343,7 @@ void TriggerWorld::Consider(std::int32_t pi, std::int32_t qi, bool checkCell, st
         if (rx != cx || rz != cz) return;
     }
     if (!p.bounds.Intersects(q.bounds)) return;
-    if (!Overlaps(p.shape, q.shape)) return;
+    if (!Overlaps(shapes_[static_cast<std::size_t>(pi)], shapes_[static_cast<std::size_t>(qi)])) return;
     if (p.id < q.id) next_.push_back({p.id, q.id, p.collider, q.collider, false});
     else next_.push_back({q.id, p.id, q.collider, p.collider, false});
 }

@@ -84,7 +84,6 @@ private:
     struct Proxy {
         Collider* collider;
         Rigidbody* body;
-        Shape shape;
         Bounds bounds;
         std::uint64_t id;
         bool trigger;
@@ -124,6 +123,9 @@ private:
         std::int32_t proxy;
         std::int32_t cx;
         std::int32_t cz;
+        std::uint32_t bucket;
+        bool body;
+        bool trigger;
     };
 
     // ---- called by colliders and bodies
@@ -165,6 +167,7 @@ private:
 
     // Per-step buffers, kept between steps for their capacity.
     std::vector<Proxy> proxies_;
+    std::vector<Shape> shapes_;  // beside proxies_, read only past the bounds test
     std::vector<CellEntry> entries_;
     std::vector<CellEntry> sorted_;
     std::vector<std::uint32_t> bucketStart_;
