@@ -2,7 +2,14 @@
 
 #include <cmath>
 
+#include "platform/scene/FieldVisitor.h"
+
 namespace engine {
+
+void BoxCollider::Fields(FieldVisitor& visitor) {
+    Collider::Fields(visitor);
+    visitor.Field("size", size_);
+}
 
 void BoxCollider::BuildShape(const Placement& placement, Shape& shape) const {
     shape.kind = ShapeKind::Box;

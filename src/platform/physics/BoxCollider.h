@@ -11,6 +11,9 @@ public:
     Vector3 Size() const { return size_; }
     void SetSize(Vector3 size) { size_ = size; }
 
+    // Scene fields: the collider's, then "size".
+    void Fields(FieldVisitor& visitor) override;
+
 protected:
     void BuildShape(const Placement& placement, Shape& shape) const override;
 

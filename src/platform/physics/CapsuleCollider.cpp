@@ -2,7 +2,15 @@
 
 #include <algorithm>
 
+#include "platform/scene/FieldVisitor.h"
+
 namespace engine {
+
+void CapsuleCollider::Fields(FieldVisitor& visitor) {
+    Collider::Fields(visitor);
+    visitor.Field("radius", radius_);
+    visitor.Field("height", height_);
+}
 
 void CapsuleCollider::BuildShape(const Placement& placement, Shape& shape) const {
     shape.kind = ShapeKind::Capsule;

@@ -15,6 +15,9 @@ public:
     float Height() const { return height_; }
     void SetHeight(float height) { height_ = height; }
 
+    // Scene fields: the collider's, then "radius", "height".
+    void Fields(FieldVisitor& visitor) override;
+
 protected:
     void BuildShape(const Placement& placement, Shape& shape) const override;
 

@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/TriggerWorld.h"
+#include "platform/scene/FieldVisitor.h"
 
 namespace engine {
 
@@ -25,6 +26,11 @@ Shape Collider::WorldShape() const {
     Shape shape;
     BuildShape(WorldPlacement(), shape);
     return shape;
+}
+
+void Collider::Fields(FieldVisitor& visitor) {
+    visitor.Field("isTrigger", isTrigger_);
+    visitor.Field("center", center_);
 }
 
 void Collider::OnEnable() {

@@ -42,6 +42,9 @@ public:
     Bounds WorldBounds() const { return BoundsOf(WorldShape()); }
     bool Overlaps(const Collider& other) const { return engine::Overlaps(WorldShape(), other.WorldShape()); }
 
+    // Scene fields: "isTrigger", "center".
+    void Fields(FieldVisitor& visitor) override;
+
 protected:
     struct Placement {
         Vector3 center;    // world position of Center()

@@ -21,6 +21,9 @@ public:
     bool IsKinematic() const { return isKinematic_; }
     void SetIsKinematic(bool kinematic) { isKinematic_ = kinematic; }
 
+    // Scene fields: "isKinematic".
+    void Fields(FieldVisitor& visitor) override;
+
 protected:
     void OnEnable() override;
     void OnDisable() override;

@@ -2,7 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/scene/FieldVisitor.h"
+
 namespace engine {
+
+void SphereCollider::Fields(FieldVisitor& visitor) {
+    Collider::Fields(visitor);
+    visitor.Field("radius", radius_);
+}
 
 void SphereCollider::BuildShape(const Placement& placement, Shape& shape) const {
     shape.kind = ShapeKind::Sphere;

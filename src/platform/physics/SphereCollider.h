@@ -12,6 +12,9 @@ public:
     float Radius() const { return radius_; }
     void SetRadius(float radius) { radius_ = radius; }
 
+    // Scene fields: the collider's, then "radius".
+    void Fields(FieldVisitor& visitor) override;
+
 protected:
     void BuildShape(const Placement& placement, Shape& shape) const override;
 

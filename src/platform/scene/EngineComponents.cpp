@@ -4,6 +4,10 @@
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshObstacle.h"
 #include "platform/navigation/NavMeshSurface.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Renderer.h"
 
@@ -15,6 +19,10 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<NavMeshObstacle>("NavMeshObstacle");
     registry.Register<NavMeshAgent>("NavMeshAgent");
     registry.Register<JoystickModel>("JoystickModel");
+    registry.Register<SphereCollider>("SphereCollider");
+    registry.Register<BoxCollider>("BoxCollider");
+    registry.Register<CapsuleCollider>("CapsuleCollider");
+    registry.Register<Rigidbody>("Rigidbody");
 }
 
 }  // namespace engine
