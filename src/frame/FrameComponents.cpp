@@ -1,5 +1,18 @@
 #include "frame/GameComponents.h"
-
+#include "frame/installers/BindInstaller.h"
+#include "frame/installers/ConsumablesPoolsInstallers.h"
+#include "frame/installers/NPCPoolsInstaller.h"
 #include "platform/scene/ComponentRegistry.h"
 
-void RegisterFrameComponents(engine::ComponentRegistry&) {}
+void RegisterFrameComponents(engine::ComponentRegistry& registry) {
+    registry.Register<ConsumablesPoolsInstallerLevel1>("ConsumablesPoolsInstallerLevel1");
+    registry.Register<ConsumablesPoolsInstallerLevel>("ConsumablesPoolsInstallerLevel");
+    registry.Register<ConsumablesPoolsInstallerLevel2>("ConsumablesPoolsInstallerLevel2");
+    registry.Register<ConsumablesPoolBreadFabricInstaller>("ConsumablesPoolBreadFabricInstaller");
+    registry.Register<ConsumablesPoolCoffeeLevelInstaller>("ConsumablesPoolCoffeeLevelInstaller");
+    registry.Register<ConsumablesPoolIceCreamLevelInstaller>("ConsumablesPoolIceCreamLevelInstaller");
+    registry.Register<ConsumablesPoolPizzaFabricInstaller>("ConsumablesPoolPizzaFabricInstaller");
+    registry.Register<NPCPoolsInstaller>("NPCPoolsInstaller");
+    registry.Register<BindInstaller>("BindInstaller");
+    BindInstaller::AddAuthoringRules(registry);
+}

@@ -52,6 +52,8 @@ TEST(ValidateCommand, OneLinePerProblemAndStatusTwo) {
         {"bad_wrong_type.json", Fixture("bad_wrong_type.json") + ": Farm/Barn: Renderer.size: "},
         {"bad_prefab_cycle.json", Fixture("prefabs/CycleB.json") + ": Yard/A/B/CycleA: prefab: prefab cycle"},
         {"bad_json.json", Fixture("bad_json.json") + ": not valid JSON"},
+        {"bad_game_reference.json",
+         Fixture("bad_game_reference.json") + ": Level/Installers: BindInstaller._player: reference to nothing"},
     };
     std::vector<std::string> files;
     for (const Case& c : cases) files.push_back(Fixture(c.file));

@@ -75,10 +75,16 @@ GameObject& Container::Instantiate(GameObject& original, Transform* parent) {
 }
 
 GameObject& Container::Group(const std::string& name) {
-    for (GameObject* root : scene_->RootObjects()) {
-        if (root->Name() == name) return *root;
-    }
+    if (GameObject* found = scene_->Find(name)) return *found;
     return scene_->CreateObject(name);
+}
+
+ObjectPool& Container::CreatePool(GameObject& original, std::size_t initialSize, Transform* parent) {
+    GameObject* templ = &original;
+    auto pool = std::make_unique<ObjectPool>(
+        [this, templ, parent]() -> GameObject& { return InstantiateInactive(*templ, parent); }, initialSize);
+    pools_.push_back(std::move(pool));
+    return *pools_.back();
 }
 
 }  // namespace engine

@@ -28,6 +28,11 @@
 //   BindSingle<T>(make)       the same, built by `make(container)`
 //   BindNonLazy<T>(make)      like BindSingle, but created in step 2 even if nobody asks
 //   BindOwned<T>(instance)    an instance the container takes ownership of
+// Factories backed by pools: CreatePool() inside a BindNonLazy maker, so the
+// copies are pre-created in step 2, e.g.
+//   c.BindNonLazy<BaseCarriedObject::Factory<CarriedWheat>>([&templ](engine::Container& c) {
+//       return std::make_unique<BaseCarriedObject::Factory<CarriedWheat>>(c.CreatePool(templ, 20, parent));
+//   });
 // T may be a base class or interface of the bound object. Binding one type
 // twice, and resolving a type nobody bound, throw ContainerError; the scene
 // loader turns that into a scene error naming the object and component.
@@ -47,6 +52,7 @@
 #include <vector>
 
 #include "platform/core/Scene.h"
+#include "platform/pool/ObjectPool.h"
 #include "platform/scene/TypeName.h"
 
 namespace engine {
@@ -123,8 +129,13 @@ public:
     // The same, then active as the original is.
     GameObject& Instantiate(GameObject& original, Transform* parent);
 
-    // The root object named `name`, made (empty and active) if the scene has none.
+    // The object at path `name`, or a new empty root object of that name.
     GameObject& Group(const std::string& name);
+
+    // A pool of copies of `original` made under `parent`, each injected; owned
+    // by the container, so it lives as long as the scene. Bind a factory over it.
+    ObjectPool& CreatePool(GameObject& original, std::size_t initialSize, Transform* parent);
+    std::size_t PoolCount() const { return pools_.size(); }
 
 private:
     using MakeFn = std::function<std::shared_ptr<void>(Container&)>;
@@ -153,6 +164,7 @@ private:
 
     Scene* scene_;
     const ComponentRegistry* registry_;
+    std::vector<std::unique_ptr<ObjectPool>> pools_;
     std::vector<std::unique_ptr<Binding>> bindings_;  // binding order
     std::unordered_map<std::type_index, Binding*> byType_;
 };

@@ -64,6 +64,7 @@ GameObject& CopyObject(const ComponentRegistry& registry, GameObject& original, 
     for (const Pair& pair : pairs) {
         resolver.objects.emplace(pair.original, pair.copy);
         for (const auto& component : pair.original->Components()) {
+            if (component->IsDestroyed()) continue;
             const std::string_view name = registry.NameOf(*component);
             if (name.empty()) {
                 throw std::logic_error("cannot copy " + pair.original->Path() + ": " +
@@ -84,12 +85,13 @@ GameObject& CopyObject(const ComponentRegistry& registry, GameObject& original, 
     for (const Pair& pair : pairs) {
         const auto& originals = pair.original->Components();
         const auto& copies = pair.copy->Components();
-        for (std::size_t i = 0; i < originals.size(); ++i) {
+        for (std::size_t i = 0, made = 0; i < originals.size(); ++i) {
+            if (originals[i]->IsDestroyed()) continue;
             const nlohmann::json fields = writer.Write(*originals[i]);
             JsonFieldReader reader(
                 fields, [&origin](const std::string&) -> const FieldOrigin& { return origin; }, resolver, errors,
                 pair.copy->Path(), "");
-            reader.Read(*copies[i]);
+            reader.Read(*copies[made++]);
         }
     }
     if (!errors.Empty()) throw std::logic_error("copying " + original.Path() + ": " + errors.ToString());

@@ -1,6 +1,7 @@
 // Problems found in scene data, each naming the file, the object path and the field.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,18 @@ struct SceneError {
 
     // "FILE: OBJECT PATH: FIELD: MESSAGE", leaving out the empty parts.
     std::string ToString() const;
+};
+
+// Thrown by game code that runs during a load (installers, injection) to put
+// the blame on one of its component's fields; the loader names that field.
+class SceneFieldError : public std::runtime_error {
+public:
+    SceneFieldError(std::string field, const std::string& message)
+        : std::runtime_error(message), field_(std::move(field)) {}
+    const std::string& Field() const { return field_; }
+
+private:
+    std::string field_;
 };
 
 class SceneErrors {

@@ -623,6 +623,8 @@ private:
             if (!installer) continue;
             try {
                 installer->InstallBindings(container);
+            } catch (const SceneFieldError& e) {
+                errors_.Add(p.declared.file, p.object->Path(), p.typeName + "." + e.Field(), e.what());
             } catch (const std::exception& e) {
                 errors_.Add(p.declared.file, p.object->Path(), p.typeName, e.what());
             }
@@ -643,6 +645,8 @@ private:
             PendingComponent& p = build_->pending[next_++];
             try {
                 p.component->Inject(*Container::Of(*scene_));
+            } catch (const SceneFieldError& e) {
+                errors_.Add(p.declared.file, p.object->Path(), p.typeName + "." + e.Field(), e.what());
             } catch (const std::exception& e) {
                 errors_.Add(p.declared.file, p.object->Path(), p.typeName, e.what());
             }
