@@ -196,3 +196,17 @@ TEST_F(Sequences, ForeverJumpsAndLooksOnOneTransform) {
     }
     EXPECT_EQ(tweens.ActiveCount(), 5u);
 }
+
+TEST_F(Sequences, RealTimeSequenceWithADelayRunsWhileTheGameIsPaused) {
+    engine.SetTimeScale(0.f);
+    SequenceHandle seq = tweens.Sequence();
+    seq.Append(tweens.Scale(*t, 2.f, 0.25f).SetEase(Ease::Linear)).SetDelay(0.125f).SetUpdate(true).OnComplete(Note("shown"));
+    Frames(8);
+    EXPECT_EQ(t->LocalScale().x, 1.f);  // still waiting
+    Frames(8);
+    EXPECT_NEAR(t->LocalScale().x, 1.5f, 1e-5f);
+    EXPECT_NEAR(seq.Elapsed(), 0.125f, 1e-6f);
+    Frames(8);
+    EXPECT_EQ(log, (std::vector<std::string>{"shown"}));
+    EXPECT_EQ(frames, (std::vector<std::uint64_t>{24}));
+}

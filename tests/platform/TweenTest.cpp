@@ -452,3 +452,28 @@ TEST_F(Tweens, DestroyingTheObjectOrTheImageKillsTheirTweens) {
     EXPECT_EQ(tweens.ActiveCount(), 0u);
     Frames(2);
 }
+
+TEST_F(Tweens, KillByTargetFollowsSetTargetAndSurvivesPoolCompaction) {
+    float x = 0.f;
+    auto value = [&] { return tweens.To([&] { return x; }, [&](float v) { x = v; }, 1.f, 1.f); };
+    int keyA = 0, keyB = 0;
+    value().SetTarget(&keyA).SetTarget(&keyB);
+    EXPECT_EQ(tweens.Kill(&keyA), 0);
+    EXPECT_EQ(tweens.Kill(&keyB), 1);
+    EXPECT_EQ(tweens.Kill(&keyB), 0);
+
+    std::vector<GameObject*> movers;
+    for (int i = 0; i < 200; ++i) {
+        movers.push_back(&scene.CreateObject("m"));
+        tweens.Scale(movers.back()->transform(), 2.f, i % 2 ? 1.f : 0.125f);
+        tweens.LocalMoveX(movers.back()->transform(), 1.f, 1.f);
+    }
+    Frames(8);  // the short half finished; their slots are recycled
+    for (int i = 0; i < 200; ++i) value().SetTarget(movers[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 200; ++i) {
+        const int expected = i % 2 ? 2 : 1;
+        EXPECT_EQ(tweens.Kill(&movers[static_cast<std::size_t>(i)]->transform()), expected) << i;
+        EXPECT_EQ(tweens.Kill(movers[static_cast<std::size_t>(i)]), 1) << i;
+    }
+    EXPECT_EQ(tweens.ActiveCount(), 0u);
+}

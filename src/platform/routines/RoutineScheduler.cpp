@@ -1,5 +1,6 @@
 #include "platform/routines/RoutineScheduler.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -158,6 +159,10 @@ void RoutineScheduler::BeginWait(RoutineTask& task, WaitKind kind, float seconds
 
 void RoutineScheduler::Step(std::uint64_t frame, float scaledDelta, float realDelta) {
     frame_ = frame;
+
+    // Sized for the worst case up front: a rare frame where many waits end
+    // together must not allocate in an otherwise steady game.
+    due_.reserve(std::max(frameWaiters_.size(), timeWaiters_.size()));
 
     // One-frame waits begun before this frame.
     due_.clear();

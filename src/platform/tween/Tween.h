@@ -52,6 +52,7 @@ struct Tween {
     Transform* transform = nullptr;
     Image* image = nullptr;
     Tween* parent = nullptr;  // the owning sequence
+    std::uint32_t slot = 0;   // index in the manager's active list
 
     float duration = 0.f;
     float delay = 0.f;

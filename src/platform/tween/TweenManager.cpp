@@ -20,6 +20,7 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr float kRadToDeg = 57.29577951308232f;
 constexpr std::size_t kChunk = 128;
+constexpr std::size_t kTargetBuckets = 4096;
 // A sequence much shorter than a frame replays at most this many loops per frame.
 constexpr int kMaxLoopsPerStep = 1000;
 
@@ -213,6 +214,7 @@ struct TweenManager::Impl {
     static void Retire(Tween& t) {
         if (!t.alive) return;
         TweenManager& m = *t.manager;
+        m.SetTargetOf(t, nullptr);
         t.alive = false;
         ++t.generation;
         --m.live_;
@@ -461,7 +463,7 @@ TweenHandle& TweenHandle::SetUpdate(bool realTime) {
 }
 
 TweenHandle& TweenHandle::SetTarget(const void* target) {
-    if (Tween* t = Live()) t->target = target;
+    if (Tween* t = Live()) t->manager->SetTargetOf(*t, target);
     return *this;
 }
 
@@ -558,7 +560,20 @@ SequenceHandle& SequenceHandle::InsertCallback(float atSeconds, std::function<vo
 
 // ---- manager -------------------------------------------------------------------
 
-TweenManager::TweenManager(Engine& engine) : engine_(&engine) { Grow(kChunk); }
+TweenManager::TweenManager(Engine& engine) : engine_(&engine), targetBuckets_(kTargetBuckets, 0) { Grow(kChunk); }
+
+std::size_t TweenManager::Bucket(const void* target) {
+    const auto bits = reinterpret_cast<std::uintptr_t>(target) >> 4;
+    return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 52) & (kTargetBuckets - 1);
+}
+
+void TweenManager::SetTargetOf(Tween& t, const void* target) {
+    if (t.target == target) return;
+    if (t.target) --targetBuckets_[Bucket(t.target)];
+    if (target) ++targetBuckets_[Bucket(target)];
+    t.target = target;
+    targets_[t.slot] = target;
+}
 
 TweenManager::~TweenManager() { KillAll(); }
 
@@ -568,6 +583,7 @@ void TweenManager::Grow(std::size_t count) {
     const std::size_t total = chunks_.size() * count;
     free_.reserve(total);
     active_.reserve(total);
+    targets_.reserve(total);
     for (std::size_t i = count; i-- > 0;) free_.push_back(&chunk[i]);
 }
 
@@ -599,6 +615,7 @@ Tween& TweenManager::Create(int kind, float duration) {
     t.transform = nullptr;
     t.image = nullptr;
     t.parent = nullptr;
+    t.slot = static_cast<std::uint32_t>(active_.size());
     t.duration = SafeSeconds(duration);
     t.delay = 0.f;
     t.delayElapsed = 0.f;
@@ -614,6 +631,7 @@ Tween& TweenManager::Create(int kind, float duration) {
     t.lastStart = 0.f;
     t.head = -1.f;
     active_.push_back(&t);
+    targets_.push_back(nullptr);
     ++live_;
     return t;
 }
@@ -623,7 +641,7 @@ TweenHandle TweenManager::Handle(Tween& t) const { return {&t, t.generation}; }
 TweenHandle TweenManager::TransformTween(int kind, Transform& transform, Vector3 to, float duration) {
     Tween& t = Create(kind, duration);
     t.transform = &transform;
-    t.target = &transform;
+    SetTargetOf(t, &transform);
     t.to = to;
     return Handle(t);
 }
@@ -721,7 +739,7 @@ TweenHandle TweenManager::To(std::function<Vector3()> getter, std::function<void
 TweenHandle TweenManager::Fill(Image& image, float to, float duration) {
     Tween& t = Create(static_cast<int>(Kind::Fill), duration);
     t.image = &image;
-    t.target = &image;
+    SetTargetOf(t, &image);
     t.to.x = to;
     return Handle(t);
 }
@@ -729,7 +747,7 @@ TweenHandle TweenManager::Fill(Image& image, float to, float duration) {
 TweenHandle TweenManager::Fade(Image& image, float alpha, float duration) {
     Tween& t = Create(static_cast<int>(Kind::Fade), duration);
     t.image = &image;
-    t.target = &image;
+    SetTargetOf(t, &image);
     t.to.x = alpha;
     return Handle(t);
 }
@@ -737,13 +755,17 @@ TweenHandle TweenManager::Fade(Image& image, float alpha, float duration) {
 TweenHandle TweenManager::Color(Image& image, engine::Color to, float duration) {
     Tween& t = Create(static_cast<int>(Kind::Tint), duration);
     t.image = &image;
-    t.target = &image;
+    SetTargetOf(t, &image);
     t.colorTo = to;
     return Handle(t);
 }
 
 SequenceHandle TweenManager::Sequence() {
     Tween& t = Create(static_cast<int>(Kind::Sequence), 0.f);
+    if (t.items.capacity() == 0 && !spareItems_.empty()) {
+        t.items = std::move(spareItems_.back());
+        spareItems_.pop_back();
+    }
     return {&t, t.generation};
 }
 
@@ -759,13 +781,14 @@ void TweenManager::KillTween(Tween& t, bool complete) {
 }
 
 int TweenManager::Kill(const void* target, bool complete) {
-    if (!target || live_ == 0) return 0;
+    if (!target || targetBuckets_[Bucket(target)] == 0) return 0;
     int killed = 0;
     ++depth_;
-    const std::size_t n = active_.size();
+    const std::size_t n = targets_.size();
     for (std::size_t i = 0; i < n; ++i) {
+        if (targets_[i] != target) continue;
         Tween& t = *active_[i];
-        if (!t.alive || t.target != target) continue;
+        if (!t.alive) continue;
         KillTween(t, complete);
         ++killed;
     }
@@ -781,6 +804,8 @@ void TweenManager::Compact() {
     std::size_t kept = 0;
     for (Tween* t : active_) {
         if (t->alive) {
+            targets_[kept] = t->target;
+            t->slot = static_cast<std::uint32_t>(kept);
             active_[kept++] = t;
             continue;
         }
@@ -790,14 +815,18 @@ void TweenManager::Compact() {
         t->setVector = nullptr;
         t->onComplete = nullptr;
         t->onUpdate = nullptr;
-        t->items.clear();
-        t->target = nullptr;
+        if (t->items.capacity() > 0) {
+            t->items.clear();
+            spareItems_.push_back(std::move(t->items));
+            t->items = {};
+        }
         t->transform = nullptr;
         t->image = nullptr;
         t->parent = nullptr;
         free_.push_back(t);
     }
     active_.resize(kept);
+    targets_.resize(kept);
     dead_ = 0;
 }
 

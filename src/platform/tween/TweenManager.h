@@ -11,9 +11,10 @@
 //
 // Timing. The engine steps every tween once per frame (frame step 6), by the
 // frame's scaled delta, or its real delta after SetUpdate(true). A tween moves
-// already in the frame it was created in, if it was created before step 6. It
-// waits out its delay first, then captures its start value (the target's value
-// at that moment) and plays. Zero-duration tweens apply their end value on their
+// already in the frame it was created in if it was created before step 6 (one
+// created by a tween callback waits for the next frame). It waits out its delay
+// first, then captures its start value (the target's value at that moment) and
+// plays. Zero-duration tweens apply their end value on their
 // first step; looping forever, they re-apply it once per frame.
 //
 // Ending. A finished tween applies its exact end value, then fires OnComplete,
@@ -54,12 +55,14 @@ class Transform;
 class TweenManager;
 
 namespace detail {
+struct SequenceItem;
 struct Tween;
 }
 
 enum class LoopType { Restart, Yoyo, Incremental };
 
-// Look-at: the one world axis the rotation may turn about (None: any).
+// Look-at: the direction to the target is flattened across this world axis
+// before turning (Y: the object turns level, about the vertical only).
 enum class AxisConstraint { None, X, Y, Z };
 
 // How a rotate tween reaches its Euler angles.
@@ -204,6 +207,8 @@ private:
     TweenHandle MoveAxis(Transform& t, int axis, float to, float duration, bool local);
 
     void KillTween(detail::Tween& t, bool complete);
+    void SetTargetOf(detail::Tween& t, const void* target);
+    static std::size_t Bucket(const void* target);
     void Compact();
     void Grow(std::size_t count);
 
@@ -211,6 +216,12 @@ private:
     std::vector<std::unique_ptr<detail::Tween[]>> chunks_;
     std::vector<detail::Tween*> free_;
     std::vector<detail::Tween*> active_;  // creation order: the later tween wins on a shared target
+    // Beside active_, so that killing by target scans one flat array; and a
+    // count of live targets per hash bucket, so that destroying an object
+    // without tweens (the common case) costs no scan at all.
+    std::vector<const void*> targets_;
+    std::vector<std::uint32_t> targetBuckets_;
+    std::vector<std::vector<detail::SequenceItem>> spareItems_;  // member lists of ended sequences, kept for reuse
     std::size_t live_ = 0;
     std::size_t dead_ = 0;  // killed, still listed in active_
     int depth_ = 0;         // > 0 while stepping or completing: slots are not recycled then
