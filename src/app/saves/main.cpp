@@ -1,0 +1,133 @@
+// barnloop-saves: looks into and writes the game's save files.
+//
+//   barnloop-saves dump FILE     the record as one JSON object on stdout
+//   barnloop-saves write FILE    that JSON on stdin -> FILE, replaced atomically
+//   barnloop-saves check [DIR]   every save file of a data directory; each bad one on stderr
+//
+// Exit status: 0 success, 1 a bad or unreadable file (stderr names it and what
+// is wrong), 2 a usage error.
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "app/saves/SaveJson.h"
+#include "frame/save/RecordCodec.h"
+#include "platform/persistence/AtomicFile.h"
+#include "platform/persistence/DataDirectory.h"
+#include "platform/persistence/NrbfReader.h"
+#include "platform/persistence/NrbfWriter.h"
+#include "platform/persistence/PreferenceStore.h"
+
+namespace {
+
+constexpr int Bad = 1;
+constexpr int Usage = 2;
+constexpr std::size_t MaxFileBytes = 1024 * 1024;
+
+// The record of a save file, checked all the way to one of the seven records.
+engine::nrbf::ClassRecord ReadRecord(const std::string& path) {
+    const auto bytes = engine::ReadWholeFile(path, MaxFileBytes);
+    if (!bytes) throw std::runtime_error("no such file");
+    engine::nrbf::ClassRecord record = engine::nrbf::Read(*bytes);
+    SaveSystem::FromClassRecord(record);
+    return record;
+}
+
+int Dump(const std::string& path) {
+    try {
+        std::cout << saves::ToJson(ReadRecord(path)) << '\n';
+        return 0;
+    } catch (const std::exception& e) {
+        std::cerr << path << ": " << e.what() << '\n';
+        return Bad;
+    }
+}
+
+int Write(const std::string& path) {
+    engine::nrbf::ClassRecord record;
+    try {
+        const std::string text{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+        record = saves::FromJson(text);
+        SaveSystem::FromClassRecord(record);
+    } catch (const std::exception& e) {
+        std::cerr << "stdin: " << e.what() << '\n';
+        return Bad;
+    }
+    try {
+        record.libraryName = SaveSystem::LibraryName;
+        const std::vector<std::uint8_t> bytes = engine::nrbf::Write(record);
+        engine::WriteFileAtomically(path, bytes);
+        return 0;
+    } catch (const std::exception& e) {
+        std::cerr << path << ": " << e.what() << '\n';
+        return Bad;
+    }
+}
+
+bool IsSaveFileName(const std::string& name) {
+    return name != engine::PreferenceStore::FileName && !name.ends_with(engine::CorruptSuffix) &&
+           !engine::IsTemporaryFileName(name);
+}
+
+int Check(const std::string& dir) {
+    std::error_code ec;
+    std::vector<std::filesystem::path> files;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file() && IsSaveFileName(it->path().filename().string())) files.push_back(it->path());
+    if (ec) {
+        std::cerr << dir << ": " << ec.message() << '\n';
+        return Bad;
+    }
+    std::sort(files.begin(), files.end());
+    int bad = 0;
+    for (const auto& file : files) {
+        try {
+            ReadRecord(file.string());
+        } catch (const std::exception& e) {
+            std::cerr << file.string() << ": " << e.what() << '\n';
+            ++bad;
+        }
+    }
+    std::cout << files.size() << " save files, " << bad << " bad\n";
+    return bad ? Bad : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"barnloop-saves: looks into and writes barnloop's save files"};
+    app.require_subcommand(1);
+    std::string file;
+    std::optional<std::string> dir;
+    std::optional<std::string> dataDir;
+
+    auto* dump = app.add_subcommand("dump", "print the record of FILE as one JSON object");
+    dump->add_option("FILE", file, "save file")->required();
+    auto* write = app.add_subcommand("write", "read that JSON on stdin and write the record to FILE");
+    write->add_option("FILE", file, "save file")->required();
+    auto* check = app.add_subcommand("check", "read every save file in DIR and report each bad one");
+    check->add_option("DIR", dir, "data directory (default: the game's, see --data-dir)");
+    check->add_option("--data-dir", dataDir, "the game's data directory, as barnloop takes it");
+    app.footer("Exit status: 0 success, 1 a bad or unreadable file, 2 a usage error.");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e);
+        return code == 0 ? 0 : Usage;
+    }
+    if (*dump) return Dump(file);
+    if (*write) return Write(file);
+    try {
+        return Check(dir ? *dir : engine::ResolveDataPath(dataDir));
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << '\n';
+        return Bad;
+    }
+}

@@ -1,0 +1,34 @@
+// Save records to and from the bytes of a save file.
+//
+// Every file names the same code module in its library record (LibraryName),
+// so files stay readable whatever wrote them; on reading, any library name is
+// accepted, since the class name alone tells which record a file holds.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "frame/save/IData.h"
+#include "platform/persistence/NrbfRecord.h"
+
+namespace SaveSystem {
+
+inline constexpr std::string_view LibraryName = "barnloop, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+
+// Raises std::invalid_argument for an IData that is not one of the save records.
+engine::nrbf::ClassRecord ToClassRecord(const IData& model);
+std::vector<std::uint8_t> Encode(const IData& model);
+
+// Raises engine::nrbf::FormatError for malformed bytes, a class that is not a
+// save record, or members that do not match the record's.
+std::unique_ptr<IData> FromClassRecord(const engine::nrbf::ClassRecord& record);
+std::unique_ptr<IData> Decode(std::span<const std::uint8_t> bytes);
+
+// A new record with every field zero/false/empty; nullptr for an unknown name.
+std::unique_ptr<IData> NewRecord(std::string_view className);
+std::span<const std::string_view> RecordClassNames();
+
+}  // namespace SaveSystem

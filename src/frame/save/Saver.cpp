@@ -1,0 +1,66 @@
+#include "frame/save/Saver.h"
+
+#include <exception>
+
+#include "frame/save/RecordCodec.h"
+#include "platform/persistence/AtomicFile.h"
+#include "platform/persistence/BackgroundWriter.h"
+#include "platform/persistence/DataDirectory.h"
+
+namespace SaveSystem {
+
+namespace {
+
+// Save records are a few hundred bytes; anything this large is not one.
+constexpr std::size_t MaxSaveFileBytes = 1024 * 1024;
+
+std::unique_ptr<IData> LoadFile(const std::string& fullPath) {
+    try {
+        auto bytes = engine::SharedWriter().Pending(fullPath);
+        if (!bytes) bytes = engine::ReadWholeFile(fullPath, MaxSaveFileBytes);
+        if (!bytes) return nullptr;
+        return Decode(*bytes);
+    } catch (const std::exception& e) {
+        throw LoadError(fullPath, e.what());
+    }
+}
+
+}  // namespace
+
+std::string Saver::FullPath(const std::string& savePath) { return engine::DataPath() + savePath; }
+
+bool Saver::Save(const IData& model, const std::string& savePath) {
+    return engine::SharedWriter().Write(FullPath(savePath), Encode(model)).get();
+}
+
+std::unique_ptr<IData> Saver::Load(const std::string& savePath) { return LoadFile(FullPath(savePath)); }
+
+std::future<bool> Saver::SaveAsync(const IData& model, const std::string& savePath) {
+    std::string path = FullPath(savePath);
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = Encode(model);
+    } catch (...) {
+        std::promise<bool> failed;
+        failed.set_exception(std::current_exception());
+        return failed.get_future();
+    }
+    return engine::SharedWriter().Write(std::move(path), std::move(bytes));
+}
+
+std::future<std::unique_ptr<IData>> Saver::LoadAsync(const std::string& savePath) {
+    auto promise = std::make_shared<std::promise<std::unique_ptr<IData>>>();
+    auto future = promise->get_future();
+    engine::SharedWriter().Run([promise, path = FullPath(savePath)] {
+        try {
+            promise->set_value(LoadFile(path));
+        } catch (...) {
+            promise->set_exception(std::current_exception());
+        }
+    });
+    return future;
+}
+
+void Saver::Flush() { engine::SharedWriter().Flush(); }
+
+}  // namespace SaveSystem

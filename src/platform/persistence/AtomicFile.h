@@ -1,0 +1,36 @@
+// Whole-file writes that a crash cannot tear, and bounded whole-file reads.
+//
+// WriteFileAtomically writes a temporary file beside the target
+// (NAME.tmp-XXXXXX), flushes it to disk, renames it over the target and
+// flushes the directory: at any moment the target holds either the old or the
+// new content. The parent directory is created when missing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Raises std::system_error naming the path; the temporary file is removed.
+void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// nullopt when the file does not exist. Raises std::system_error when it
+// cannot be read and std::runtime_error when it is longer than maxBytes.
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, std::size_t maxBytes);
+
+// Moves an unreadable file out of the way as PATH.corrupt (replacing an older
+// one) and logs one line saying so; the caller then starts from defaults.
+// Never raises: if even the move fails, that is logged too.
+void MoveAsideAsCorrupt(const std::string& path, std::string_view reason);
+inline constexpr std::string_view CorruptSuffix = ".corrupt";
+
+// Leftovers of a write cut short by a crash carry this in their name.
+inline constexpr std::string_view TemporaryFileMarker = ".tmp-";
+inline bool IsTemporaryFileName(std::string_view name) { return name.find(TemporaryFileMarker) != std::string_view::npos; }
+
+}  // namespace engine

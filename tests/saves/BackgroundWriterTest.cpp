@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <thread>
+
+#include "SaveTestSupport.h"
+#include "platform/persistence/AtomicFile.h"
+#include "platform/persistence/BackgroundWriter.h"
+
+using namespace savetest;
+using engine::BackgroundWriter;
+
+namespace {
+
+Bytes Of(std::string_view s) { return Bytes(s.begin(), s.end()); }
+
+// A write function that records every call and can hold the writer inside its first call.
+class Recorder {
+public:
+    BackgroundWriter::WriteFunction Function() {
+        return [this](const std::string& path, std::span<const std::uint8_t> bytes) {
+            std::unique_lock lock(mutex_);
+            ++entered_;
+            changed_.notify_all();
+            changed_.wait(lock, [this] { return !held_; });
+            if (path == failing_) throw std::runtime_error("disk full");
+            calls_.emplace_back(path, std::string(bytes.begin(), bytes.end()));
+        };
+    }
+    void Hold() {
+        std::lock_guard lock(mutex_);
+        held_ = true;
+    }
+    void WaitUntilInside(int calls) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return entered_ >= calls; });
+    }
+    void Release() {
+        {
+            std::lock_guard lock(mutex_);
+            held_ = false;
+        }
+        changed_.notify_all();
+    }
+    void FailFor(std::string path) { failing_ = std::move(path); }
+    std::vector<std::pair<std::string, std::string>> Calls() {
+        std::lock_guard lock(mutex_);
+        return calls_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool held_ = false;
+    int entered_ = 0;
+    std::string failing_;
+    std::vector<std::pair<std::string, std::string>> calls_;
+};
+
+TEST(BackgroundWriter, BurstOfOneFileCoalescesAndKeepsOrderNewestLast) {
+    Recorder rec;
+    BackgroundWriter writer(rec.Function());
+    rec.Hold();
+    auto first = writer.Write("a", Of("a0"));
+    rec.WaitUntilInside(1);
+    std::vector<std::future<bool>> later;
+    for (int i = 1; i <= 100; ++i) later.push_back(writer.Write("a", Of("a" + std::to_string(i))));
+    later.push_back(writer.Write("b", Of("b1")));
+    later.push_back(writer.Write("b", Of("b2")));
+    // While "a0" is being written, readers are told the newest bytes of each file.
+    EXPECT_EQ(writer.Pending("a"), Of("a100"));
+    EXPECT_EQ(writer.Pending("b"), Of("b2"));
+    EXPECT_FALSE(writer.Pending("c"));
+    rec.Release();
+    writer.Flush();
+    const auto calls = rec.Calls();
+    const std::vector<std::pair<std::string, std::string>> want = {{"a", "a0"}, {"a", "a100"}, {"b", "b2"}};
+    EXPECT_EQ(calls, want);
+    EXPECT_TRUE(first.get());
+    for (auto& f : later) EXPECT_TRUE(f.get());
+    EXPECT_EQ(writer.Requests(), 103u);
+    EXPECT_EQ(writer.WritesDone(), 3u);
+    EXPECT_FALSE(writer.Pending("a"));
+}
+
+TEST(BackgroundWriter, FailedWriteCompletesWithItsErrorIsLoggedAndOthersGoOn) {
+    LogCapture log;
+    Recorder rec;
+    rec.FailFor("bad");
+    BackgroundWriter writer(rec.Function());
+    auto bad = writer.Write("bad", Of("x"));
+    auto good = writer.Write("good", Of("y"));
+    EXPECT_THROW(bad.get(), std::runtime_error);
+    EXPECT_TRUE(good.get());
+    writer.Flush();
+    const auto lines = log.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("saving bad failed: disk full"), std::string::npos);
+}
+
+TEST(BackgroundWriter, JobsRunAfterTheWritesBeforeThem) {
+    Recorder rec;
+    BackgroundWriter writer(rec.Function());
+    std::size_t seen = 99;
+    writer.Write("a", Of("1"));
+    writer.Write("b", Of("2"));
+    writer.Run([&] { seen = rec.Calls().size(); });
+    writer.Flush();
+    EXPECT_EQ(seen, 2u);
+}
+
+TEST(BackgroundWriter, DestructionWritesWhatIsPending) {
+    Recorder rec;
+    {
+        BackgroundWriter writer(rec.Function());
+        rec.Hold();
+        writer.Write("a", Of("first"));
+        rec.WaitUntilInside(1);
+        writer.Write("a", Of("last"));
+        writer.Write("z", Of("other"));
+        rec.Release();
+    }
+    const std::vector<std::pair<std::string, std::string>> want = {{"a", "first"}, {"a", "last"}, {"z", "other"}};
+    EXPECT_EQ(rec.Calls(), want);
+}
+
+TEST(AtomicFile, ReplacesWholeFileAndLeavesNoTemporary) {
+    TempDir dir;
+    const std::string path = dir.File("sub/dir/Level1");
+    engine::WriteFileAtomically(path, Of("a much longer first version"));
+    engine::WriteFileAtomically(path, Of("short"));
+    EXPECT_EQ(ReadFile(path), Of("short"));
+    std::size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path() / "sub/dir")) {
+        ++files;
+        EXPECT_FALSE(engine::IsTemporaryFileName(e.path().filename().string()));
+    }
+    EXPECT_EQ(files, 1u);
+    EXPECT_EQ(engine::ReadWholeFile(path, 100), Of("short"));
+    EXPECT_FALSE(engine::ReadWholeFile(dir.File("missing"), 100));
+    EXPECT_THROW(engine::ReadWholeFile(path, 4), std::runtime_error);
+    EXPECT_THROW(engine::ReadWholeFile(dir.File("sub"), 100), std::system_error);
+}
+
+TEST(AtomicFile, FailureRaisesAndKeepsTheOldFile) {
+    TempDir dir;
+    const std::string path = dir.File("Level1");
+    engine::WriteFileAtomically(path, Of("old"));
+    WriteFile(dir.File("blocker"), Of("a file, not a directory"));
+    EXPECT_THROW(engine::WriteFileAtomically(dir.File("blocker/Level1"), Of("new")), std::system_error);
+    // Renaming over a directory fails after the temporary was written; it must be gone again.
+    std::filesystem::create_directory(dir.File("Level2"));
+    std::filesystem::create_directory(dir.File("Level2/keep"));
+    EXPECT_THROW(engine::WriteFileAtomically(dir.File("Level2"), Of("new")), std::system_error);
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.Path())) ++files;
+    EXPECT_EQ(files, 3u);
+    EXPECT_EQ(ReadFile(path), Of("old"));
+}
+
+// A writer killed at a random moment leaves the old or the new record, never a mix.
+TEST(AtomicFile, KilledWriterLeavesOneWholeRecord) {
+    TempDir dir;
+    const std::string path = dir.File("Tutorial");
+    const auto cases = AllRecordCases();
+    const Bytes shortRecord = SaveSystem::Encode(*cases[8].make());   // Tutorial
+    const Bytes longRecord = SaveSystem::Encode(*cases[11].make());   // TutorialLong
+    engine::WriteFileAtomically(path, longRecord);
+    for (int round = 0; round < 8; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (unsigned i = 0;; ++i) engine::WriteFileAtomically(path, i % 2 ? longRecord : shortRecord);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(3 + 4 * round));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        const Bytes now = ReadFile(path);
+        EXPECT_TRUE(now == shortRecord || now == longRecord) << "round " << round << ", " << now.size() << " bytes";
+        EXPECT_NO_THROW(SaveSystem::Decode(now));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include "SaveTestSupport.h"
+#include "frame/save/OwnerLoad.h"
+#include "frame/save/Saver.h"
+#include "platform/persistence/Clock.h"
+#include "platform/persistence/DataDirectory.h"
+
+using namespace savetest;
+using SaveSystem::Saver;
+
+namespace {
+
+class SaverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = engine::DataPath();
+        engine::SetDataPath(dir.DataPath());
+    }
+    void TearDown() override {
+        Saver::Flush();
+        engine::SetDataPath(previous_);
+    }
+
+    TempDir dir;
+
+private:
+    std::string previous_;
+};
+
+Bytes EncodeOf(const SaveSystem::IData& m) { return SaveSystem::Encode(m); }
+
+TEST_F(SaverTest, EveryRecordGoesToDataPathPlusNameAndComesBack) {
+    const auto cases = AllRecordCases();
+    for (const RecordCase& c : cases) EXPECT_TRUE(Saver::Save(*c.make(), c.name));
+    for (const RecordCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReadFile(dir.File(c.name)), EncodeOf(*c.make()));
+        const auto loaded = Saver::Load(c.name);
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(EncodeOf(*loaded), EncodeOf(*c.make()));
+    }
+    EXPECT_EQ(Saver::FullPath("Level1"), dir.DataPath() + "Level1");
+}
+
+TEST_F(SaverTest, LoadOfTypeTellsMissingFromSaved) {
+    LevelModel level;
+    level.SetReward(5);
+    EXPECT_FALSE(Saver::Load("Level1", level));
+    EXPECT_EQ(EncodeOf(level), EncodeOf(LevelModel{}));
+    EXPECT_EQ(Saver::Load("Level1"), nullptr);
+
+    LevelModel saved;
+    saved.SetTimeToReward(-120);
+    saved.SetExitTime(engine::Clock::SystemNow());
+    Saver::SaveAsync(saved, "Level1");
+    LevelModel back;
+    EXPECT_TRUE(Saver::Load("Level1", back));
+    EXPECT_EQ(back.TimeToReward(), -120);
+    EXPECT_EQ(back.ExitTime(), saved.ExitTime());
+    EXPECT_EQ(back.ExitTime().kind, engine::DateTimeKind::Local);
+
+    StorageModel wrongType;
+    EXPECT_THROW(Saver::Load("Level1", wrongType), SaveSystem::LoadError);
+}
+
+TEST_F(SaverTest, SaveAsyncTakesTheRecordAsItIsWhenAsked) {
+    StorageModel m;
+    m.SetCount(3);
+    auto done = Saver::SaveAsync(m, "Shelf");
+    m.SetCount(4);
+    EXPECT_TRUE(done.get());
+    StorageModel back;
+    ASSERT_TRUE(Saver::Load("Shelf", back));
+    EXPECT_EQ(back.Count(), 3);
+}
+
+TEST_F(SaverTest, SameNameIsOneFileAndTheLastSaveWins) {
+    PlayerGathererModel m;
+    for (int money = 0; money <= 500; ++money) {
+        m.SetMoney(money);
+        Saver::SaveAsync(m, "Player");
+    }
+    auto loaded = Saver::LoadAsync("Player").get();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(dynamic_cast<PlayerGathererModel&>(*loaded).Money(), 500);
+    Saver::Flush();
+    EXPECT_EQ(ReadFile(dir.File("Player")), EncodeOf(m));
+    EXPECT_EQ(Saver::LoadAsync("Nothing").get(), nullptr);
+}
+
+TEST_F(SaverTest, ShorterTutorialOverLongerReadsBack) {
+    const auto cases = AllRecordCases();
+    const auto longer = cases[11].make();   // TutorialLong
+    const auto shorter = cases[8].make();   // Tutorial
+    Saver::Save(*longer, "Tutorial");
+    Saver::Save(*shorter, "Tutorial");
+    EXPECT_EQ(ReadFile(dir.File("Tutorial")), EncodeOf(*shorter));
+
+    // A file written in place over a longer one, without truncation, keeps the old tail.
+    Bytes inPlace = EncodeOf(*longer);
+    const Bytes head = EncodeOf(*shorter);
+    std::copy(head.begin(), head.end(), inPlace.begin());
+    WriteFile(dir.File("Tutorial"), inPlace);
+    const auto loaded = Saver::Load("Tutorial");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(EncodeOf(*loaded), head);
+}
+
+TEST_F(SaverTest, UnreadableFileRaisesAndTheOwnerMovesItAside) {
+    struct Row {
+        const char* name;
+        Bytes content;
+    };
+    Bytes truncated = EncodeOf(*AllRecordCases()[0].make());
+    truncated.resize(truncated.size() / 2);
+    for (const Row& row : {Row{"garbage", Bytes{'h', 'e', 'l', 'l', 'o'}}, Row{"truncated", truncated}, Row{"empty", Bytes{}}}) {
+        SCOPED_TRACE(row.name);
+        WriteFile(dir.File("Level1"), row.content);
+        EXPECT_THROW(Saver::Load("Level1"), SaveSystem::LoadError);
+        LevelModel ignored;
+        EXPECT_THROW(Saver::Load("Level1", ignored), SaveSystem::LoadError);
+
+        LogCapture log;
+        EXPECT_FALSE(SaveSystem::LoadForOwner<LevelModel>("Level1"));
+        EXPECT_FALSE(std::filesystem::exists(dir.File("Level1")));
+        EXPECT_EQ(ReadFile(dir.File("Level1.corrupt")), row.content);
+        const auto lines = log.Lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(dir.File("Level1")), std::string::npos);
+        EXPECT_NE(lines[0].find("moved aside"), std::string::npos);
+        // Nothing left to trip over: the next start is a clean one.
+        EXPECT_FALSE(SaveSystem::LoadForOwner<LevelModel>("Level1"));
+        EXPECT_EQ(log.Lines().size(), 1u);
+    }
+}
+
+TEST_F(SaverTest, OwnerTakesItsOwnRecordAndTreatsAnotherClassAsMissing) {
+    UpgraderModel up;
+    up.SetCurrentSpeedLevel(4);
+    Saver::Save(up, "Bakery");
+    const auto mine = SaveSystem::LoadForOwner<UpgraderModel>("Bakery");
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(mine->CurrentSpeedLevel(), 4);
+
+    LogCapture log;
+    EXPECT_FALSE(SaveSystem::LoadForOwner<StorageModel>("Bakery"));
+    EXPECT_TRUE(std::filesystem::exists(dir.File("Bakery")));
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(SaverTest, FailedSavesRaiseOrCompleteWithTheError) {
+    WriteFile(dir.File("blocker"), Bytes{'x'});
+    engine::SetDataPath(dir.File("blocker"));  // a file where the directory should be
+    StorageModel m;
+    EXPECT_THROW(Saver::Save(m, "Shelf"), std::system_error);
+    LogCapture log;
+    auto failed = Saver::SaveAsync(m, "Shelf");
+    EXPECT_THROW(failed.get(), std::system_error);
+    EXPECT_EQ(log.Lines().size(), 1u);
+
+    struct Stranger : SaveSystem::IData {};
+    EXPECT_THROW(Saver::SaveAsync(Stranger{}, "x").get(), std::invalid_argument);
+}
+
+}  // namespace
