@@ -352,3 +352,35 @@ TEST(TriggerWorldLifetime, PicksUpEarlierCollidersAndMayGoBeforeTheEngine) {
     engine.Destroy(volume);
     engine.Step(1.f / 60.f);
 }
+
+TEST_F(TriggerFixture, CollidersBelongToTheNearestBodyAndFollowReparenting) {
+    GameObject& player = Walker("player", {0.f, 0.f, 0.f});
+    GameObject& hand = scene.CreateObject("hand", &player.transform());
+    auto* handBody = hand.AddComponent<Rigidbody>();
+    auto* grip = hand.AddComponent<SphereCollider>();
+    grip->SetIsTrigger(true);
+    Frames(1);
+    EXPECT_EQ(grip->AttachedRigidbody(), handBody);
+    handBody->SetEnabled(false);
+    Frames(1);
+    EXPECT_EQ(grip->AttachedRigidbody(), player.GetComponent<Rigidbody>());
+
+    // A bill lying on a money pile: two volumes without a body never meet...
+    BoxVolume("pile", {30.f, 0.f, 0.f});
+    GameObject& bill = SphereVolume("bill", {30.f, 0.f, 0.f}, 0.3f);
+    Frames(1);
+    EXPECT_EQ(Count("pile", "enter", "bill"), 0);
+    // ...until the bill is picked up into the player's hierarchy, and again
+    // once it is put down.
+    bill.transform().SetParent(&player.transform());
+    Frames(2);
+    EXPECT_EQ(Count("pile", "enter", "bill"), 1);
+    EXPECT_EQ(Count("bill", "enter", "pile"), 1);
+    EXPECT_EQ(Count("player", "enter", "pile"), 1);
+    bill.transform().SetParent(nullptr);
+    Frames(2);
+    EXPECT_EQ(bill.GetComponent<Collider>()->AttachedRigidbody(), nullptr);
+    EXPECT_EQ(Count("pile", "exit", "bill"), 1);
+    EXPECT_EQ(Count("player", "exit", "pile"), 1);
+    EXPECT_EQ(Count("pile", "enter", "bill"), 1);
+}

@@ -66,6 +66,7 @@ private:
     TriggerWorld* world_ = nullptr;
     Rigidbody* attached_ = nullptr;
     const Transform* parentSeen_ = nullptr;
+    bool reattach_ = false;  // a body came or went above it
     std::uint64_t id_ = 0;
     std::int64_t slot_ = -1;
     std::int32_t contacts_ = 0;

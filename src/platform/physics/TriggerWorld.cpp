@@ -52,7 +52,6 @@ TriggerWorld::TriggerWorld(Engine& engine) : engine_(&engine) {
             }
         }
     }
-    bodiesDirty_ = false;
 }
 
 TriggerWorld::~TriggerWorld() {
@@ -103,6 +102,7 @@ void TriggerWorld::Register(Collider& collider) {
     collider.contacts_ = 0;
     collider.attached_ = FindBody(collider);
     collider.parentSeen_ = collider.transform().Parent();
+    collider.reattach_ = false;
     colliders_.push_back(&collider);
 }
 
@@ -157,21 +157,32 @@ void TriggerWorld::RegisterBody(Rigidbody& body) {
     body.world_ = this;
     body.registered_ = true;
     bodies_.push_back(&body);
-    bodiesDirty_ = true;
+    MarkForReattach(body.gameObject());
+}
+
+// Only colliders at or below a body can belong to it.
+void TriggerWorld::MarkForReattach(GameObject& root) {
+    for (const auto& c : root.Components()) {
+        if (auto* collider = dynamic_cast<Collider*>(c.get()); collider && collider->slot_ >= 0 && collider->world_ == this) {
+            collider->reattach_ = true;
+        }
+    }
+    for (Transform* child : root.transform().Children()) MarkForReattach(child->gameObject());
 }
 
 void TriggerWorld::UnregisterBody(Rigidbody& body) {
     if (!body.registered_) return;
     body.registered_ = false;
     std::erase(bodies_, &body);
-    bodiesDirty_ = true;
     // The colliders' contacts end while they still belong to the body, so the
     // body's object hears the exits it heard the enters of.
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         Collider* c = colliders_[i];
         if (!c || c->attached_ != &body) continue;
         EndContactsOf(c->id_, body.IsDestroyed());
-        if (colliders_[i] == c && c->attached_ == &body) c->attached_ = nullptr;
+        if (colliders_[i] != c || c->attached_ != &body) continue;
+        c->attached_ = nullptr;
+        c->reattach_ = true;  // a body further up may take it
     }
     if (body.registered_) return;
     if (deliveries_.empty()) body.world_ = nullptr;
@@ -182,10 +193,11 @@ void TriggerWorld::ForgetBody(Rigidbody& body) {
     if (body.registered_) {
         body.registered_ = false;
         std::erase(bodies_, &body);
-        bodiesDirty_ = true;
     }
     for (Collider* c : colliders_) {
-        if (c && c->attached_ == &body) c->attached_ = nullptr;
+        if (!c || c->attached_ != &body) continue;
+        c->attached_ = nullptr;
+        c->reattach_ = true;
     }
     for (Delivery& d : deliveries_) {
         if (d.bodyA == &body) d.bodyA = nullptr;
@@ -231,14 +243,13 @@ void TriggerWorld::Compact() {
 // A collider whose body changed ends its contacts under the old body first;
 // the pairs come back with an enter under the new one.
 void TriggerWorld::RefreshAttachments() {
-    const bool all = bodiesDirty_;
-    bodiesDirty_ = false;
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         Collider* c = colliders_[i];
         if (!c) continue;
         const Transform* parent = c->transform().Parent();
-        if (!all && parent == c->parentSeen_) continue;
+        if (!c->reattach_ && parent == c->parentSeen_) continue;
         c->parentSeen_ = parent;
+        c->reattach_ = false;
         Rigidbody* body = FindBody(*c);
         if (body == c->attached_) continue;
         if (c->contacts_ > 0) {

@@ -147,6 +147,7 @@ private:
 
     // ---- notifications
     Rigidbody* FindBody(const Collider& collider) const;
+    void MarkForReattach(GameObject& root);
     void EndContactsOf(std::uint64_t id, bool now);
     void Deliver(Kind kind, Collider* a, Collider* b, std::uint64_t lo, std::uint64_t hi);
     void DeliverSide(std::size_t delivery, bool sideB);
@@ -159,7 +160,6 @@ private:
     float cellSize_ = 4.f;
     std::uint64_t nextId_ = 0;
     bool collidersDirty_ = false;
-    bool bodiesDirty_ = false;
 
     std::vector<Collider*> colliders_;  // registration order; nullptr until compacted
     std::vector<Rigidbody*> bodies_;
