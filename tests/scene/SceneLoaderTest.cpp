@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/core/Engine.h"
 #include "platform/scene/Renderer.h"
@@ -127,6 +131,7 @@ const BadCase kBadCases[] = {
     {"bad_savable_names.json", "bad_savable_names.json", "Town/Bakery", "name", "\"Bakery\""},
     {"bad_prefab_cycle.json", "prefabs/CycleB.json", "Yard/A/B/CycleA", "prefab", "prefab cycle"},
     {"bad_json.json", "bad_json.json", "", "", "not valid JSON"},
+    {"bad_instance_name.json", "bad_instance_name.json", "Crate", "name", "a name must be a non-empty string"},
     {"bad_rule.json", "bad_rule.json", "Cart", "Probe._speed", "must not be negative"},
 };
 
@@ -164,6 +169,39 @@ TEST(Refused, ReportsEveryProblemOfAFile) {
     EXPECT_EQ(errors.All()[1].field, "Probe._count");
     EXPECT_EQ(errors.All()[2].field, "Probe._records[1]._probe");
     EXPECT_EQ(errors.All()[3].field, "Probe._records[1]._fruits[0]");
+}
+
+// Shapes of wrong data the format does not expect; each is refused with a
+// message of its own, never by an exception escaping a step.
+TEST(Refused, OddShapesAreProblemsNotExceptions) {
+    const char* texts[] = {
+        R"([])",
+        R"({"objects": 3})",
+        R"({"objects": [5], "extra": 1})",
+        R"({"objects": [{"name": "", "active": "yes", "transform": [1, 2, 3]}]})",
+        R"({"objects": [{"transform": {"position": [1, "2", 3], "turn": [0, 0, 0]}}]})",
+        R"({"objects": [{"components": 3, "children": {}}]})",
+        R"({"objects": [{"components": [7, {"type": 7}, {"type": "Probe", "fields": [], "x": 1}]}]})",
+        R"({"objects": [{"components": [{"type": "Probe", "fields": {"_count": 1e40, "_speed": 1e300, "_numbers": {},
+            "_record": [], "_fruit": 2, "_turn": [1, 2], "_tint": [1, 2, 3, 4, 5], "_other": {"prefab": 3}}}]}]})",
+        R"({"objects": [{"prefab": 3}, {"prefab": "Missing"}, {"prefab": "Crate", "overrides": []}]})",
+        R"({"objects": [{"prefab": "Crate", "overrides": {"Nope": {}, "Lid": {"components": {"Probe": 5, "Renderer": {}}},
+            ".": 4}}]})",
+        R"({"objects": [{"components": [{"type": "Probe", "fields": {"_other": {"prefab": "Missing"},
+            "_target": {"prefab": "CycleA"}, "_point": {"path": "x"}}}]}]})",
+    };
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("barnloop_odd_" + std::to_string(getpid()) + ".json")).string();
+    for (const char* text : texts) {
+        std::ofstream(path) << text;
+        Engine engine;
+        SceneErrors errors;
+        EXPECT_EQ(LoadScene(engine, Registry(), {path, "Odd", 1, Fixture("prefabs"), {}}, errors), nullptr) << text;
+        EXPECT_TRUE(engine.Scenes().empty()) << text;
+        EXPECT_FALSE(errors.Empty()) << text;
+        EXPECT_EQ(errors.ToString().find("loading stopped"), std::string::npos) << errors.ToString();
+    }
+    std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "scene/TestComponents.h"
@@ -76,6 +78,8 @@ TEST_F(Manager, AsyncLoadReportsRisingProgressThenSwitches) {
 }
 
 TEST_F(Manager, AFailedLoadReplacesNothing) {
+    std::ostringstream trace;
+    engine.Trace().SetSink(&trace);
     manager.LoadScene(2);
     auto load = manager.LoadSceneAsync(2);
     auto missing = manager.LoadSceneAsync(9);
@@ -88,6 +92,17 @@ TEST_F(Manager, AFailedLoadReplacesNothing) {
     EXPECT_EQ(manager.ActiveScene()->Name(), "Boot");
     EXPECT_EQ(LiveScenes(), (std::vector<std::string>{"Boot"}));
     EXPECT_EQ(engine.Scenes().size(), 1u);
+    EXPECT_NE(trace.str().find(R"("event":"scene_refused","index":2,"problems":1)"), std::string::npos) << trace.str();
+    engine.Trace().SetSink(nullptr);
+}
+
+TEST_F(Manager, SwitchesAreTraced) {
+    std::ostringstream trace;
+    engine.Trace().SetSink(&trace);
+    manager.LoadScene(1);
+    engine.Step(1.f / 60.f);
+    engine.Trace().SetSink(nullptr);
+    EXPECT_NE(trace.str().find(R"("event":"scene_loaded","scene":"Farm","index":1)"), std::string::npos) << trace.str();
 }
 
 }  // namespace

@@ -203,7 +203,9 @@ GameObject* Build::ExpandInstance(const json& node, const Ctx& ctx, Transform* p
     }
     const std::string name = prefab.get<std::string>();
     const PrefabDoc& doc = Doc(name);
-    const std::string instancePath = (parentPath.empty() ? "" : parentPath + "/") + node.value("name", name);
+    const auto given = node.find("name");
+    const std::string shownName = given != node.end() && given->is_string() ? given->get<std::string>() : name;
+    const std::string instancePath = (parentPath.empty() ? "" : parentPath + "/") + shownName;
     if (!doc.error.empty()) {
         Error(ctx.file, instancePath, "prefab", "prefab \"" + name + "\" cannot be used: " + doc.error);
         return nullptr;

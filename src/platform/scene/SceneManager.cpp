@@ -73,7 +73,7 @@ void SceneManager::LoadScene(std::int32_t buildIndex) {
     engine_.AtEndOfFrame([this, alive = alive_, buildIndex] {
         if (!*alive) return;
         SceneErrors errors;
-        if (!LoadSceneNow(buildIndex, errors)) LoadFailedEvent.Invoke(errors);
+        if (!LoadSceneNow(buildIndex, errors)) Refused(buildIndex, errors);
     });
 }
 
@@ -85,7 +85,7 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::LoadSceneAsync(std::int32_t buildI
         load->failed_ = true;
         load->done_ = true;
         engine_.AtEndOfFrame([this, alive = alive_, load] {
-            if (*alive) LoadFailedEvent.Invoke(load->errors_);
+            if (*alive) Refused(load->buildIndex_, load->errors_);
         });
         return load;
     }
@@ -113,11 +113,16 @@ void SceneManager::Pump(std::shared_ptr<AsyncSceneLoad> load, std::size_t stepsP
     load->done_ = true;
     if (!scene) {
         load->failed_ = true;
-        LoadFailedEvent.Invoke(load->errors_);
+        Refused(load->buildIndex_, load->errors_);
         return;
     }
     SwitchTo(*scene);
     load->progress_ = 1.f;
+}
+
+void SceneManager::Refused(std::int32_t buildIndex, const SceneErrors& errors) {
+    engine_.Trace().Emit("scene_refused", {{"index", buildIndex}, {"problems", errors.Count()}});
+    LoadFailedEvent.Invoke(errors);
 }
 
 void SceneManager::SwitchTo(Scene& scene) {
@@ -127,6 +132,7 @@ void SceneManager::SwitchTo(Scene& scene) {
     }
     for (Scene* s : leaving) engine_.UnloadScene(*s);
     active_ = &scene;
+    engine_.Trace().Emit("scene_loaded", {{"scene", scene.Name()}, {"index", scene.BuildIndex()}});
     scene.Awaken();
     SceneLoadedEvent.Invoke(scene);
 }

@@ -16,6 +16,7 @@
 // LoadSceneNow is for start-up, outside any frame. Objects handed to
 // DontDestroyOnLoad move to a scene of survivors that is never unloaded.
 // Every scene's container has the manager bound (Resolve<SceneManager>()).
+// The trace gets "scene_loaded" (scene, index) and "scene_refused" (index, problems).
 #pragma once
 
 #include <cstdint>
@@ -100,6 +101,7 @@ public:
 private:
     std::unique_ptr<SceneBuild> Begin(std::int32_t buildIndex, SceneErrors& errors);
     void SwitchTo(Scene& scene);
+    void Refused(std::int32_t buildIndex, const SceneErrors& errors);
     void Pump(std::shared_ptr<AsyncSceneLoad> load, std::size_t stepsPerFrame);
 
     Engine& engine_;
