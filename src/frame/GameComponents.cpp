@@ -7,4 +7,5 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     engine::RegisterEngineComponents(registry);
     RegisterFrameComponents(registry);
     RegisterItemsComponents(registry);
+    RegisterStoragesComponents(registry);
 }

@@ -15,3 +15,4 @@ void RegisterGameComponents(engine::ComponentRegistry& registry);
 // Per folder; each registers its folder's components and authoring rules.
 void RegisterFrameComponents(engine::ComponentRegistry& registry);
 void RegisterItemsComponents(engine::ComponentRegistry& registry);
+void RegisterStoragesComponents(engine::ComponentRegistry& registry);

@@ -6,10 +6,24 @@
 #include "items/BaseCarriedObject.h"
 #include "items/CarriedObjectsStack.h"
 #include "platform/random/Random.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/ui/Text.h"
+#include "production/BaseFabric.h"
 
 BaseStorage::BaseStorage() = default;
 BaseStorage::~BaseStorage() = default;
+
+void BaseStorage::Fields(engine::FieldVisitor& v) {
+    v.Field("_timeOffset", _timeOffset);
+    v.Field("_consumableType", _consumableType);
+    v.Field("_stacks", _stacks);
+    v.Field("_counterText", _counterText);
+    v.Field("_fabric", _fabric);
+    v.Field("_jumpPower", _jumpPower);
+    v.Field("_jumpTime", _jumpTime);
+    v.Field("_usagePositions", _usagePositions);
+    v.Field("_queue", _queue);
+}
 
 void BaseStorage::Awake() {
     ResetPositions();

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "frame/coroutines/CoroutineObject.h"
+#include "items/CarriedObjectsStack.h"
 #include "items/ConsumableType.h"
 #include "platform/core/Component.h"
 #include "platform/events/Event.h"
@@ -41,7 +42,6 @@ class Transform;
 class BaseCarriedObject;
 class BaseFabric;
 class BaseGatherer;
-class CarriedObjectsStack;
 class Consumer;
 class ConsumersQueue;
 
@@ -59,6 +59,8 @@ public:
     engine::Event<> SuccessEvent;
     // Raised once when the test answers false and the put routine ends.
     engine::Event<> FailEvent;
+
+    void Fields(engine::FieldVisitor& v) override;
 
     // ---- properties
     float TimeOffset() const { return _timeOffset; }

@@ -5,10 +5,17 @@
 #include "items/BaseCarriedObject.h"
 #include "items/GathererObjectsStack.h"
 #include "platform/core/Engine.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/tween/TweenManager.h"
 
 CartStorage::CartStorage() = default;
 CartStorage::~CartStorage() = default;
+
+void CartStorage::Fields(engine::FieldVisitor& v) {
+    BaseStorage::Fields(v);
+    v.Field("_bigStacks", _bigStacks);
+    v.Field("_bigConsuambles", _bigConsuambles);
+}
 
 void CartStorage::Awake() {
     BaseStorage::Awake();

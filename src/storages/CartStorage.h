@@ -21,6 +21,8 @@ public:
     CartStorage();
     ~CartStorage() override;
 
+    void Fields(engine::FieldVisitor& v) override;
+
     std::vector<std::unique_ptr<GathererObjectsStack>>& BigStacks() { return _bigStacks; }
     std::int32_t CurrentBigStackIndex() const { return _currentBigStackIndex; }
 

@@ -5,8 +5,14 @@
 
 #include "gatherers/AssistantGatherer.h"
 #include "gatherers/BaseGatherer.h"
+#include "platform/scene/FieldVisitor.h"
 #include "production/BaseFabric.h"
 #include "storages/BodyComponent.h"
+
+void Storage::Fields(engine::FieldVisitor& v) {
+    BaseStorage::Fields(v);
+    v.Field("_takingCoef", _takingCoef);
+}
 
 void Storage::Awake() {
     BaseStorage::Awake();

@@ -29,6 +29,7 @@ public:
     // each gets its own stack's capacity divided by their number.
     void AddTargetedAssistant(AssistantGatherer* assistant);
 
+    void Fields(engine::FieldVisitor& v) override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
 

@@ -10,6 +10,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Renderer.h"
+#include "platform/ui/Text.h"
 
 namespace engine {
 
@@ -23,6 +24,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<BoxCollider>("BoxCollider");
     registry.Register<CapsuleCollider>("CapsuleCollider");
     registry.Register<Rigidbody>("Rigidbody");
+    registry.Register<Text>("Text");
 }
 
 }  // namespace engine

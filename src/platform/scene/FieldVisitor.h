@@ -11,6 +11,7 @@
 //       v.Field("_player", _player);                     // a reference: GameObject*, Transform* or T*
 //       v.Field("_wayPoints", _wayPoints);               // std::vector of any field type
 //       v.Field("_storageWithPath", _storageWithPath);   // a plain record with its own Fields()
+//       v.Field("_stacks", _stacks);                     // std::vector<std::unique_ptr<Record>>
 //   }
 //
 // A base class lists its own fields and derived classes call it first:
@@ -32,6 +33,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -118,6 +120,14 @@ public:
         if (!BeginRecord(name)) return;
         record.Fields(*this);
         EndRecord();
+    }
+
+    // A record held through an owning pointer, so that lists of records that
+    // cannot be moved (stacks) are fields too; an empty pointer gets a new record.
+    template <FieldRecord R>
+    void Field(std::string_view name, std::unique_ptr<R>& record) {
+        if (!record) record = std::make_unique<R>();
+        Field(name, *record);
     }
 
     template <class T>

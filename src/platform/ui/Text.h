@@ -14,6 +14,8 @@ public:
     const std::string& text() const { return text_; }
     void SetText(std::string text) { text_ = std::move(text); }
 
+    void Fields(FieldVisitor& v) override;
+
 private:
     std::string text_;
 };
