@@ -5,6 +5,7 @@
 #include "frame/utilities/Convertor.h"
 #include "frame/utilities/Probabilities.h"
 #include "frame/utilities/Vector3Extensions.h"
+#include "platform/persistence/Clock.h"
 #include "platform/random/Random.h"
 
 TEST(Convertor, SecondsToHMS) {
@@ -14,6 +15,21 @@ TEST(Convertor, SecondsToHMS) {
     } cases[] = {{3661, "01:01:01"}, {360000, "100:00:00"}, {0, "00:00:00"}, {59, "00:00:59"}, {86399, "23:59:59"},
                  {-61, "00:-01:-01"}};
     for (const auto& c : cases) EXPECT_EQ(Convertor::ConvertSecondsToHMSString(c.seconds), c.text) << c.seconds;
+}
+
+TEST(Convertor, SecondsFromARecordedMomentToTheLocalNow) {
+    using engine::DateTime;
+    using engine::DateTimeKind;
+    const DateTime now = *DateTime::FromParts(2026, 12, 23, 12, 0, 0, DateTimeKind::Local);
+    engine::Clock::Set(now);
+    const engine::TimeSpan almostTwoSeconds{2 * engine::TimeSpan::TicksPerSecond - 1};
+    EXPECT_EQ(Convertor::CalculateTimeSpanToCurrentMomentInSeconds(now - almostTwoSeconds), 1);  // truncated
+    EXPECT_EQ(Convertor::CalculateTimeSpanToCurrentMomentInSeconds(now + almostTwoSeconds), -1);
+    EXPECT_EQ(Convertor::CalculateTimeSpanToCurrentMomentInSeconds(*DateTime::FromParts(2026, 12, 22, 12, 0, 0,
+                                                                                        DateTimeKind::Local)),
+              86400);
+    EXPECT_EQ(Convertor::CalculateTimeSpanToCurrentMomentInSeconds(DateTime{}), std::numeric_limits<int>::max());
+    engine::Clock::UseSystemTime();
 }
 
 TEST(Probabilities, NormalisesBySum) {
