@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -145,6 +146,8 @@ TEST(AtomicFile, ReplacesWholeFileAndLeavesNoTemporary) {
     EXPECT_FALSE(engine::ReadWholeFile(dir.File("missing"), 100));
     EXPECT_THROW(engine::ReadWholeFile(path, 4), std::runtime_error);
     EXPECT_THROW(engine::ReadWholeFile(dir.File("sub"), 100), std::system_error);
+    ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
+    EXPECT_THROW(engine::ReadWholeFile(dir.File("fifo"), 100), std::system_error);  // refused, not waited on
 }
 
 TEST(AtomicFile, FailureRaisesAndKeepsTheOldFile) {

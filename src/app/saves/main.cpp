@@ -28,11 +28,10 @@ namespace {
 
 constexpr int Bad = 1;
 constexpr int Usage = 2;
-constexpr std::size_t MaxFileBytes = 1024 * 1024;
 
 // The record of a save file, checked all the way to one of the seven records.
 engine::nrbf::ClassRecord ReadRecord(const std::string& path) {
-    const auto bytes = engine::ReadWholeFile(path, MaxFileBytes);
+    const auto bytes = engine::ReadWholeFile(path, SaveSystem::MaxSaveFileBytes);
     if (!bytes) throw std::runtime_error("no such file");
     engine::nrbf::ClassRecord record = engine::nrbf::Read(*bytes);
     SaveSystem::FromClassRecord(record);

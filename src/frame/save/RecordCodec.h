@@ -5,6 +5,7 @@
 // accepted, since the class name alone tells which record a file holds.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -17,6 +18,8 @@
 namespace SaveSystem {
 
 inline constexpr std::string_view LibraryName = "barnloop, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+// Records are a few hundred bytes; a file this large is not one, and is not read whole.
+inline constexpr std::size_t MaxSaveFileBytes = 1024 * 1024;
 
 // Raises std::invalid_argument for an IData that is not one of the save records.
 engine::nrbf::ClassRecord ToClassRecord(const IData& model);

@@ -11,9 +11,6 @@ namespace SaveSystem {
 
 namespace {
 
-// Save records are a few hundred bytes; anything this large is not one.
-constexpr std::size_t MaxSaveFileBytes = 1024 * 1024;
-
 std::unique_ptr<IData> LoadFile(const std::string& fullPath) {
     try {
         auto bytes = engine::SharedWriter().Pending(fullPath);

@@ -84,7 +84,8 @@ void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
 }
 
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, std::size_t maxBytes) {
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking so that a FIFO in place of a save file is refused rather than waited on.
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.Get() < 0) {
         if (errno == ENOENT) return std::nullopt;
         Raise(errno, "opening " + path);

@@ -1,0 +1,97 @@
+// Save costs: what one SaveAsync costs the calling (main) thread, what one full
+// atomic write costs the writer thread, and how a burst of saves of one file
+// coalesces into few writes.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "frame/save/LevelModel.h"
+#include "frame/save/RecordCodec.h"
+#include "frame/save/Saver.h"
+#include "platform/persistence/AtomicFile.h"
+#include "platform/persistence/BackgroundWriter.h"
+#include "platform/persistence/Clock.h"
+#include "platform/persistence/DataDirectory.h"
+
+namespace {
+
+// Saves go to a fresh directory beside the system's temporary files, never the user's data.
+const std::string& BenchDataPath() {
+    static const std::string path = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "barnloop-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        engine::SetDataPath(pattern);
+        return engine::DataPath();
+    }();
+    return path;
+}
+
+LevelModel SampleLevel() {
+    LevelModel m;
+    m.SetLevel(2);
+    m.SetProgress(0.5f);
+    m.SetTimeToReward(-30);
+    m.SetExitTime(engine::Clock::SystemNow());
+    m.SetMaxTimeToReward(3600);
+    m.SetReward(100);
+    m.SetIsUnlcok(true);
+    return m;
+}
+
+void BM_SaveAsyncCallingThread(benchmark::State& state) {
+    BenchDataPath();
+    LevelModel m = SampleLevel();
+    std::int32_t reward = 0;
+    for (auto _ : state) {
+        m.SetReward(++reward);
+        benchmark::DoNotOptimize(SaveSystem::Saver::SaveAsync(m, "Level1"));
+    }
+    SaveSystem::Saver::Flush();
+}
+BENCHMARK(BM_SaveAsyncCallingThread);
+
+void BM_AtomicWriteOneRecord(benchmark::State& state) {
+    const std::string path = BenchDataPath() + "AtomicLevel";
+    const auto bytes = SaveSystem::Encode(SampleLevel());
+    for (auto _ : state) engine::WriteFileAtomically(path, bytes);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_AtomicWriteOneRecord)->Unit(benchmark::kMicrosecond);
+
+void BM_BurstOf1000SavesOfOneFile(benchmark::State& state) {
+    BenchDataPath();
+    LevelModel m = SampleLevel();
+    std::uint64_t writes = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = engine::SharedWriter().WritesDone();
+        for (std::int32_t i = 1; i <= 1000; ++i) {
+            m.SetReward(i);
+            SaveSystem::Saver::SaveAsync(m, "Burst");
+        }
+        SaveSystem::Saver::Flush();
+        writes += engine::SharedWriter().WritesDone() - before;
+        LevelModel onDisk;
+        if (!SaveSystem::Saver::Load("Burst", onDisk) || onDisk.Reward() != 1000) {
+            state.SkipWithError("the last record is not on disk");
+            break;
+        }
+    }
+    state.counters["writes_per_burst"] =
+        benchmark::Counter(static_cast<double>(writes) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_BurstOf1000SavesOfOneFile)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    SaveSystem::Saver::Flush();
+    std::error_code ec;
+    std::filesystem::remove_all(BenchDataPath(), ec);
+    return 0;
+}
