@@ -8,4 +8,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterFrameComponents(registry);
     RegisterItemsComponents(registry);
     RegisterStoragesComponents(registry);
+    RegisterGatherersComponents(registry);
+    RegisterMovementComponents(registry);
+    RegisterPresentationComponents(registry);
 }

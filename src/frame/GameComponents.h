@@ -16,3 +16,6 @@ void RegisterGameComponents(engine::ComponentRegistry& registry);
 void RegisterFrameComponents(engine::ComponentRegistry& registry);
 void RegisterItemsComponents(engine::ComponentRegistry& registry);
 void RegisterStoragesComponents(engine::ComponentRegistry& registry);
+void RegisterGatherersComponents(engine::ComponentRegistry& registry);
+void RegisterMovementComponents(engine::ComponentRegistry& registry);
+void RegisterPresentationComponents(engine::ComponentRegistry& registry);

@@ -3,7 +3,15 @@
 #include "items/BaseConsumableObject.h"
 #include "platform/core/Engine.h"
 #include "platform/math/Quaternion.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/tween/TweenManager.h"
+
+void BaseGatherer::Fields(engine::FieldVisitor& v) {
+    v.Field("_priority", _priority);
+    v.Field("_stack", _stack);
+    v.Field("_jumpPower", _jumpPower);
+    v.Field("_jumpTime", _jumpTime);
+}
 
 void BaseGatherer::Awake() {
     _stack.Init();

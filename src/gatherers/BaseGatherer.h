@@ -44,6 +44,8 @@ public:
     float JumpPower() const { return _jumpPower; }
     float JumpTime() const { return _jumpTime; }
 
+    void Fields(engine::FieldVisitor& v) override;
+
 protected:
     friend struct GathererTesting;  // tests configure gatherers without a scene file
 

@@ -4,7 +4,14 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/tween/TweenManager.h"
+
+void HumanGatherer::Fields(engine::FieldVisitor& v) {
+    BaseGatherer::Fields(v);
+    v.Field("_gatheringAnimationLayerIndex", _gatheringAnimationLayerIndex);
+    v.Field("_animator", _animator);
+}
 
 void HumanGatherer::Gather(BaseConsumableObject* crop) {
     if (crop) RaiseArms(crop->HandSpace());

@@ -37,6 +37,7 @@ public:
     void SetAnimator(engine::Animator* animator) { _animator = animator; }
 
     void OnTriggerEnter(engine::Collider& other) override;
+    void Fields(engine::FieldVisitor& v) override;
 
 protected:
     friend struct GathererTesting;  // tests configure gatherers without a scene file

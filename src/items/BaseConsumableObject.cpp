@@ -1,12 +1,10 @@
 #include "items/BaseConsumableObject.h"
 
-#include "customers/AvailableConsumables.h"
-#include "presentation/BaseProceduralAnimation.h"
+void BaseConsumableObject::Fields(engine::FieldVisitor& v) {
+    v.Field("_handSpace", _handSpace);
+    v.Field("_consumableType", _consumableType);
+}
 
 void BaseConsumableObject::Build() {
     if (_allAvailableConsumables) _allAvailableConsumables->AddConsumable(_consumableType);
-}
-
-void BaseConsumableObject::PlayAnimation(BaseProceduralAnimation* animation) {
-    if (animation) animation->Play();
 }

@@ -9,12 +9,13 @@
 // from the level's factory of T: the seven plants (Plants.h) only fix T.
 #pragma once
 
+#include "customers/AvailableConsumables.h"
 #include "items/BaseCarriedObject.h"
 #include "items/ConsumableType.h"
+#include "platform/container/Container.h"
 #include "platform/core/Component.h"
-
-class AvailableConsumables;
-class BaseProceduralAnimation;
+#include "platform/scene/FieldVisitor.h"
+#include "presentation/BaseProceduralAnimation.h"
 
 class BaseConsumableObject : public engine::Component {
 public:
@@ -25,6 +26,10 @@ public:
     float HandSpace() const { return _handSpace; }
     ::ConsumableType ConsumableType() const { return _consumableType; }
 
+    void Fields(engine::FieldVisitor& v) override;
+    // The registry is optional: a level without one still has working fields.
+    void Inject(engine::Container& c) override { Constructor(c.TryResolve<AvailableConsumables>()); }
+
     virtual void Build();
     // A new item at the crop's position; nullptr when the level has no pool for it.
     virtual BaseCarriedObject* Take() = 0;
@@ -34,7 +39,6 @@ protected:
 
     explicit BaseConsumableObject(::ConsumableType kind) : _consumableType(kind) {}
     void Start() override { Build(); }
-    static void PlayAnimation(BaseProceduralAnimation* animation);
 
     float _handSpace = 1.f;
     ::ConsumableType _consumableType;
@@ -47,8 +51,17 @@ public:
     using BaseConsumableObject::Constructor;
     void Constructor(BaseCarriedObject::Factory<T> carriedFactory) { _carriedFactory = carriedFactory; }
 
+    void Fields(engine::FieldVisitor& v) override {
+        BaseConsumableObject::Fields(v);
+        v.Field("_animation", _animation);
+    }
+    void Inject(engine::Container& c) override {
+        BaseConsumableObject::Inject(c);
+        Constructor(c.Resolve<BaseCarriedObject::Factory<T>>());
+    }
+
     BaseCarriedObject* Take() override {
-        PlayAnimation(_animation);
+        if (_animation) _animation->Play();
         T* item = _carriedFactory.Create();
         if (item) item->transform().SetPosition(transform().Position());
         return item;

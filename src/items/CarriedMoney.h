@@ -1,23 +1,41 @@
-// A money bill. Its Cost is the bill's value. The player banks a bill by
-// touching its sphere volume; that and the obstacle rule come with the trigger
-// volumes.
+// A money bill. Its Cost is the bill's value.
+//
+// A bill lying in the world is banked by the player touching its sphere
+// volume. A building or other navigation obstacle touching it grows the sphere
+// to radius 100, so the player reaches a bill stuck in a wall from nearly
+// anywhere. Going back to the pool restores the radius and switches the volume
+// off; spawning does not switch it on again, so a reused bill is picked up
+// only once whoever scatters it (the reward burst) turns its volume on.
 #pragma once
 
 #include "items/BaseCarriedObject.h"
 
 namespace engine {
+class Collider;
 class SphereCollider;
-}
+}  // namespace engine
 class Player;
 
 class CarriedMoney final : public BaseCarriedObject {
 public:
     static constexpr ::ConsumableType Kind = ::ConsumableType::Money;
     static constexpr const char* ClassName = "CarriedMoney";
+    static constexpr float ObstacleRadius = 100.f;
     CarriedMoney() : BaseCarriedObject(Kind) {}
+
+    engine::SphereCollider* Collider() const { return _collider; }
+    void SetCollider(engine::SphereCollider* collider) { _collider = collider; }
+
+    void Fields(engine::FieldVisitor& v) override;
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnDespawned() override;
+
+protected:
+    void Start() override;
 
 private:
     engine::SphereCollider* _collider = nullptr;
     Player* _player = nullptr;
     float _radius = 0.f;
+    bool _radiusCaptured = false;
 };

@@ -3,6 +3,8 @@
 #include "items/CarriedGoods.h"
 #include "items/CarriedMaxIdentifier.h"
 #include "items/CarriedMoney.h"
+#include "items/Money.h"
+#include "items/Plants.h"
 #include "platform/scene/ComponentRegistry.h"
 
 void RegisterItemsComponents(engine::ComponentRegistry& registry) {
@@ -35,4 +37,13 @@ void RegisterItemsComponents(engine::ComponentRegistry& registry) {
     registry.Register<CarriedMoney>("CarriedMoney");
     registry.Register<CarriedBox>("CarriedBox");
     registry.Register<CarriedMaxIdentifier>("CarriedMaxIdentifier");
+
+    registry.Register<Wheat>("Wheat");
+    registry.Register<Corn>("Corn");
+    registry.Register<Strawberry>("Strawberry");
+    registry.Register<Tomato>("Tomato");
+    registry.Register<Mushroom>("Mushroom");
+    registry.Register<Flower>("Flower");
+    registry.Register<CoffeeBeans>("CoffeeBeans");
+    registry.Register<Money>("Money");
 }

@@ -11,6 +11,11 @@ public:
     using BaseConsumableObject::Constructor;
     void Constructor(BaseCarriedObject::Factory<CarriedMoney> moneyFactory) { _moneyFactory = moneyFactory; }
 
+    void Inject(engine::Container& c) override {
+        BaseConsumableObject::Inject(c);
+        Constructor(c.Resolve<BaseCarriedObject::Factory<CarriedMoney>>());
+    }
+
     BaseCarriedObject* Take() override;
 
 private:

@@ -13,6 +13,8 @@ class Player : public engine::Component {
 public:
     PlayerGatherer* Gatherer() const { return _gatherer; }
 
+    void Fields(engine::FieldVisitor& v) override;
+
 private:
     friend struct PlayerTesting;  // tests wire the player without a scene file
 

@@ -17,6 +17,8 @@ public:
     virtual void Stop();
     bool InProcess() const { return _inProcess; }
 
+    void Fields(engine::FieldVisitor& v) override;
+
 protected:
     void Awake() override {
         if (_autoPlay) Play();

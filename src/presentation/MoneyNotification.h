@@ -15,6 +15,8 @@ public:
     void SetMoneyCounter(engine::Text* text) { _text = text; }
     bool InProcess() const { return _inProcess; }
 
+    void Fields(engine::FieldVisitor& v) override;
+
     void Turn(bool state) {
         gameObject().SetActive(state);
         _inProcess = state;

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "gatherers/HumanGatherer.h"
+#include "gatherers/PlayerGatherer.h"
 #include "items/BaseConsumableObject.h"
 #include "items/CarriedGoods.h"
 #include "items/CarriedMoney.h"
@@ -47,6 +49,27 @@ struct GathererTesting {
         g._animator = animator;
         g._gatheringAnimationLayerIndex = layer;
     }
+    static void SetInitCost(PlayerGatherer& p, std::int32_t initCost) { p._initCost = initCost; }
+    static void SetSaveDelay(PlayerGatherer& p, float seconds) { p._timeBeforeSaveMoney = seconds; }
+    static void SetFlight(PlayerGatherer& p, float seconds) { p._curve = engine::AnimationCurve::Linear(0.f, 0.f, seconds, 1.f); }
+    static void SetPop(PlayerGatherer& p, float value, float seconds) {
+        p._volumeIncreaseValue = value;
+        p._volumeIncreaseTime = seconds;
+    }
+    static void SetCatcher(PlayerGatherer& p, int layer, engine::GameObject* net, float catchDuration) {
+        p._cathingAnimationLayerIndex = layer;
+        p._catchObject = net;
+        p._catchDuration = catchDuration;
+    }
+    static void SetNotifications(PlayerGatherer& p, std::vector<MoneyNotification*> labels, engine::Transform* place,
+                                 float delay, float rise, float riseTime) {
+        p._moneyNotifications = std::move(labels);
+        p._gatherMoneyPlace = place;
+        p._durationMoneyNotificationFlyStart = delay;
+        p._moneyNotificationFlyOffset = {0.f, rise, 0.f};
+        p._moneyNotificationFlyTime = riseTime;
+    }
+    static void SetMoneyText(PlayerGatherer& p, engine::Text* text) { p._moneyText = text; }
 };
 
 class GathererLevel : public ::testing::Test {
@@ -54,14 +77,16 @@ protected:
     engine::Engine engine;
     engine::Scene& scene = engine.CreateScene("Farm", 1);
 
-    // A pool of T whose copies look like `look`.
+    // A pool of T whose copies look like `look`; `dress` adds what else the template has.
     template <class T>
-    engine::ObjectPool& Pool(ItemLook look = {}) {
+    engine::ObjectPool& Pool(ItemLook look = {}, std::function<void(engine::GameObject&, T&)> dress = {}) {
         auto* pool = new engine::ObjectPool(
-            [this, look]() -> engine::GameObject& {
+            [this, look, dress]() -> engine::GameObject& {
                 engine::GameObject& o = scene.CreateObject(std::string(T::ClassName) + std::to_string(made_++));
                 o.SetActive(false);
-                ItemTesting::Look(*o.AddComponent<T>(), look);
+                T& item = *o.AddComponent<T>();
+                ItemTesting::Look(item, look);
+                if (dress) dress(o, item);
                 return o;
             },
             0);

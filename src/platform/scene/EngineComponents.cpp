@@ -1,5 +1,6 @@
 #include "platform/scene/EngineComponents.h"
 
+#include "platform/animation/Animator.h"
 #include "platform/input/JoystickModel.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshObstacle.h"
@@ -16,6 +17,7 @@ namespace engine {
 
 void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<Renderer>("Renderer");
+    registry.Register<Animator>("Animator");
     registry.Register<NavMeshSurface>("NavMeshSurface");
     registry.Register<NavMeshObstacle>("NavMeshObstacle");
     registry.Register<NavMeshAgent>("NavMeshAgent");

@@ -1,0 +1,122 @@
+// The player character's carrier and wallet.
+//
+// As a HumanGatherer it harvests, takes and hands over goods. It also holds the
+// money balance (saved under the player object's name), banks bills that fly
+// to it or that it walks into, pays for buy places and upgrades, shows the
+// "+N" notification after a pile of money is collected, and turns into the
+// thief catcher on demand, refusing every transfer while it is one.
+//
+// Saving: GiveMoney and Pay save at once; banked bills save once, after
+// _timeBeforeSaveMoney of quiet following the last bill of a burst, together
+// with the one MoneyChangedEvent of that burst.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "frame/coroutines/CoroutineObject.h"
+#include "frame/coroutines/Timer.h"
+#include "gatherers/HumanGatherer.h"
+#include "gatherers/IFieldGatherer.h"
+#include "gatherers/IMoneyGatherer.h"
+#include "frame/save/PlayerGathererModel.h"
+#include "items/CarriedMoney.h"
+#include "platform/math/Vector.h"
+#include "platform/tween/Ease.h"
+#include "platform/tween/TweenManager.h"
+#include "storages/ITrashcanThrowing.h"
+
+namespace engine {
+class Text;
+}
+class BaseProceduralAnimation;
+class MoneyNotification;
+
+class PlayerGatherer final : public HumanGatherer,
+                             public IFieldGatherer,
+                             public IMoneyGatherer,
+                             public ITrashcanThrowing {
+public:
+    PlayerGatherer();
+    ~PlayerGatherer() override;
+
+    engine::Event<> MoneyChangedEvent;
+
+    void Constructor(BaseCarriedObject::Factory<CarriedMoney> factory) { _factory = factory; }
+    void Inject(engine::Container& c) override;
+    void Fields(engine::FieldVisitor& v) override;
+    bool SavesUnderObjectName() const override { return true; }
+
+    // The balance; reading it first loads (or creates) the record.
+    std::int32_t Money();
+
+    void Gather(BaseConsumableObject* crop) override;
+    void Gather(BaseCarriedObject* item) override;
+    BaseCarriedObject* Put(::ConsumableType kind) override;
+    BaseCarriedObject* PutEndObject() override;
+    bool IsAvailable(BaseStorage* storage, bool isLoadingToStorage) override;
+
+    void TakeMoney(BaseCarriedObject* bill, bool inWorldCoords);
+    BaseCarriedObject* GiveMoney(std::int32_t moneyValue);
+    // A negative cost adds money (offline income is paid this way).
+    void Pay(std::int32_t cost);
+    void PushMoneyNotification();
+    // Bills in the pile just collected; set by the money pile before it asks
+    // for the notification, back to 0 once the notification shows.
+    std::int32_t GatheredMoneyCount() const { return _gatheredMoneyCount; }
+    void SetGatheredMoneyCount(std::int32_t count) { _gatheredMoneyCount = count; }
+    void ExitMoneyChangeZone() { MoneyChangedEvent.Invoke(); }
+
+    void TurnCatcher(bool on);
+    void Catch();
+    float CatchingLayerWeight() const;
+    void SetCatchingLayerWeight(float weight);
+
+    BaseProceduralAnimation* UiNotificationAnimation() const { return _uiNotificationAnimation; }
+
+protected:
+    void Awake() override;
+    void OnDisable() override;
+    void OnSuccessGather(BaseCarriedObject* item) override;
+
+private:
+    friend struct GathererTesting;
+
+    void LoadModel();
+    void SaveModel();
+    void SetMoney(std::int32_t money);
+    void ShowNotification();
+    engine::Routine SaveAfterQuiet();
+    engine::Routine FlyToStack(BaseCarriedObject* bill, float flightTime);
+    void Land(BaseCarriedObject* bill);
+
+    float _volumeIncreaseTime = 0.2f;
+    float _volumeIncreaseValue = 1.2f;
+    engine::Text* _moneyText = nullptr;
+    std::int32_t _initCost = 0;
+    engine::Transform* _gatherMoneyPlace = nullptr;
+    float _timeBeforeSaveMoney = 1.f;
+    engine::AnimationCurve _curve;
+    BaseProceduralAnimation* _uiNotificationAnimation = nullptr;
+    float _durationMoneyNotificationFlyStart = 0.f;
+    std::vector<MoneyNotification*> _moneyNotifications;
+    engine::Vector3 _moneyNotificationFlyOffset{};
+    float _moneyNotificationFlyTime = 0.5f;
+    int _cathingAnimationLayerIndex = 2;
+    engine::GameObject* _catchObject = nullptr;
+    float _catchDuration = 1.f;
+
+    PlayerGathererModel _playerModel;
+    bool _modelLoaded = false;
+    BaseCarriedObject::Factory<CarriedMoney> _factory;
+    std::unique_ptr<CoroutineWrapper::CoroutineObject> _saveCoroutine;
+    bool _isAvailable = true;
+    std::unique_ptr<CoroutineWrapper::Timer> _turnCatherTimer;
+    std::unique_ptr<CoroutineWrapper::Timer> _notificationTimer;
+    std::vector<std::unique_ptr<CoroutineWrapper::Timer>> _notificationOffTimers;
+    // Bills banked and still flying: each is banked once, and none is left
+    // stranded in the world if the player goes away mid-flight.
+    std::vector<BaseCarriedObject*> _flyingBills;
+    std::int32_t _gatheredMoneyCount = 0;
+};

@@ -1,0 +1,48 @@
+#include "items/CarriedMoney.h"
+
+#include "gatherers/PlayerGatherer.h"
+#include "movement/Player.h"
+#include "platform/navigation/NavMeshObstacle.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/scene/FieldVisitor.h"
+
+namespace {
+
+// The object a touching volume belongs to: its body's, or its own without one.
+engine::GameObject& BodyObject(engine::Collider& other) {
+    if (engine::Rigidbody* body = other.AttachedRigidbody()) return body->gameObject();
+    return other.gameObject();
+}
+
+}  // namespace
+
+void CarriedMoney::Fields(engine::FieldVisitor& v) {
+    BaseCarriedObject::Fields(v);
+    v.Field("_collider", _collider);
+}
+
+void CarriedMoney::Start() {
+    if (_collider && !_radiusCaptured) {
+        _radius = _collider->Radius();
+        _radiusCaptured = true;
+    }
+}
+
+void CarriedMoney::OnTriggerEnter(engine::Collider& other) {
+    engine::GameObject& body = BodyObject(other);
+    if (Player* player = body.GetComponentInParent<Player>()) {
+        _player = player;
+        if (PlayerGatherer* gatherer = player->Gatherer()) gatherer->Gather(this);
+    }
+    if (_collider && (body.GetComponent<engine::NavMeshObstacle>() || other.gameObject().GetComponent<engine::NavMeshObstacle>()))
+        _collider->SetRadius(ObstacleRadius);
+}
+
+void CarriedMoney::OnDespawned() {
+    BaseCarriedObject::OnDespawned();
+    if (_collider) {
+        if (_radiusCaptured) _collider->SetRadius(_radius);
+        _collider->SetEnabled(false);
+    }
+}
