@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/math/Quaternion.h"
 #include "platform/scene/FieldVisitor.h"
+#include "platform/trace/TraceLog.h"
 #include "platform/tween/TweenManager.h"
 
 void BaseGatherer::Fields(engine::FieldVisitor& v) {
@@ -20,15 +21,25 @@ void BaseGatherer::Awake() {
 
 void BaseGatherer::Gather(BaseConsumableObject* crop) {
     if (!crop) return;
+    const std::int32_t before = _stack.Count();
     if (!_stack.IsFull()) _stack.Push(crop->Take(), _jumpPower, _jumpTime);
+    TraceGather(crop->ConsumableType(), _stack.Count() > before);
     InvokeGaherEvent(crop->ConsumableType());
 }
 
 void BaseGatherer::Gather(BaseCarriedObject* item) {
     if (!item) return;
     engine().Tweens().Kill(&item->transform());
+    const std::int32_t before = _stack.Count();
     _stack.Push(item, _jumpPower, _jumpTime);
+    TraceGather(item->ConsumableType(), _stack.Count() > before);
     InvokeGaherEvent(item->ConsumableType());
+}
+
+void BaseGatherer::TraceGather(::ConsumableType kind, bool taken) {
+    engine::TraceLog& trace = engine().Trace();
+    if (!trace.Enabled()) return;
+    trace.Emit("gather", {{"gatherer", gameObject().Path()}, {"kind", ConsumableTypeName(kind)}, {"taken", taken}});
 }
 
 BaseCarriedObject* BaseGatherer::Put(::ConsumableType kind) { return _stack.GetItemOfType(kind); }

@@ -53,6 +53,8 @@ protected:
     // Runs on every successful push onto the stack: tilts the new item.
     virtual void OnSuccessGather(BaseCarriedObject* item);
     void InvokeGaherEvent(::ConsumableType kind);
+    // One trace line per gather call: what came and whether the stack took it.
+    void TraceGather(::ConsumableType kind, bool taken);
 
     std::int32_t _priority = 0;
     GathererObjectsStack _stack;

@@ -12,6 +12,7 @@
 #include "platform/random/Random.h"
 #include "platform/container/Container.h"
 #include "platform/scene/FieldVisitor.h"
+#include "platform/trace/TraceLog.h"
 #include "platform/ui/Text.h"
 #include "presentation/BaseProceduralAnimation.h"
 #include "presentation/MoneyNotification.h"
@@ -132,6 +133,12 @@ void PlayerGatherer::SetMoney(std::int32_t money) {
     if (_moneyText) _moneyText->SetText("<sprite=0>" + std::to_string(money));
 }
 
+void PlayerGatherer::TraceMoney(std::string_view reason, std::int64_t amount) {
+    engine::TraceLog& trace = engine().Trace();
+    if (!trace.Enabled()) return;
+    trace.Emit("money", {{"gatherer", gameObject().Path()}, {"reason", reason}, {"amount", amount}, {"balance", Money()}});
+}
+
 // ---- transfers
 
 void PlayerGatherer::Gather(BaseConsumableObject* crop) {
@@ -183,6 +190,7 @@ void PlayerGatherer::TakeMoney(BaseCarriedObject* bill, bool) {
     if (std::find(_flyingBills.begin(), _flyingBills.end(), bill) != _flyingBills.end()) return;
     InvokeGaherEvent(bill->ConsumableType());
     SetMoney(SaturatingAdd(Money(), bill->Cost()));
+    TraceMoney("bank", bill->Cost());
     _saveCoroutine->Start();
 
     const auto& keys = _curve.Keys();
@@ -228,6 +236,7 @@ BaseCarriedObject* PlayerGatherer::GiveMoney(std::int32_t moneyValue) {
     bill->SetCost(moneyValue);
     bill->transform().SetPosition(_stack.StartPoint()->Position());
     SetMoney(SaturatingAdd(Money(), -static_cast<std::int64_t>(moneyValue)));
+    TraceMoney("give", -static_cast<std::int64_t>(moneyValue));
     SaveModel();
     return bill;
 }
@@ -235,6 +244,7 @@ BaseCarriedObject* PlayerGatherer::GiveMoney(std::int32_t moneyValue) {
 void PlayerGatherer::Pay(std::int32_t cost) {
     if (!_isAvailable) return;
     SetMoney(SaturatingAdd(Money(), -static_cast<std::int64_t>(cost)));
+    TraceMoney("pay", -static_cast<std::int64_t>(cost));
     SaveModel();
     MoneyChangedEvent.Invoke();
 }

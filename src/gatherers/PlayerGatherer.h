@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "frame/coroutines/CoroutineObject.h"
@@ -86,6 +87,7 @@ private:
     void LoadModel();
     void SaveModel();
     void SetMoney(std::int32_t money);
+    void TraceMoney(std::string_view reason, std::int64_t amount);
     void ShowNotification();
     engine::Routine SaveAfterQuiet();
     engine::Routine FlyToStack(BaseCarriedObject* bill, float flightTime);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -350,4 +351,27 @@ TEST_F(Wallet, AMoneyPileServesThePlayerEvenWithAFullStack) {
     player->TurnCatcher(true);
     EXPECT_FALSE(player->IsAvailable(&pile, false));
     EXPECT_FALSE(player->IsAvailable(&shelf, true));
+}
+
+TEST_F(Wallet, MoneyAndGathersReachTheRunTrace) {
+    std::ostringstream trace;
+    engine.Trace().SetSink(&trace);
+    player->Gather(Bill());
+    player->Pay(5);
+    player->GiveMoney(3);
+    for (int i = 0; i < 3; ++i) player->Gather(Spawn<CarriedBread>(breadPool));  // the third finds the stack full
+    engine.Trace().SetSink(nullptr);
+
+    std::vector<std::string> lines;
+    std::istringstream in(trace.str());
+    for (std::string line; std::getline(in, line);) lines.push_back(line.substr(line.find("\"event\"")));
+    const std::vector<std::string> expected{
+        R"("event":"money","gatherer":"Player","reason":"bank","amount":10,"balance":110})",
+        R"("event":"money","gatherer":"Player","reason":"pay","amount":-5,"balance":105})",
+        R"("event":"money","gatherer":"Player","reason":"give","amount":-3,"balance":102})",
+        R"("event":"gather","gatherer":"Player","kind":"Bread","taken":true})",
+        R"("event":"gather","gatherer":"Player","kind":"Bread","taken":true})",
+        R"("event":"gather","gatherer":"Player","kind":"Bread","taken":false})",
+    };
+    EXPECT_EQ(lines, expected);
 }
