@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <thread>
 
+#include "ChildProcess.h"
 #include "SaveTestSupport.h"
 #include "platform/persistence/AtomicFile.h"
 #include "platform/persistence/BackgroundWriter.h"
@@ -175,16 +176,16 @@ TEST(AtomicFile, KilledWriterLeavesOneWholeRecord) {
     const Bytes longRecord = SaveSystem::Encode(*cases[11].make());   // TutorialLong
     engine::WriteFileAtomically(path, longRecord);
     for (int round = 0; round < 8; ++round) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            for (unsigned i = 0;; ++i) engine::WriteFileAtomically(path, i % 2 ? longRecord : shortRecord);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(3 + 4 * round));
+        engine::WriteFileAtomically(path, longRecord);
+        const pid_t child = SpawnChild("writer-until-killed", path);
+        ASSERT_GT(child, 0);
+        // Kill it only once it is writing: its first record replaces the long one.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (ReadFile(path) == longRecord && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1 + 2 * round));
         kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_TRUE(WaitKilledBySignal(child));
         const Bytes now = ReadFile(path);
         EXPECT_TRUE(now == shortRecord || now == longRecord) << "round " << round << ", " << now.size() << " bytes";
         EXPECT_NO_THROW(SaveSystem::Decode(now));

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include "ChildProcess.h"
 #include "SaveTestSupport.h"
 #include "platform/core/Engine.h"
 #include "platform/persistence/BackgroundWriter.h"
@@ -127,24 +124,9 @@ TEST_F(PreferenceStoreTest, UnreadableStoreIsMovedAsideAndStartsEmpty) {
 
 // A crash loses at most the frame in which it happens.
 TEST_F(PreferenceStoreTest, CrashKeepsEveryFinishedFrame) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        BackgroundWriter own;
-        engine::Engine eng;
-        PreferenceStore prefs(path, own);
-        prefs.FlushAtEndOfFrames(&eng);
-        for (int frame = 1; frame <= 3; ++frame) {
-            prefs.SetInt("frame" + std::to_string(frame), frame);
-            eng.Step(1.f / 60);
-            own.Flush();  // the rest of a frame's time: the writer keeps up
-        }
-        prefs.SetInt("frame4", 4);
-        kill(getpid(), SIGKILL);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    const pid_t child = SpawnChild("preferences-killed-mid-frame", path);
+    ASSERT_GT(child, 0);
+    ASSERT_TRUE(WaitKilledBySignal(child));
     PreferenceStore after(path, writer);
     for (int frame = 1; frame <= 3; ++frame) EXPECT_EQ(after.GetInt("frame" + std::to_string(frame)), frame);
     EXPECT_FALSE(after.HasKey("frame4"));
