@@ -1,4 +1,6 @@
 #include "frame/GameComponents.h"
+#include "frame/boot/Preload.h"
+#include "frame/boot/Transition.h"
 #include "frame/installers/BindInstaller.h"
 #include "frame/installers/ConsumablesPoolsInstallers.h"
 #include "frame/installers/NPCPoolsInstaller.h"
@@ -14,5 +16,7 @@ void RegisterFrameComponents(engine::ComponentRegistry& registry) {
     registry.Register<ConsumablesPoolPizzaFabricInstaller>("ConsumablesPoolPizzaFabricInstaller");
     registry.Register<NPCPoolsInstaller>("NPCPoolsInstaller");
     registry.Register<BindInstaller>("BindInstaller");
+    registry.Register<Preload>("Preload");
+    registry.Register<Transition>("Transition");
     BindInstaller::AddAuthoringRules(registry);
 }

@@ -1,22 +1,69 @@
 // The root component of the player character. It ties together the player's
-// gatherer (the wallet), its mover, the cameras and the thief catcher.
+// gatherer (the wallet and the carried stack), its mover, the two cameras, and
+// it records level entry and exit.
 //
-// For now it only exposes the gatherer, which is what bills and storages ask
-// the player for; movement, cameras and upgrades join it with the movement code.
+// Before its first frame it stores the level's build index under "PlayerLevel"
+// (a normal start reopens the last level played) and asks the client for 60
+// frames a second. When destroyed it stores under "IsTransition" whether the
+// player left for another level (1) or the game was closed (0).
+//
+// WatchAnimation(t) is how buy places show what was just built: the mover and
+// the follow camera go off and the camera director flies to t and back.
 #pragma once
 
+#include <cstdint>
+
+#include "customers/ITrader.h"
 #include "platform/core/Component.h"
+#include "platform/events/Event.h"
+#include "upgrades/IUpgradable.h"
 
+class DirectCamera;
+class FollowCamera;
 class PlayerGatherer;
+class PlayerMover;
 
-class Player : public engine::Component {
+class Player final : public engine::Component, public IUpgradable, public ITrader {
 public:
-    PlayerGatherer* Gatherer() const { return _gatherer; }
+    // Raised whenever NextTarget is assigned, before the new value is stored.
+    engine::Event<> ChangeTargetEvent;
 
     void Fields(engine::FieldVisitor& v) override;
+
+    PlayerGatherer* Gatherer() const { return _gatherer; }
+    PlayerMover* Mover() const { return _mover; }
+    FollowCamera* GetFollowCamera() const { return _followCamera; }
+    DirectCamera* GetDirectCamera() const { return _directCamera; }
+
+    // The point the player is being guided to; the player itself when none.
+    engine::Transform* NextTarget() const { return _nextTarget; }
+    void SetNextTarget(engine::Transform* target);
+    bool IsTransition() const { return _isTransition; }
+    void SetIsTransition(bool leaving) { _isTransition = leaving; }
+
+    // The carried stack's capacity, and the walking speed.
+    void UpgradeCapacity(std::int32_t newValue) override;
+    void UpgradeSpeed(float speedValue) override;
+    void WatchAnimation(engine::Transform* target);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
 
 private:
     friend struct PlayerTesting;  // tests wire the player without a scene file
 
+    // Analytics: level start and finish reports go through the analytics
+    // facade; until the game has one they report nowhere.
+    void ReportLevelStart() {}
+    void ReportLevelFinish(const char* /*reason*/) {}
+
+    FollowCamera* _followCamera = nullptr;
+    DirectCamera* _directCamera = nullptr;
     PlayerGatherer* _gatherer = nullptr;
+    PlayerMover* _mover = nullptr;
+    float _notAvailableDistance = 0.f;
+    engine::Transform* _nextTarget = nullptr;
+    bool _isTransition = false;
 };

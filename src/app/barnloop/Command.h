@@ -15,5 +15,9 @@ struct Command {
 
 // Exit status of bad scene data, for `validate` and for a level the game refuses.
 inline constexpr int kBadSceneDataExit = 2;
+// Exit status of a command line that does not parse.
+inline constexpr int kBadArgumentsExit = 2;
 
 Command AddValidateCommand(CLI::App& app);
+// The options of a game run, on the main command; `run` plays the game.
+Command AddRunCommand(CLI::App& app);

@@ -1,4 +1,5 @@
 // barnloop: the game executable, a dispatcher over subcommands (Command.h).
+// Without a subcommand it runs the game (RunCommand.cpp).
 #include <cstdio>
 #include <vector>
 
@@ -9,11 +10,17 @@
 int main(int argc, char** argv) {
     CLI::App app{"barnloop: an idle farm-and-shop game"};
     app.set_version_flag("--version", std::string("barnloop ") + BARNLOOP_VERSION);
+    const Command game = AddRunCommand(app);
     const std::vector<Command> commands = {AddValidateCommand(app)};
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) return app.exit(e);
+        std::fprintf(stderr, "barnloop: %s\nRun barnloop --help for the options.\n", e.what());
+        return kBadArgumentsExit;
+    }
     for (const Command& command : commands) {
         if (command.app->parsed()) return command.run();
     }
-    std::printf("barnloop %s\nNo level is installed yet.\n", BARNLOOP_VERSION);
-    return 0;
+    return game.run();
 }

@@ -3,7 +3,12 @@
 #include "customers/AvailableConsumables.h"
 #include "customers/AvailableOrderLoaders.h"
 #include "customers/AvailableShelfs.h"
+#include "movement/DirectCamera.h"
+#include "movement/FollowCamera.h"
+#include "movement/Player.h"
+#include "platform/camera/Camera.h"
 #include "platform/container/Container.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldVisitor.h"
@@ -20,10 +25,20 @@ void BindInstaller::Fields(engine::FieldVisitor& v) {
     v.Field("_quest", _quest);
 }
 
+template <class T>
+void BindInstaller::BindComponent(engine::Container& container, engine::GameObject* object) {
+    if (!object) return;
+    if (T* component = object->GetComponent<T>()) container.BindInstance(*component);
+}
+
 void BindInstaller::InstallBindings(engine::Container& container) {
     container.BindSingle<AvailableConsumables>();
     container.BindSingle<AvailableShelfs>();
     container.BindSingle<AvailableOrderLoaders>();
+    BindComponent<Player>(container, _player);
+    BindComponent<DirectCamera>(container, _directCamera);
+    BindComponent<FollowCamera>(container, _followCamera);
+    BindComponent<engine::Camera>(container, _camera);
 }
 
 void BindInstaller::AddAuthoringRules(engine::ComponentRegistry& registry) {

@@ -7,6 +7,9 @@
 // fields once their classes exist; until then the fields are plain object
 // references and bind nothing: each becomes `Player*`, `OrderGenerator*`, ...
 // with a BindInstance in InstallBindings, in field order, camera last.
+// Bound already, from the component of that class on the object named (an
+// object without one binds nothing): Player from `_player`, DirectCamera from
+// `_directCamera`, FollowCamera from `_followCamera`, engine::Camera from `_camera`.
 //
 // Its editor autofill is an authoring rule (run on load and in validate):
 // `_menu` takes the child named "UI" of the installer's parent, and
@@ -35,6 +38,8 @@ public:
     engine::GameObject* CameraObject() const { return _camera; }
 
 private:
+    template <class T>
+    static void BindComponent(engine::Container& container, engine::GameObject* object);
     static void Autofill(BindInstaller& installer, engine::AuthoringContext& context);
 
     engine::GameObject* _player = nullptr;

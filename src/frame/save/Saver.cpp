@@ -6,6 +6,7 @@
 #include "platform/persistence/AtomicFile.h"
 #include "platform/persistence/BackgroundWriter.h"
 #include "platform/persistence/DataDirectory.h"
+#include "platform/trace/TraceLog.h"
 
 namespace SaveSystem {
 
@@ -26,13 +27,30 @@ std::unique_ptr<IData> LoadFile(const std::string& fullPath) {
 
 std::string Saver::FullPath(const std::string& savePath) { return engine::DataPath() + savePath; }
 
+namespace {
+
+engine::TraceLog*& Trace() {
+    static engine::TraceLog* trace = nullptr;
+    return trace;
+}
+
+void TraceSave(const std::string& savePath) {
+    if (engine::TraceLog* trace = Trace()) trace->Emit("save", {{"file", savePath}});
+}
+
+}  // namespace
+
+void Saver::SetTrace(engine::TraceLog* trace) { Trace() = trace; }
+
 bool Saver::Save(const IData& model, const std::string& savePath) {
+    TraceSave(savePath);
     return engine::SharedWriter().Write(FullPath(savePath), Encode(model)).get();
 }
 
 std::unique_ptr<IData> Saver::Load(const std::string& savePath) { return LoadFile(FullPath(savePath)); }
 
 std::future<bool> Saver::SaveAsync(const IData& model, const std::string& savePath) {
+    TraceSave(savePath);
     std::string path = FullPath(savePath);
     std::vector<std::uint8_t> bytes;
     try {

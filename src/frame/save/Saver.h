@@ -22,6 +22,10 @@
 
 #include "frame/save/IData.h"
 
+namespace engine {
+class TraceLog;
+}
+
 namespace SaveSystem {
 
 // A save file that exists but cannot be read or decoded, or holds no save record.
@@ -53,6 +57,10 @@ public:
     static std::future<std::unique_ptr<IData>> LoadAsync(const std::string& savePath);
 
     static std::string FullPath(const std::string& savePath);
+    // Where each save asked for is written down as a "save" line with its file
+    // name (main thread, when asked); nullptr stops it. The runner points it at
+    // the engine's trace.
+    static void SetTrace(engine::TraceLog* trace);
     // Waits until every save asked for so far is on disk (shutdown, tests).
     static void Flush();
 };

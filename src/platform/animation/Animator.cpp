@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/scene/FieldVisitor.h"
+
 namespace engine {
 
 Animator::Parameter* Animator::Find(std::string_view name) {
@@ -50,6 +52,17 @@ void Animator::SetLayerWeight(int layerIndex, float weight) {
         if (old == 0) layerWeights_[0] = 1.f;
     }
     layerWeights_[index] = std::clamp(weight, 0.f, 1.f);
+}
+
+void Animator::SetController(std::string controller) {
+    controller_ = std::move(controller);
+    parameters_.clear();
+    layerWeights_.clear();
+}
+
+void Animator::Fields(FieldVisitor& v) {
+    v.Field("controller", controller_);
+    v.Field("speed", speed_);
 }
 
 }  // namespace engine

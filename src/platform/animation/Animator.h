@@ -10,6 +10,11 @@
 // renders the character. A parameter never set reads 0 / false; a layer never
 // set reads weight 0 (the base layer 1). Weights are clamped to [0, 1].
 // Parameters are kept in the order first set, so dumps and traces are stable.
+//
+// The controller names the animation set the client plays. Swapping in another
+// controller starts it afresh: every parameter and layer weight goes back to its
+// default, so a caller that wants to keep a weight reads it first and sets it
+// again after the swap.
 #pragma once
 
 #include <string>
@@ -36,6 +41,11 @@ public:
     float Speed() const { return speed_; }
     void SetSpeed(float speed) { speed_ = speed; }
 
+    const std::string& Controller() const { return controller_; }
+    void SetController(std::string controller);
+
+    void Fields(FieldVisitor& v) override;
+
 private:
     struct Parameter {
         std::string name;
@@ -48,6 +58,7 @@ private:
     std::vector<Parameter> parameters_;
     std::vector<float> layerWeights_;
     float speed_ = 1.f;
+    std::string controller_;
 };
 
 }  // namespace engine

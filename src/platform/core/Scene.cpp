@@ -41,12 +41,13 @@ void Scene::Awaken() {
     if (live_) return;
     live_ = true;
     // A creation step may hand its object to another scene (surviving loads),
-    // which reorders objects_: walk a copy and skip what left.
+    // which reorders objects_: walk a copy. What left for a live scene still
+    // wakes (the children of a surviving object, say); waking twice is harmless.
     std::vector<GameObject*> order;
     order.reserve(objects_.size());
     for (const auto& o : objects_) order.push_back(o.get());
     for (GameObject* o : order) {
-        if (o->scene_ == this && !o->IsDestroyed() && o->ActiveInHierarchy()) o->RefreshComponents();
+        if (!o->IsDestroyed() && o->ActiveInHierarchy() && o->scene_->IsLive()) o->RefreshComponents();
     }
 }
 

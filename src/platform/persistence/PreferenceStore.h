@@ -9,7 +9,8 @@
 // which writes the whole store atomically to one file in the data directory.
 // Attached to an engine, the store flushes at the end of every frame in which
 // something changed, so a crash loses at most the last frame's changes; the
-// destructor flushes too. Main thread only.
+// destructor flushes too. While attached, every SetInt is also written to the
+// engine's run trace as a "pref" line (key, value). Main thread only.
 #pragma once
 
 #include <cstdint>

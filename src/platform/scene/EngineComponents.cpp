@@ -1,6 +1,7 @@
 #include "platform/scene/EngineComponents.h"
 
 #include "platform/animation/Animator.h"
+#include "platform/camera/Camera.h"
 #include "platform/input/JoystickModel.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshObstacle.h"
@@ -11,6 +12,8 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Renderer.h"
+#include "platform/scene/Tag.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace engine {
@@ -26,6 +29,9 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<BoxCollider>("BoxCollider");
     registry.Register<CapsuleCollider>("CapsuleCollider");
     registry.Register<Rigidbody>("Rigidbody");
+    registry.Register<Camera>("Camera");
+    registry.Register<Tag>("Tag");
+    registry.Register<Image>("Image");
     registry.Register<Text>("Text");
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/scene/FieldVisitor.h"
+
 namespace engine {
 
 namespace {
@@ -121,6 +123,20 @@ void AnimationCurve::AddKey(Keyframe key) {
     const auto at = std::upper_bound(keys_.begin(), keys_.end(), key.time,
                                      [](float time, const Keyframe& k) { return time < k.time; });
     keys_.insert(at, key);
+}
+
+void Keyframe::Fields(FieldVisitor& v) {
+    v.Field("time", time);
+    v.Field("value", value);
+    v.Field("inTangent", inTangent);
+    v.Field("outTangent", outTangent);
+}
+
+void AnimationCurveField(FieldVisitor& v, std::string_view name, AnimationCurve& curve) {
+    std::vector<Keyframe> keys = curve.Keys();
+    v.Field(name, keys);
+    curve = AnimationCurve();
+    for (const Keyframe& key : keys) curve.AddKey(key);
 }
 
 float AnimationCurve::Evaluate(float time) const {

@@ -10,9 +10,12 @@
 #pragma once
 
 #include <initializer_list>
+#include <string_view>
 #include <vector>
 
 namespace engine {
+
+class FieldVisitor;
 
 enum class Ease {
     Linear,
@@ -37,6 +40,9 @@ struct Keyframe {
     float value = 0.f;
     float inTangent = 0.f;   // slope arriving at this key
     float outTangent = 0.f;  // slope leaving this key
+
+    // In scene files: {"time": 0, "value": 0, "inTangent": 0, "outTangent": 0}.
+    void Fields(FieldVisitor& v);
 };
 
 // Cubic Hermite segments between keys sorted by time; constant before the
@@ -54,8 +60,13 @@ public:
     const std::vector<Keyframe>& Keys() const { return keys_; }
     float Evaluate(float time) const;
 
+
 private:
     std::vector<Keyframe> keys_;
 };
+
+// A curve as a scene field: the list of its keys, in any order
+// ([{"time": 0, "value": 0, "inTangent": 0, "outTangent": 0}, ...]).
+void AnimationCurveField(FieldVisitor& v, std::string_view name, AnimationCurve& curve);
 
 }  // namespace engine

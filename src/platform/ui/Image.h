@@ -23,6 +23,8 @@ public:
     // Clamped to [0, 1].
     void SetFillAmount(float amount);
 
+    void Fields(FieldVisitor& v) override;
+
 private:
     std::string sprite_;
     engine::Color color_ = engine::Color::White();

@@ -1,0 +1,244 @@
+// barnloop [--headless] [--level N] [--seconds S] [--seed K] [--input FILE]
+//          [--trace FILE] [--data-dir DIR] [--scenes FILE]: runs the game.
+//
+// The game starts in the boot scene, which opens the level the preference
+// store names (--level forces one). A headless run steps a fixed 1/60 s as fast
+// as it can for S seconds of game time, fed by the input script, then closes
+// the game as a player would (the level is unloaded, records and preferences
+// are written) and prints what happened; its last stdout line is one JSON
+// object with level, scene, frames, game_seconds, wall_seconds, money and the
+// count of each trace event. Nothing of the wall clock reaches the game or the
+// trace: the same seed, input and data give the same trace, byte for byte.
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "Command.h"
+#include "RunSummary.h"
+#include "frame/GameComponents.h"
+#include "frame/boot/Preload.h"
+#include "frame/save/Saver.h"
+#include "gatherers/PlayerGatherer.h"
+#include "movement/Player.h"
+#include "platform/core/Engine.h"
+#include "platform/input/InputScript.h"
+#include "platform/navigation/NavigationWorld.h"
+#include "platform/persistence/Clock.h"
+#include "platform/persistence/DataDirectory.h"
+#include "platform/persistence/PreferenceStore.h"
+#include "platform/physics/TriggerWorld.h"
+#include "platform/random/Random.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/SceneManager.h"
+
+namespace {
+
+constexpr float kFixedStep = 1.f / 60.f;
+constexpr double kDefaultSeconds = 60.0;
+
+struct RunOptions {
+    bool headless = false;
+    std::optional<std::int32_t> level;
+    std::optional<double> seconds;
+    std::uint64_t seed = 1;
+    std::string input;
+    std::string trace;
+    std::optional<std::string> dataDir;
+    std::string scenes;
+};
+
+int Refuse(const std::string& message) {
+    std::fprintf(stderr, "barnloop: %s\n", message.c_str());
+    return kBadSceneDataExit;
+}
+
+// levels/scenes.json of the source tree the executable was built in (build/bin/
+// sits two levels below it), else of the current directory.
+std::string DefaultManifest() {
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const auto beside = exe.parent_path().parent_path().parent_path() / "levels" / "scenes.json";
+        if (std::filesystem::exists(beside, error)) return beside.string();
+    }
+    return "levels/scenes.json";
+}
+
+template <class T>
+T* FindComponent(const engine::Engine& engine) {
+    for (const auto& scene : engine.Scenes()) {
+        for (const auto& object : scene->Objects()) {
+            if (T* found = object->GetComponent<T>()) return found;
+        }
+    }
+    return nullptr;
+}
+
+std::string KindList(const std::map<std::string, std::int64_t>& kinds) {
+    std::string text;
+    for (const auto& [kind, count] : kinds) {
+        if (!text.empty()) text += ", ";
+        text += std::to_string(count) + " " + kind;
+    }
+    return text.empty() ? "nothing" : text;
+}
+
+struct Outcome {
+    std::int32_t level = 0;
+    std::string scene;
+    std::uint64_t frames = 0;
+    double gameSeconds = 0.0;
+    std::optional<std::int32_t> money;
+    bool refused = false;
+};
+
+// The game proper: from the boot scene to closing the level.
+Outcome Play(const RunOptions& options, const engine::SceneManifest& manifest, const engine::InputScript* script,
+             RunSummary& summary, engine::SceneErrors& problems) {
+    Outcome outcome;
+    engine::Engine engine;
+    engine.Trace().SetSink(&summary.Stream());
+    SaveSystem::Saver::SetTrace(&engine.Trace());
+    engine::Preferences().FlushAtEndOfFrames(&engine);
+    {
+        engine::TriggerWorld triggers(engine);
+        engine::NavigationWorld navigation(engine);
+        engine::ComponentRegistry registry;
+        RegisterGameComponents(registry);
+        engine::SceneManager manager(engine, registry, manifest);
+        manager.LoadFailedEvent.Subscribe([&](const engine::SceneErrors& errors) {
+            outcome.refused = true;
+            problems.Append(errors);
+        });
+
+        if (!manager.LoadSceneNow(0, problems)) {
+            outcome.refused = true;
+        } else if (options.level) {
+            if (Preload* preload = FindComponent<Preload>(engine)) {
+                preload->ForceScene(*options.level);
+            } else {
+                manager.LoadScene(*options.level);
+            }
+        }
+
+        std::optional<engine::ScriptedInput> input;
+        if (script) input.emplace(*script, engine);
+        const double seconds = options.seconds.value_or(kDefaultSeconds);
+        const auto frames = static_cast<std::uint64_t>(std::ceil(seconds / kFixedStep - 1e-6));
+        for (std::uint64_t i = 0; i < frames && !outcome.refused; ++i) {
+            if (input) input->BeforeStep();
+            engine.Step(kFixedStep);
+        }
+
+        outcome.frames = engine.FrameCount();
+        outcome.gameSeconds = engine.Time();
+        if (const engine::Scene* active = manager.ActiveScene()) {
+            outcome.level = active->BuildIndex();
+            outcome.scene = active->Name();
+        }
+        if (Player* player = FindComponent<Player>(engine); player && player->Gatherer())
+            outcome.money = player->Gatherer()->Money();
+
+        // Closing the game: every scene goes, so its objects write what they keep on exit.
+        while (!engine.Scenes().empty()) engine.UnloadScene(*engine.Scenes().back());
+    }
+    engine::Preferences().FlushAtEndOfFrames(nullptr);
+    engine::Preferences().Flush();
+    SaveSystem::Saver::Flush();
+    SaveSystem::Saver::SetTrace(nullptr);
+    engine.Trace().SetSink(nullptr);
+    return outcome;
+}
+
+int RunGame(const RunOptions& options) {
+    if (!options.headless)
+        std::fprintf(stderr, "barnloop: this build has no windowed client; running headless\n");
+
+    engine::SceneErrors problems;
+    const std::string manifestPath = options.scenes.empty() ? DefaultManifest() : options.scenes;
+    const std::optional<engine::SceneManifest> manifest = engine::SceneManifest::Load(manifestPath, problems);
+    if (!manifest) return Refuse(problems.ToString());
+    const auto levels = static_cast<std::int32_t>(manifest->scenes.size()) - 1;
+    if (options.level && (*options.level < 1 || *options.level > levels))
+        return Refuse("no level " + std::to_string(*options.level) + " in " + manifestPath + " (levels 1 to " +
+                      std::to_string(levels) + ")");
+
+    std::optional<engine::InputScript> script;
+    if (!options.input.empty()) {
+        try {
+            script = engine::InputScript::Load(options.input);
+        } catch (const engine::InputScriptError& e) {
+            return Refuse(e.what());
+        }
+    }
+    try {
+        engine::SetDataPath(engine::ResolveDataPath(options.dataDir));
+    } catch (const std::exception& e) {
+        return Refuse(e.what());
+    }
+    std::unique_ptr<std::ofstream> traceFile;
+    if (!options.trace.empty()) {
+        traceFile = std::make_unique<std::ofstream>(options.trace, std::ios::binary | std::ios::trunc);
+        if (!*traceFile) return Refuse("cannot write the trace file " + options.trace);
+    }
+
+    engine::Rng().Seed(options.seed);
+    // Game time drives the clock: the run starts now and the clock moves only as frames are stepped.
+    engine::Clock::Set(engine::Clock::SystemNow());
+    RunSummary summary(std::move(traceFile));
+
+    const auto started = std::chrono::steady_clock::now();
+    const Outcome outcome = Play(options, *manifest, script ? &*script : nullptr, summary, problems);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    summary.Flush();
+    engine::Clock::UseSystemTime();
+
+    if (outcome.refused) {
+        std::fputs(problems.ToString().c_str(), stderr);
+        return kBadSceneDataExit;
+    }
+
+    const std::int64_t money = outcome.money ? *outcome.money : std::max<std::int64_t>(summary.LastBalance(), 0);
+    std::printf("%s: %.1f s of game time in %llu frames (%.2f s of wall time)\n",
+                summary.Scenes().empty() ? "no scene" : summary.Scenes().c_str(), outcome.gameSeconds,
+                static_cast<unsigned long long>(outcome.frames), wall);
+    std::printf("  harvested and taken: %s\n", KindList(summary.Kinds("gather")).c_str());
+    std::printf("  put into storages:   %s\n", KindList(summary.Kinds("put")).c_str());
+    std::printf("  money: %lld after %lld changes; %lld saves, %lld preference writes\n",
+                static_cast<long long>(money), static_cast<long long>(summary.Count("money")),
+                static_cast<long long>(summary.Count("save")), static_cast<long long>(summary.Count("pref")));
+
+    nlohmann::json result = {{"level", outcome.level},
+                             {"scene", outcome.scene},
+                             {"frames", outcome.frames},
+                             {"game_seconds", outcome.gameSeconds},
+                             {"wall_seconds", wall},
+                             {"money", money},
+                             {"events", summary.Events()}};
+    std::printf("%s\n", result.dump().c_str());
+    return 0;
+}
+
+}  // namespace
+
+Command AddRunCommand(CLI::App& app) {
+    auto options = std::make_shared<RunOptions>();
+    app.add_flag("--headless", options->headless, "Run without a window: fixed 1/60 s steps, as fast as possible");
+    app.add_option("--level", options->level, "Open this level (build index 1...N) instead of the saved one");
+    app.add_option("--seconds", options->seconds, "Game seconds to run headless (default 60)")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--seed", options->seed, "Seed of the game's random source (default 1)");
+    app.add_option("--input", options->input, "Scripted input (levels/README-input.md)")->check(CLI::ExistingFile);
+    app.add_option("--trace", options->trace, "Write the run trace here, one JSON object per line");
+    app.add_option("--data-dir", options->dataDir, "Directory of saves and preferences");
+    app.add_option("--scenes", options->scenes, "Scene manifest (default: levels/scenes.json)")
+        ->check(CLI::ExistingFile);
+    return {&app, [options] { return RunGame(*options); }};
+}

@@ -1,0 +1,7 @@
+// Marks who may serve customers at a checkout: the player and the cashiers.
+#pragma once
+
+class ITrader {
+public:
+    virtual ~ITrader() = default;
+};

@@ -1,0 +1,46 @@
+#include "frame/boot/Transition.h"
+
+#include "frame/boot/ILevelRecords.h"
+#include "frame/boot/PreferenceKeys.h"
+#include "movement/Player.h"
+#include "platform/container/Container.h"
+#include "platform/core/Scene.h"
+#include "platform/persistence/PreferenceStore.h"
+#include "platform/scene/FieldVisitor.h"
+#include "platform/scene/SceneManager.h"
+#include "progression/BaseTutorPointer.h"
+#include "purchases/BaseActivationZone.h"
+
+void Transition::Fields(engine::FieldVisitor& v) {
+    v.Field("_activationZone", _activationZone);
+    v.Field("_player", _player);
+    v.Field("_pointer", _pointer);
+    v.Field("_level", _level);
+}
+
+void Transition::Inject(engine::Container& container) { Constructor(container.Resolve<engine::SceneManager>()); }
+
+void Transition::Awake() {
+    engine::PreferenceStore& prefs = engine::Preferences();
+    const std::int32_t next = scene().BuildIndex() + 1;
+    if (_pointer && prefs.GetInt(PreferenceKeys::TransitionTaken(next), 0) == 0) _pointer->PointToTarget(&transform());
+    if (_activationZone) _activationZone->ActivatingEvent.Subscribe(this, &Transition::GoToNextLevel);
+    prefs.SetInt(PreferenceKeys::IsTransition, 0);
+}
+
+void Transition::OnDestroy() {
+    if (_activationZone && !_activationZone->IsDestroyed())
+        _activationZone->ActivatingEvent.Unsubscribe(this, &Transition::GoToNextLevel);
+}
+
+void Transition::GoToNextLevel() { GoToLevel(scene().BuildIndex() + 1); }
+
+void Transition::GoToLevel(std::int32_t buildIndex) {
+    engine::PreferenceStore& prefs = engine::Preferences();
+    prefs.SetInt(PreferenceKeys::TransitionTaken(scene().BuildIndex() + 1), 1);
+    if (_level) _level->LoadLevelsData(false);
+    prefs.SetInt(PreferenceKeys::IsTransition, 1);
+    prefs.SetInt(PreferenceKeys::TransitionLevel, buildIndex);
+    if (_player) _player->SetIsTransition(true);
+    if (_sceneManager) _sceneManager->LoadScene(0);
+}

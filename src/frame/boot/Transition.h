@@ -1,0 +1,44 @@
+// The way out of a level: standing in its activation zone opens the next level.
+//
+// When created it points the tutor pointer at itself unless the way onward was
+// taken once already ("TransitionLevel" + next index), listens to the zone, and
+// clears "IsTransition". GoToLevel(N) records the way as taken, reloads the
+// level records, stores the level change ("IsTransition" = 1,
+// "LevelTransition" = N), marks the player as leaving and loads the boot scene,
+// which then opens level N.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/Component.h"
+
+namespace engine {
+class SceneManager;
+}
+class BaseActivationZone;
+class BaseTutorPointer;
+class ILevelRecords;
+class Player;
+
+class Transition final : public engine::Component {
+public:
+    void Fields(engine::FieldVisitor& v) override;
+    void Constructor(engine::SceneManager& sceneManager) { _sceneManager = &sceneManager; }
+    void Inject(engine::Container& container) override;
+
+    void GoToNextLevel();
+    void GoToLevel(std::int32_t buildIndex);
+
+protected:
+    friend struct BootTesting;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    BaseActivationZone* _activationZone = nullptr;
+    Player* _player = nullptr;
+    BaseTutorPointer* _pointer = nullptr;
+    ILevelRecords* _level = nullptr;
+    engine::SceneManager* _sceneManager = nullptr;
+};

@@ -1,0 +1,181 @@
+#include "movement/DirectCamera.h"
+
+#include <algorithm>
+
+#include "movement/FollowCamera.h"
+#include "movement/ParseNumber.h"
+#include "platform/camera/Camera.h"
+#include "platform/container/Container.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
+#include "platform/scene/FieldVisitor.h"
+
+DirectCamera::~DirectCamera() = default;
+
+void DirectCamera::Fields(engine::FieldVisitor& v) {
+    v.Field("_target", _target);
+    v.Field("_speed", _speed);
+    v.Field("_beforeMovingDuration", _beforeMovingDuration);
+    v.Field("_lookingDuration", _lookingDuration);
+    v.Field("_afterMovingDuration", _afterMovingDuration);
+    v.Field("_finishTargetFOV", _finishTargetFOV);
+}
+
+void DirectCamera::Constructor(engine::Camera* camera, FollowCamera* followCamera) {
+    _camera = camera;
+    _followCamera = followCamera;
+}
+
+void DirectCamera::Inject(engine::Container& container) {
+    Constructor(&container.Resolve<engine::Camera>(), &container.Resolve<FollowCamera>());
+}
+
+void DirectCamera::Awake() {
+    if (_camera && _target) _offset = _camera->transform().Position() - _target->Position();
+    if (_camera) _startTargetFOV = _camera->FieldOfView();
+}
+
+void DirectCamera::OnDestroy() {
+    // The sequences call back into this component; none may outlive it.
+    engine().Tweens().Kill(this);
+    if (_camera) engine().Tweens().Kill(_camera);
+}
+
+bool DirectCamera::Queued(const engine::Transform* target) const {
+    return std::find(_targets.begin(), _targets.end(), target) != _targets.end();
+}
+
+void DirectCamera::HomeToBack() {
+    if (_targets.empty() || _targets.front() != _target) return;
+    _targets.pop_front();
+    _targets.push_back(_target);
+}
+
+float DirectCamera::FlightTime(engine::Vector3 to) const {
+    const float distance = engine::Vector3::Distance(_camera->transform().Position(), to);
+    return _speed > 0.f ? distance / _speed : 0.f;
+}
+
+engine::SequenceHandle DirectCamera::NewSequence() { return engine().Tweens().Sequence().SetTarget(this); }
+
+engine::TweenHandle DirectCamera::TweenFov(float to, float duration) {
+    engine::Camera* camera = _camera;
+    return engine()
+        .Tweens()
+        .To([camera] { return camera->FieldOfView(); }, [camera](float fov) { camera->SetFieldOfView(fov); }, to,
+            duration)
+        .SetTarget(camera);
+}
+
+void DirectCamera::StartPulse() {
+    const float half = _lookingDuration / 2.f;
+    engine::SequenceHandle pulse = engine().Tweens().Sequence().SetTarget(_camera);
+    pulse.Append(TweenFov(_finishTargetFOV, half)).Append(TweenFov(_startTargetFOV, half));
+}
+
+void DirectCamera::PulseBack() { TweenFov(_startTargetFOV, _lookingDuration / 2.f); }
+
+void DirectCamera::AddTarget(engine::Transform* target, bool withReturn) {
+    if (!target || !_camera) return;
+    const float half = _lookingDuration / 2.f;
+    if (target == _target) {
+        NewSequence()
+            .AppendInterval(_beforeMovingDuration)
+            .AppendCallback([this] { StartPulse(); })
+            .AppendInterval(half)
+            .AppendCallback([this] { FovIncreasedEvent.Invoke(); })
+            .AppendInterval(half)
+            .AppendCallback([this] { PulseBack(); })
+            .AppendInterval(half)
+            .AppendCallback([this] { FinishCameraMovement(); });
+        return;
+    }
+    if (Queued(target)) return;
+    _targets.push_back(target);
+    if (_inProcess) return;
+    HomeToBack();
+    ShowFirst(target);
+    if (withReturn && !Queued(_target)) _targets.push_back(_target);
+}
+
+void DirectCamera::ShowFirst(engine::Transform* target) {
+    _inProcess = true;
+    const float half = _lookingDuration / 2.f;
+    const engine::Vector3 to = target->Position() + _offset;
+    NewSequence()
+        .AppendInterval(_beforeMovingDuration)
+        .Append(engine().Tweens().Move(_camera->transform(), to, FlightTime(to)))
+        .AppendCallback([this] {
+            AchieveTargetEvent.Invoke();
+            StartPulse();
+        })
+        .AppendInterval(half)
+        .AppendCallback([this] { FovIncreasedEvent.Invoke(); })
+        .AppendInterval(half)
+        .AppendCallback([this] { PulseBack(); })
+        .AppendInterval(half)
+        .AppendCallback([this] { GoOn(); });
+}
+
+void DirectCamera::GoOn() {
+    if (_targets.empty()) return;
+    _targets.pop_front();
+    if (_targets.empty()) return;
+    if (_targets.size() == 1 && _targets.front() == _target) {
+        ReturnHome();
+        return;
+    }
+    HomeToBack();
+    ShowNext();
+}
+
+void DirectCamera::ShowNext() {
+    engine::Transform* target = _targets.front();
+    engine().Tweens().Kill(&_camera->transform());
+    const engine::Vector3 to = target->Position() + _offset;
+    NewSequence()
+        .AppendInterval(_beforeMovingDuration)
+        .Append(engine().Tweens().Move(_camera->transform(), to, FlightTime(to)))
+        .AppendCallback([this] {
+            AchieveTargetEvent.Invoke();
+            StartPulse();
+        })
+        .AppendInterval(_lookingDuration)
+        .AppendCallback([this] { PulseBack(); })
+        .AppendInterval(_lookingDuration / 2.f)
+        .AppendCallback([this] { GoOn(); });
+}
+
+void DirectCamera::ReturnHome() {
+    _isPlayerProcessing = true;
+    _targets.clear();
+    const engine::Vector3 to = _target->Position() + _offset;
+    _playerSeq = NewSequence();
+    _playerSeq.Append(engine().Tweens().Move(_camera->transform(), to, FlightTime(to)))
+        .AppendInterval(_afterMovingDuration)
+        .AppendCallback([this] { FinishCameraMovement(); });
+}
+
+void DirectCamera::FinishCameraMovement() {
+    FinishEvent.Invoke();
+    _playerSeq.Kill();
+    _inProcess = false;
+    _isPlayerProcessing = false;
+}
+
+void DirectCamera::Clear() { StartCoroutine(ClearRoutine(this)); }
+
+engine::Routine DirectCamera::ClearRoutine(DirectCamera* self) {
+    float held = 0.f;
+    while (held < 5.f) {
+        self->_playerSeq.Kill();
+        co_await engine::WaitForFrame{};
+        held += self->engine().DeltaTime();
+    }
+    self->_inProcess = false;
+    self->_isPlayerProcessing = false;
+}
+
+void DirectCamera::ChangeSpeed(const std::string& text) {
+    if (const auto speed = ParseNumber(text); speed && *speed > 0.f) _speed = *speed;
+}

@@ -1,0 +1,28 @@
+#include "movement/MoveTo.h"
+
+#include "movement/NPCMover.h"
+#include "platform/scene/FieldVisitor.h"
+
+void MoveTo::Fields(engine::FieldVisitor& v) {
+    v.Field("_targets", _targets);
+    v.Field("_mover", _mover);
+}
+
+void MoveTo::StartMove() {
+    if (!_mover || _targets.empty()) return;
+    _currentPoint = 0;
+    _mover->MoveToTarget(_targets[0]);
+    _mover->GoalAchievingEvent.Subscribe(this, &MoveTo::GoToNextTarget);
+    _inProces = true;
+}
+
+void MoveTo::GoToNextTarget() {
+    if (static_cast<std::size_t>(_currentPoint) + 1 < _targets.size()) {
+        ++_currentPoint;
+        _mover->MoveToTarget(_targets[static_cast<std::size_t>(_currentPoint)]);
+        return;
+    }
+    _inProces = false;
+    _mover->GoalAchievingEvent.Unsubscribe(this, &MoveTo::GoToNextTarget);
+    FinishPathEvent.Invoke();
+}

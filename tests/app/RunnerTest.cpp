@@ -1,0 +1,136 @@
+// The game executable end to end: options, exit statuses, boot choices across
+// runs on one data directory, and byte-identical traces for identical runs.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kFixtures = BARNLOOP_SOURCE_DIR "/tests/app/fixtures/";
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+    nlohmann::json Last() const {
+        const auto end = out.find_last_not_of('\n');
+        const auto start = out.rfind('\n', end);
+        return nlohmann::json::parse(out.substr(start == std::string::npos ? 0 : start + 1), nullptr, false);
+    }
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class Runner : public ::testing::Test {
+protected:
+    fs::path dir = fs::temp_directory_path() / ("barnloop-runner-" + std::to_string(::getpid()) + "-" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void SetUp() override {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    Result Run(const std::string& args) {
+        const fs::path err = dir / "stderr.txt";
+        const std::string command = std::string(BARNLOOP_BIN_DIR "/barnloop ") + args + " 2>" + err.string();
+        Result r;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) return r;
+        std::array<char, 4096> buffer{};
+        while (const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) r.out.append(buffer.data(), n);
+        const int raw = pclose(pipe);
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.err = ReadFile(err);
+        return r;
+    }
+    std::string Data(const std::string& name = "data") const { return " --data-dir " + (dir / name).string(); }
+};
+
+TEST_F(Runner, HelpListsTheOptions) {
+    const Result r = Run("--help");
+    EXPECT_EQ(r.status, 0);
+    for (const char* option : {"--headless", "--level", "--seconds", "--seed", "--input", "--trace", "--data-dir"})
+        EXPECT_NE(r.out.find(option), std::string::npos) << option;
+}
+
+struct BadCase {
+    const char* name;
+    std::string args;
+    const char* said;  // part of the message on stderr
+};
+
+class BadArguments : public Runner, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(BadArguments, ExitWithStatusTwoAndSayWhy) {
+    const Result r = Run("--headless --seconds 1" + Data() + " " + GetParam().args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(GetParam().said), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, BadArguments,
+    ::testing::Values(BadCase{"UnknownOption", "--fly", "--fly"},
+                      BadCase{"NegativeSeconds", "--seconds -3", "--seconds"},
+                      BadCase{"LevelNotANumber", "--level two", "--level"},
+                      BadCase{"NoSuchLevel", "--scenes " + kFixtures + "scenes.json --level 3", "no level 3"},
+                      BadCase{"MissingInput", "--input " + kFixtures + "absent.json", "absent.json"},
+                      BadCase{"MalformedInput", "--input " + kFixtures + "bad-input.json", "event 1"},
+                      BadCase{"BadLevelData", "--scenes " + kFixtures + "broken_scenes.json --level 1",
+                              "broken.json: Player: Player._mover"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Runner, BootReopensTheLastLevelPlayedOnTheSameData) {
+    const std::string base = "--headless --seconds 2 --scenes " + kFixtures + "scenes.json" + Data();
+    const Result first = Run(base);
+    ASSERT_EQ(first.status, 0) << first.err;
+    const nlohmann::json a = first.Last();
+    EXPECT_EQ(a["level"], 1) << "a first start opens level 1";
+    EXPECT_EQ(a["scene"], "Pasture");
+    EXPECT_EQ(a["frames"], 120);
+    EXPECT_NEAR(a["game_seconds"].get<double>(), 2.0, 1e-3);
+    EXPECT_TRUE(a.contains("wall_seconds") && a.contains("money"));
+
+    const Result forced = Run(base + " --level 2");
+    ASSERT_EQ(forced.status, 0) << forced.err;
+    EXPECT_EQ(forced.Last()["level"], 2);
+
+    const Result again = Run(base);
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.Last()["level"], 2) << "closing in level 2 and restarting opens level 2";
+}
+
+TEST_F(Runner, TheSameRunWritesTheSameTraceTwice) {
+    std::vector<std::string> traces;
+    for (const char* name : {"a", "b"}) {
+        const fs::path trace = dir / (std::string(name) + ".jsonl");
+        const Result r = Run("--headless --seconds 20 --seed 7 --input " BARNLOOP_SOURCE_DIR "/levels/demo-input.json" +
+                             Data(name) + " --trace " + trace.string());
+        ASSERT_EQ(r.status, 0) << r.err;
+        traces.push_back(ReadFile(trace));
+    }
+    EXPECT_EQ(traces[0], traces[1]);
+    EXPECT_NE(traces[0].find("\"event\":\"scene_loaded\",\"scene\":\"Level1\""), std::string::npos) << traces[0];
+    EXPECT_NE(traces[0].find("\"event\":\"pref\",\"key\":\"PlayerLevel\",\"value\":1"), std::string::npos);
+}
+
+}  // namespace
