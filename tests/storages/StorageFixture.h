@@ -67,6 +67,11 @@ struct StorageTesting {
     static void SetBigConsumables(Cart& cart, std::vector<ConsumableType> kinds) {
         cart._bigConsuambles = std::move(kinds);
     }
+    template <class Shelf, class S, class L>
+    static void SetShelfHelpers(Shelf& shelf, S* storage, L* loader) {
+        shelf._storage = storage;
+        shelf._loader = loader;
+    }
     static void SetTimeOffset(BaseStorage& storage, float seconds) { storage._timeOffset = seconds; }
     static void SetMaxCount(BaseStorage& storage, int maxCount) { storage.SetMaxCount(maxCount); }
     static std::vector<BaseCarriedObject*> GetAll(BaseStorage& storage) { return storage.GetAll(); }

@@ -2,12 +2,16 @@
 
 #include <string>
 
+#include "customers/AvailableShelfs.h"
 #include "frame/GameComponents.h"
+#include "platform/container/Container.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/CopyObject.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/Text.h"
+#include "storages/ResourceLoader.h"
+#include "storages/ShelfStorages.h"
 #include "storages/Storage.h"
 
 namespace {
@@ -53,4 +57,48 @@ TEST_F(StorageScene, ACopyGetsItsOwnStacks) {
     EXPECT_EQ(stacks[0]->StartPoint(), copy.transform().Find("Slot0"));
     EXPECT_EQ(stacks[1]->MaxSize(), 2);
     EXPECT_NE(stacks[0].get(), original.GetComponent<Storage>()->Stacks()[0].get());
+}
+
+namespace {
+
+engine::Scene* LoadFixture(engine::Engine& engine, const engine::ComponentRegistry& registry, const std::string& name,
+                           engine::SceneErrors& errors) {
+    return engine::LoadScene(
+        engine, registry, {std::string(BARNLOOP_SOURCE_DIR) + "/tests/storages/fixtures/" + name, "Shop", 1, {}, {}},
+        errors);
+}
+
+}  // namespace
+
+TEST(ShelfScene, TheLayoutRuleMakesOneSlotPerActiveChildAndFindsTheHelpers) {
+    engine::Engine engine;
+    engine::ComponentRegistry registry;
+    RegisterGameComponents(registry);
+    engine::SceneErrors errors;
+    engine::Scene* scene = LoadFixture(engine, registry, "shelf.json", errors);
+    ASSERT_NE(scene, nullptr) << errors.ToString();
+    engine::GameObject& object = *scene->Find("Shop/BreadShelf");
+    auto& shelf = *object.GetComponent<BreadShelfStorage>();
+
+    ASSERT_EQ(shelf.Stacks().size(), 2u);
+    EXPECT_EQ(shelf.Stacks()[0]->StartPoint(), object.transform().Find("Slots/A"));
+    EXPECT_EQ(shelf.Stacks()[1]->StartPoint(), object.transform().Find("Slots/C"));
+    EXPECT_EQ(shelf.Stacks()[1]->MaxSize(), 1);
+    EXPECT_EQ(shelf.UsagePositions(), (std::vector<engine::Transform*>{object.transform().Find("Positions/P1"),
+                                                                        object.transform().Find("Positions/P2")}));
+    EXPECT_EQ(shelf.Storage(), object.transform().Find("Customers")->gameObject().GetComponent<Storage>());
+    EXPECT_EQ(shelf.Loader(), object.transform().Find("Loaders")->gameObject().GetComponent<ResourceLoader>());
+
+    engine.Step(1.f / 60.f);
+    EXPECT_EQ(shelf.MaxCount(), 2);
+    EXPECT_EQ(engine::Container::Of(*scene)->Resolve<AvailableShelfs>().Available(), std::vector<BaseStorage*>{&shelf});
+}
+
+TEST(ShelfScene, AShelfWithoutItsLoaderIsABadScene) {
+    engine::ComponentRegistry registry;
+    RegisterGameComponents(registry);
+    const engine::SceneErrors errors = engine::ValidateSceneFile(
+        registry, std::string(BARNLOOP_SOURCE_DIR) + "/tests/storages/fixtures/shelf_without_loader.json");
+    EXPECT_NE(errors.ToString().find("Shop/BreadShelf: BreadShelfStorage._loader"), std::string::npos)
+        << errors.ToString();
 }

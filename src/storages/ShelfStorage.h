@@ -1,0 +1,216 @@
+// A shop shelf of one kind of goods T: the player and assistants fill it,
+// customers empty it, and its content survives a restart.
+//
+// The shelf does every transfer through its own stacks (one slot per stack).
+// Two helper storages on the shelf or below it only keep lists and capacity:
+// _storage holds the customers in reach, _loader the player and assistants.
+// From the first visitor on, the shelf ticks forever; each step first serves
+// every available customer one item, then takes one item of its kind from
+// every available loader.
+//
+// The count is saved under object name + T's class name + scene name, after
+// every item that leaves or enters and when the shelf is destroyed; it is
+// restored before the first frame as far as the slots allow.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "customers/AvailableShelfs.h"
+#include "customers/ConsumersQueue.h"
+#include "frame/save/OwnerLoad.h"
+#include "frame/save/Saver.h"
+#include "frame/save/StorageModel.h"
+#include "gatherers/AssistantGatherer.h"
+#include "gatherers/BaseGatherer.h"
+#include "gatherers/ConsumerGatherer.h"
+#include "gatherers/PlayerGatherer.h"
+#include "items/BaseCarriedObject.h"
+#include "items/CarriedObjectsStack.h"
+#include "platform/container/Container.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FieldVisitor.h"
+#include "storages/BodyComponent.h"
+#include "storages/ResourceLoader.h"
+#include "storages/Storage.h"
+
+template <class T>
+class ShelfStorage : public BaseStorage {
+public:
+    using Carried = T;
+
+    ShelfStorage() { _consumableType = T::Kind; }
+
+    virtual void Constructor(AvailableShelfs* shellfs, BaseCarriedObject::Factory<T> factory) {
+        _shelfs = shellfs;
+        _factory = factory;
+    }
+
+    void Fields(engine::FieldVisitor& v) override {
+        BaseStorage::Fields(v);
+        v.Field("_storage", _storage);
+        v.Field("_loader", _loader);
+        v.Field("_objectsPositions", _objectsPositions);
+    }
+    void Inject(engine::Container& container) override {
+        Constructor(&container.Resolve<AvailableShelfs>(), container.Resolve<BaseCarriedObject::Factory<T>>());
+    }
+
+    // The shelf layout authoring rule: one slot (a stack of one) per active
+    // child of _objectsPositions when no stacks are laid out yet; the usage
+    // positions are the children of the child "Positions"; the helper storages
+    // are the first found on the shelf or below it, the queue the first below
+    // the shelf's parent.
+    static void ApplyLayout(ShelfStorage& shelf, engine::AuthoringContext& context) {
+        shelf.LayOut();
+        if (!shelf._storage) context.Error("_storage", "no Storage on the shelf or below it");
+        if (!shelf._loader) context.Error("_loader", "no ResourceLoader on the shelf or below it");
+        if (shelf.Stacks().empty()) context.Error("_stacks", "a shelf needs at least one slot");
+    }
+
+    void OnTriggerEnter(engine::Collider& other) override {
+        if (std::vector<BaseGatherer*>* list = ListFor(BodyComponent<BaseGatherer>(other))) {
+            list->push_back(BodyComponent<BaseGatherer>(other));
+            StartPutProcess();
+        }
+    }
+    void OnTriggerExit(engine::Collider& other) override {
+        BaseGatherer* gatherer = BodyComponent<BaseGatherer>(other);
+        if (std::vector<BaseGatherer*>* list = ListFor(gatherer)) {
+            if (auto it = std::find(list->begin(), list->end(), gatherer); it != list->end()) list->erase(it);
+        }
+    }
+
+    void UpgradeCapacity(std::int32_t newValue) override {
+        if (_storage) _storage->UpgradeCapacity(newValue);
+        if (_loader) _loader->UpgradeCapacity(newValue);
+        BaseStorage::UpgradeCapacity(newValue);
+    }
+
+    const std::string& SavePath() const { return _savePath; }
+    const StorageModel& Model() const { return _model; }
+    ::Storage* Storage() const { return _storage; }
+    ResourceLoader* Loader() const { return _loader; }
+    engine::Transform* ObjectsPositions() const { return _objectsPositions; }
+
+protected:
+    friend struct StorageTesting;
+
+    void Awake() override {
+        _savePath = gameObject().Name() + T::ClassName + scene().Name();
+        BaseStorage::Awake();
+        CheckingEvent.Subscribe(this, &ShelfStorage::CheckingAvailability);
+        SuccessEvent.Subscribe(this, &ShelfStorage::OnSuccess);
+    }
+
+    void Start() override {
+        if (_shelfs) _shelfs->Add(*this);
+        UpgradeCapacity(static_cast<std::int32_t>(Stacks().size()));
+        _model = SaveSystem::LoadForOwner<StorageModel>(_savePath).value_or(StorageModel{});
+        _loaded = true;
+        for (std::int32_t restored = 0; restored < _model.Count() && !IsFull(); ++restored) {
+            T* item = _factory.Create();
+            if (!item) break;  // no pool of T in this level
+            PushObject(item, 1.f, 0.1f);
+        }
+    }
+
+    void OnDestroy() override {
+        // A shelf destroyed before its first frame never read its record;
+        // writing its empty one would wipe the saved count.
+        if (_loaded) Save();
+    }
+
+    virtual bool CheckingAvailability() { return true; }
+
+    virtual void OnSuccess() {
+        if (_storage) ServeCustomers();
+        if (!_loader || _loader->Targets().empty()) return;
+        const auto& loaders = _loader->Targets();
+        const bool anyLoader = std::any_of(loaders.begin(), loaders.end(),
+                                           [this](BaseGatherer* g) { return g->IsAvailable(this, true); });
+        if (!IsFull() && !anyLoader) return;
+        TakeFromLoaders();
+    }
+
+    void SetCounterText(std::string) override {}
+
+    ::Storage* _storage = nullptr;
+    ResourceLoader* _loader = nullptr;
+    engine::Transform* _objectsPositions = nullptr;
+    AvailableShelfs* _shelfs = nullptr;
+    BaseCarriedObject::Factory<T> _factory;
+    StorageModel _model;
+    std::string _savePath;
+
+private:
+    void LayOut() {
+        if (_objectsPositions && Stacks().empty()) {
+            for (engine::Transform* child : _objectsPositions->Children()) {
+                if (!child->gameObject().ActiveSelf()) continue;
+                auto slot = std::make_unique<CarriedObjectsStack>();
+                slot->Configure(child, {}, 1);
+                Stacks().push_back(std::move(slot));
+            }
+        }
+        if (engine::Transform* positions = transform().Find("Positions")) {
+            SetUsagePositions({positions->Children().begin(), positions->Children().end()});
+        }
+        _storage = gameObject().template GetComponentInChildren<::Storage>(true);
+        _loader = gameObject().template GetComponentInChildren<ResourceLoader>(true);
+        if (engine::Transform* parent = transform().Parent()) {
+            SetQueue(parent->gameObject().template GetComponentInChildren<ConsumersQueue>(true));
+        }
+    }
+
+    // Customers wait on _storage, the player and assistants on _loader; other
+    // carriers are not served here.
+    std::vector<BaseGatherer*>* ListFor(BaseGatherer* gatherer) {
+        if (!gatherer) return nullptr;
+        if (dynamic_cast<ConsumerGatherer*>(gatherer)) return _storage ? &_storage->Targets() : nullptr;
+        if (dynamic_cast<AssistantGatherer*>(gatherer) || dynamic_cast<PlayerGatherer*>(gatherer)) {
+            return _loader ? &_loader->Targets() : nullptr;
+        }
+        return nullptr;
+    }
+
+    void ServeCustomers() {
+        const auto& customers = _storage->Targets();
+        const bool anyCustomer = std::any_of(customers.begin(), customers.end(),
+                                             [this](BaseGatherer* g) { return g->IsAvailable(_storage, false); });
+        if (!anyCustomer) return;
+        std::vector<BaseGatherer*> snapshot;
+        for (BaseGatherer* customer : customers) {
+            if (customer->IsAvailable(this, false)) snapshot.push_back(customer);
+        }
+        for (BaseGatherer* customer : snapshot) {
+            if (!customer->IsAvailable(this, false)) continue;
+            BaseCarriedObject* item = GetObject();
+            if (!item) continue;
+            _model.SetCount(_model.Count() - 1);
+            Save();
+            customer->Gather(item);
+        }
+    }
+
+    void TakeFromLoaders() {
+        std::vector<BaseGatherer*> snapshot;
+        for (BaseGatherer* loader : _loader->Targets()) {
+            if (loader->IsAvailable(this, true)) snapshot.push_back(loader);
+        }
+        for (BaseGatherer* loader : snapshot) {
+            if (!loader->IsAvailable(this, true) || Count() >= MaxCount()) continue;
+            BaseCarriedObject* item = loader->Put(ConsumableType());
+            if (!item) continue;
+            _model.SetCount(_model.Count() + 1);
+            Save();
+            PushObject(item, JumpPower(), JumpTime());
+        }
+    }
+
+    void Save() { (void)SaveSystem::Saver::SaveAsync(_model, _savePath); }
+
+    bool _loaded = false;
+};
