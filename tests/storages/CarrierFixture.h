@@ -7,13 +7,11 @@
 #include "gatherers/BaseGatherer.h"
 #include "storages/StorageFixture.h"
 
-// Any gatherer class, with the scene fields a test needs.
-template <class G>
-class Configured : public G {
-public:
-    void Setup(std::int32_t priority, std::int32_t capacity, engine::Transform* hands) {
-        this->_priority = priority;
-        this->_stack.Configure(hands, {}, capacity);
+// The scene fields of a gatherer a test needs.
+struct GathererTesting {
+    static void Setup(BaseGatherer& gatherer, std::int32_t priority, std::int32_t capacity, engine::Transform* hands) {
+        gatherer._priority = priority;
+        gatherer._stack.Configure(hands, {}, capacity);
     }
 };
 
@@ -30,8 +28,8 @@ protected:
         object.SetActive(false);
         object.transform().SetPosition(Away());
         engine::GameObject& hands = scene.CreateObject("Hands", &object.transform());
-        auto* gatherer = object.AddComponent<Configured<G>>();
-        gatherer->Setup(priority, capacity, &hands.transform());
+        auto* gatherer = object.AddComponent<G>();
+        GathererTesting::Setup(*gatherer, priority, capacity, &hands.transform());
         object.AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
         object.AddComponent<engine::Rigidbody>();
         object.SetActive(true);

@@ -11,6 +11,8 @@
 #include "frame/save/StorageModel.h"
 #include "gatherers/AssistantGatherer.h"
 #include "gatherers/ConsumerGatherer.h"
+#include "gatherers/PlayerGatherer.h"
+#include "platform/persistence/DataDirectory.h"
 #include "storages/CarrierFixture.h"
 #include "storages/ResourceLoader.h"
 #include "storages/ShelfStorages.h"
@@ -23,6 +25,15 @@ protected:
     engine::ObjectPool& bread = PoolOf<CarriedBread>(8);
     AvailableShelfs shelfs;
     int pace = 6;
+
+    // Every test starts without records.
+    void SetUp() override {
+        CarrierFixture::SetUp();
+        SaveSystem::Saver::Flush();
+        for (const auto& entry : std::filesystem::directory_iterator(engine::DataPath())) {
+            std::filesystem::remove_all(entry.path());
+        }
+    }
 
     // A bread shelf with `slots` slots of one, its two helper storages on
     // children without volumes of their own.
@@ -110,6 +121,19 @@ TEST_F(ShelfTest, EachStepServesCustomersFirstThenTakesOneItemPerLoader) {
     Frames(1);
     EXPECT_TRUE(shelf.Storage()->Targets().empty());
     EXPECT_FALSE(shelf.IsReady());  // a shelf's put routine never ends
+}
+
+TEST_F(ShelfTest, ThePlayerFillsTheShelf) {
+    BreadShelfStorage& shelf = Shelf("Shelf");
+    auto& player = MakeGatherer<PlayerGatherer>("Player");
+    Give<CarriedBread>(player, bread, 2);
+    Enter(player, shelf);
+    Frames(1);
+    EXPECT_EQ(shelf.Loader()->Targets(), std::vector<BaseGatherer*>{&player});
+    Frames(2 * pace);
+    EXPECT_EQ(shelf.GetCount(), 2);
+    EXPECT_TRUE(player.Stack().IsEmpty());
+    EXPECT_EQ(SavedCount(shelf.SavePath()), 2);
 }
 
 TEST_F(ShelfTest, CapacityUpgradesReachBothHelpers) {
