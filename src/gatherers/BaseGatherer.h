@@ -11,7 +11,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "items/BaseCarriedObject.h"
 #include "items/ConsumableType.h"
@@ -54,9 +53,8 @@ protected:
     // Runs on every successful push onto the stack: tilts the new item.
     virtual void OnSuccessGather(BaseCarriedObject* item);
     void InvokeGaherEvent(::ConsumableType kind);
-    // One trace line per gather call: what came, from which object, and
-    // whether the stack took it.
-    void TraceGather(::ConsumableType kind, const std::string& from, bool taken);
+    // One trace line per gather call: what came and whether the stack took it.
+    void TraceGather(::ConsumableType kind, bool taken);
 
     std::int32_t _priority = 0;
     GathererObjectsStack _stack;

@@ -1,6 +1,6 @@
-// The box a counter customer holds while being served. Putting goods inside
-// and closing the box go through its trashcan and box animation, which come
-// with the counter code; until then the box is a plain carried item.
+// The box a counter customer holds while being served: goods handed to the
+// customer are thrown into the box's trashcan and vanish there; when the
+// customer is done the box closes and its trashcan is emptied.
 #pragma once
 
 #include "items/BaseCarriedObject.h"
@@ -14,6 +14,16 @@ public:
 
     ::Trashcan* Trashcan() const { return _trashcan; }
     ::BoxAnimation* BoxAnimation() const { return _animation; }
+
+    void Fields(engine::FieldVisitor& v) override;
+
+    // Into the box's trashcan, which swallows the item and returns it to its pool.
+    void PutObjectInside(BaseCarriedObject* item);
+    // Closes the lid and empties the box.
+    void Finish();
+
+protected:
+    void OnEnable() override;
 
 private:
     ::Trashcan* _trashcan = nullptr;

@@ -59,6 +59,7 @@ public:
     void SetStartPoint(engine::Transform* startPoint) { _startPoint = startPoint; }
     engine::Vector3 Offset() const { return _offset; }
     CarriedMaxIdentifier* MaxIdentifier() const { return _maxIdentefier; }
+    engine::Transform* MaxIdentifierTarget() const { return _maxIdentifierTarget; }
 
     engine::Event<BaseCarriedObject*> SuccessPushEvent;
     engine::Event<BaseCarriedObject*> PlaceOnPosisitionEvent;

@@ -46,7 +46,6 @@ void ResourceLoader::OnSuccess() {
         if (!gatherer->IsAvailable(this, true) || Count() >= MaxCount()) continue;
         BaseCarriedObject* item = gatherer->Put(ConsumableType());
         if (!item) continue;
-        TracePut(*gatherer, *item);
         PushObject(item, JumpPower(), JumpTime());
         if (Fabric()) Fabric()->StartProduce();
         LoadingEvent.Invoke(item);

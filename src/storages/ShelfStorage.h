@@ -206,7 +206,6 @@ private:
             if (!item) continue;
             _model.SetCount(_model.Count() + 1);
             Save();
-            TracePut(*loader, *item);
             PushObject(item, JumpPower(), JumpTime());
         }
     }

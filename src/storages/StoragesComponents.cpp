@@ -4,12 +4,17 @@
 
 #include "platform/scene/ComponentRegistry.h"
 #include "storages/CarLoader.h"
+#include "storages/CashTableStorage.h"
 #include "storages/CartStorage.h"
+#include "storages/MoneyStorage.h"
+#include "storages/PartCashTableStorage.h"
 #include "storages/PaymentStorage.h"
 #include "storages/ResourceLoader.h"
 #include "storages/ShelfStorages.h"
 #include "storages/Storage.h"
 #include "storages/TableStorage.h"
+#include "storages/Trashcan.h"
+#include "storages/TrashcanAnimation.h"
 
 namespace {
 
@@ -48,4 +53,9 @@ void RegisterStoragesComponents(engine::ComponentRegistry& registry) {
     RegisterShelf<TomatoShelfStorage>(registry, "TomatoShelfStorage");
     RegisterShelf<WheatShelfStorage>(registry, "WheatShelfStorage");
     RegisterShelf<YougurtShelfStorage>(registry, "YougurtShelfStorage");
+    registry.Register<PartCashTableStorage>("PartCashTableStorage");
+    registry.Register<CashTableStorage>("CashTableStorage");
+    registry.Register<MoneyStorage>("MoneyStorage");
+    registry.Register<Trashcan>("Trashcan");
+    registry.Register<TrashcanAnimation>("TrashcanAnimation");
 }

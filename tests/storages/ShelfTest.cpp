@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "customers/AvailableShelfs.h"
+#include "customers/Order.h"
 #include "frame/save/OwnerLoad.h"
 #include "frame/save/Saver.h"
 #include "frame/save/StorageModel.h"
@@ -41,11 +42,32 @@ protected:
         auto& shelf = Make<BreadShelfStorage>(name, {.stacks = slots, .stackSize = 1, .type = ConsumableType::Bread}, [this](BreadShelfStorage& s) {
             auto* customers = scene.CreateObject("Customers", &s.transform()).AddComponent<Storage>();
             auto* loaders = scene.CreateObject("Loaders", &s.transform()).AddComponent<ResourceLoader>();
+            // Customers and assistants ask the helpers for their kind.
+            for (BaseStorage* helper : {static_cast<BaseStorage*>(customers), static_cast<BaseStorage*>(loaders)}) {
+                StorageTesting::Apply(*helper, {.stacks = 0, .type = ConsumableType::Bread});
+            }
             StorageTesting::SetShelfHelpers(s, customers, loaders);
             s.Constructor(&shelfs, BaseCarriedObject::Factory<CarriedBread>(bread));
         });
         pace = FramesFor(shelf.TimeOffset());
         return shelf;
+    }
+
+    // A customer who wants `loaves` of bread.
+    ConsumerGatherer& Customer(int loaves = 6) {
+        auto& customer = MakeGatherer<ConsumerGatherer>("Consumer");
+        auto* order = scene.CreateObject("Order").AddComponent<Order>();
+        order->SetConsumableType(ConsumableType::Bread);
+        order->SetCount(loaves);
+        customer.SetOrders({order});
+        return customer;
+    }
+    // An assistant sent to fill the shelf with bread.
+    AssistantGatherer& Assistant(const std::string& name, BreadShelfStorage& shelf) {
+        auto& assistant = MakeGatherer<AssistantGatherer>(name);
+        assistant.SetConsumableType(ConsumableType::Bread);
+        assistant.AddStorage(&shelf);
+        return assistant;
     }
 
     static void SaveCount(const std::string& savePath, int count) {
@@ -77,7 +99,7 @@ TEST_F(ShelfTest, RestoresItsSavedCountAndSavesEveryItemTaken) {
     EXPECT_EQ(shelf.Count(), 4);
     EXPECT_EQ(shelfs.Available(), std::vector<BaseStorage*>{&shelf});
 
-    auto& customer = MakeGatherer<ConsumerGatherer>("Consumer");
+    auto& customer = Customer();
     Enter(customer, shelf);
     Frames(1 + pace);
     EXPECT_EQ(customer.Stack().Count(), 1);
@@ -97,9 +119,9 @@ TEST_F(ShelfTest, ASavedCountBeyondTheSlotsRestoresWhatFitsAndKeepsTheRecord) {
 
 TEST_F(ShelfTest, EachStepServesCustomersFirstThenTakesOneItemPerLoader) {
     BreadShelfStorage& shelf = Shelf("Shelf");
-    auto& customer = MakeGatherer<ConsumerGatherer>("Consumer");
-    auto& first = MakeGatherer<AssistantGatherer>("Assistant1");
-    auto& second = MakeGatherer<AssistantGatherer>("Assistant2");
+    auto& customer = Customer();
+    auto& first = Assistant("Assistant1", shelf);
+    auto& second = Assistant("Assistant2", shelf);
     auto& stranger = MakeGatherer("Car");  // neither a customer nor a loader
     for (BaseGatherer* loader : std::vector<BaseGatherer*>{&first, &second, &stranger}) Give<CarriedBread>(*loader, bread, 2);
     for (BaseGatherer* g : std::vector<BaseGatherer*>{&customer, &first, &second, &stranger}) Enter(*g, shelf);

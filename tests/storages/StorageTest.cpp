@@ -192,6 +192,10 @@ TEST_F(StorageTest, TargetedAssistantsShareTheirLoads) {
     Storage& storage = Output(10);
     auto& six = MakeGatherer<AssistantGatherer>("Assistant1", 0, 6);
     auto& four = MakeGatherer<AssistantGatherer>("Assistant2", 0, 4);
+    for (AssistantGatherer* assistant : {static_cast<AssistantGatherer*>(&six), static_cast<AssistantGatherer*>(&four)}) {
+        assistant->SetConsumableType(storage.ConsumableType());
+        assistant->AddStorage(&storage);
+    }
 
     storage.AddTargetedAssistant(&six);
     EXPECT_EQ(six.NeededCount(), 6);

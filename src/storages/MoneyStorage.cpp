@@ -1,0 +1,196 @@
+#include "storages/MoneyStorage.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "frame/save/OwnerLoad.h"
+#include "frame/save/Saver.h"
+#include "gatherers/AssistantGatherer.h"
+#include "gatherers/IMoneyGatherer.h"
+#include "gatherers/PlayerGatherer.h"
+#include "movement/Player.h"
+#include "platform/container/Container.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/FieldVisitor.h"
+#include "platform/scene/Renderer.h"
+#include "platform/tween/TweenManager.h"
+#include "production/BaseFabric.h"
+#include "staff/Thief.h"
+#include "storages/BodyComponent.h"
+
+MoneyStorage::MoneyStorage() = default;
+MoneyStorage::~MoneyStorage() = default;
+
+void MoneyStorage::Inject(engine::Container& container) {
+    Storage::Inject(container);
+    Constructor(container.Resolve<BaseCarriedObject::Factory<CarriedMoney>>());
+}
+
+void MoneyStorage::Fields(engine::FieldVisitor& v) {
+    Storage::Fields(v);
+    v.Field("_initCount", _initCount);
+    v.Field("_timeBeforeSaveMoney", _timeBeforeSaveMoney);
+    v.Field("_storageRenderer", _storageRenderer);
+}
+
+// ---- life cycle
+
+void MoneyStorage::Awake() {
+    _savePath = gameObject().Name() + scene().Name();
+    Storage::Awake();
+    SetMaxCount(GetMaxCount());
+    if (std::optional<StorageModel> saved = SaveSystem::LoadForOwner<StorageModel>(_savePath)) {
+        _model = *saved;
+        _initCount = _model.Count();
+        _model.SetCount(0);
+    } else {
+        _model = StorageModel{};
+    }
+    _loaded = true;
+    _waiterSave = engine::WaitForSeconds{_timeBeforeSaveMoney};
+    _delayedSave = std::make_unique<CoroutineWrapper::CoroutineObject>(*this, [this] { return DelayedSave(this); });
+}
+
+void MoneyStorage::Start() {
+    _restored = true;
+    if (_initCount <= 0) {
+        ShowVisual(false);
+        return;
+    }
+    for (std::int32_t i = 0; i < _initCount; ++i) {
+        CarriedMoney* bill = _moneyFactory.Create();
+        if (!bill) break;
+        bill->transform().SetPosition(transform().Position());
+        PushObject(bill, 1.f, 0.0001f);
+    }
+}
+
+void MoneyStorage::OnEnable() { SetIsReady(true); }
+
+void MoneyStorage::OnDestroy() {
+    // A pile destroyed before its first frame still owes its saved bills.
+    if (_loaded && !_restored) _model.SetCount(_model.Count() + std::max(_initCount, 0));
+    if (_loaded) Save();
+    Targets().clear();
+}
+
+// ---- who collects
+
+BaseGatherer* MoneyStorage::CollectorOf(engine::Collider& other) const {
+    if (Player* player = BodyComponent<Player>(other)) return player->Gatherer();
+    if (Thief* thief = BodyComponent<Thief>(other)) return thief->Gatherer();
+    return nullptr;
+}
+
+void MoneyStorage::OnTriggerEnter(engine::Collider& other) {
+    BaseGatherer* gatherer = CollectorOf(other);
+    if (!gatherer) return;
+    Targets().push_back(gatherer);
+    StartPut();
+}
+
+void MoneyStorage::OnTriggerExit(engine::Collider& other) {
+    BaseGatherer* gatherer = CollectorOf(other);
+    if (!gatherer) return;
+    auto& targets = Targets();
+    if (auto it = std::find(targets.begin(), targets.end(), gatherer); it != targets.end()) targets.erase(it);
+}
+
+bool MoneyStorage::CheckingAvailability() {
+    for (BaseGatherer* gatherer : Targets()) {
+        if (gatherer->IsAvailable(this, false)) return true;
+    }
+    return Fabric() && !Fabric()->IsReady();
+}
+
+BaseGatherer* MoneyStorage::FirstCollector() {
+    for (BaseGatherer* gatherer : Targets()) {
+        if (dynamic_cast<IMoneyGatherer*>(gatherer) && gatherer->IsAvailable(this, false)) {
+            return gatherer;
+        }
+    }
+    return nullptr;
+}
+
+// ---- collecting
+
+void MoneyStorage::OnSuccess() {
+    BaseGatherer* collector = FirstCollector();
+    if (!collector) return;
+    std::vector<BaseCarriedObject*> bills = GetAllArrived();
+    if (bills.empty()) return;
+    for (BaseCarriedObject* bill : GetAll()) {
+        if (std::find(bills.begin(), bills.end(), bill) == bills.end()) bills.push_back(bill);
+    }
+
+    std::size_t handed = 0;
+    while (handed < bills.size() && collector->IsAvailable(this, false)) collector->Gather(bills[handed++]);
+
+    // What the collector could not carry goes back on the pile, counted once.
+    SetCurrentStackIndex(0);
+    SetCount(Count() - static_cast<std::int32_t>(bills.size()));
+    for (std::size_t i = handed; i < bills.size(); ++i) {
+        BaseCarriedObject* bill = bills[i];
+        engine().Tweens().Kill(&bill->transform());
+        if (CarriedObjectsStack* stack = GetCurrentStackForPush()) stack->Push(bill, JumpPower(), JumpTime());
+    }
+
+    const auto collected = static_cast<std::int32_t>(handed);
+    _model.SetCount(_model.Count() - collected);
+    Save();
+    _delayedSave->Start();
+    if (collected > 0 && engine().Trace().Enabled()) {
+        const std::string storage = gameObject().Path();
+        const std::string gatherer = collector->gameObject().Path();
+        engine().Trace().Emit("collect", {{"storage", storage}, {"gatherer", gatherer}, {"count", collected}});
+    }
+    if (auto* player = dynamic_cast<PlayerGatherer*>(collector); player && collected > 0) {
+        player->SetGatheredMoneyCount(collected);
+        player->PushMoneyNotification();
+    }
+    HideVisualLater(Targets().empty() ? collector->JumpTime() : Targets().front()->JumpTime());
+}
+
+void MoneyStorage::HideVisualLater(float seconds) {
+    if (!_highlightTimer || _highlightDelay != seconds) {
+        _highlightDelay = seconds;
+        // Bills paid in the meantime keep the pile in sight.
+        _highlightTimer = std::make_unique<CoroutineWrapper::Timer>(
+            *this,
+            [this] {
+                if (IsEmpty()) ShowVisual(false);
+            },
+            seconds, false);
+    }
+    _highlightTimer->Start();
+}
+
+// ---- paying in
+
+void MoneyStorage::PushObject(BaseCarriedObject* carriedObject, float jumpForce, float time) {
+    if (!carriedObject) return;
+    const std::int32_t held = GetCount();
+    const std::int32_t counted = Count();
+    ShowVisual(true);
+    Storage::PushObject(carriedObject, jumpForce, time);
+    if (GetCount() == held) {
+        SetCount(counted);
+        carriedObject->Despawn();
+        return;
+    }
+    _model.SetCount(_model.Count() + 1);
+    Save();
+}
+
+void MoneyStorage::ShowVisual(bool visible) {
+    if (_storageRenderer) _storageRenderer->SetVisible(visible);
+}
+
+// ---- saving
+
+void MoneyStorage::Save() { (void)SaveSystem::Saver::SaveAsync(_model, _savePath); }
+
+engine::Routine MoneyStorage::DelayedSave(MoneyStorage* storage) {
+    co_await storage->_waiterSave;
+    storage->Save();
+}

@@ -1,0 +1,84 @@
+// The money pile at a cash desk: paying customers drop their bills on it, and
+// the player (or a thief) standing on it collects the whole pile in one step.
+//
+// Only the player and the thief are let in. While one of them stays, the put
+// routine runs every TimeOffset(); a step collects once something has landed,
+// taking the landed bills and those still in flight together, and hands them
+// to the first collector in order of arrival. A collector that can carry only
+// part of the pile (a thief's bag) gets what it can take; the rest is laid
+// back on the pile, where it is still counted and still saved.
+//
+// The record (a StorageModel under object name + scene name) holds the
+// number of bills on the pile. It is written after every bill placed, twice
+// after every collection (at once and again _timeBeforeSaveMoney later), and
+// when the pile is destroyed. Before the
+// first frame the saved number of bills is put back; a level played for the
+// first time starts with _initCount bills instead.
+//
+// A bill that finds no room on a full pile goes back to its pool uncounted.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "frame/coroutines/CoroutineObject.h"
+#include "frame/coroutines/Timer.h"
+#include "frame/save/StorageModel.h"
+#include "items/BaseCarriedObject.h"
+#include "items/CarriedMoney.h"
+#include "platform/routines/Routine.h"
+#include "storages/Storage.h"
+
+namespace engine {
+class Renderer;
+}
+
+class MoneyStorage : public Storage {
+public:
+    MoneyStorage();
+    ~MoneyStorage() override;
+
+    void Constructor(BaseCarriedObject::Factory<CarriedMoney> factory) { _moneyFactory = factory; }
+    void Inject(engine::Container& container) override;
+    void Fields(engine::FieldVisitor& v) override;
+    bool SavesUnderObjectName() const override { return true; }
+
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
+
+    void PushObject(BaseCarriedObject* carriedObject, float jumpForce, float time) override;
+
+    const StorageModel& Model() const { return _model; }
+    const std::string& SavePath() const { return _savePath; }
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+    bool CheckingAvailability() override;
+    void OnSuccess() override;
+
+private:
+    static engine::Routine DelayedSave(MoneyStorage* storage);
+    BaseGatherer* CollectorOf(engine::Collider& other) const;
+    BaseGatherer* FirstCollector();
+    void HideVisualLater(float seconds);
+    void ShowVisual(bool visible);
+    void Save();
+
+    std::int32_t _initCount = 0;
+    float _timeBeforeSaveMoney = 1.f;
+    engine::Renderer* _storageRenderer = nullptr;
+
+    BaseCarriedObject::Factory<CarriedMoney> _moneyFactory;
+    engine::WaitForSeconds _waiterSave{0.f};
+    std::unique_ptr<CoroutineWrapper::CoroutineObject> _delayedSave;
+    StorageModel _model;
+    std::string _savePath;
+    std::unique_ptr<CoroutineWrapper::Timer> _highlightTimer;
+    float _highlightDelay = -1.f;
+    bool _loaded = false;
+    bool _restored = false;
+};

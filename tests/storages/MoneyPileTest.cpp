@@ -1,0 +1,368 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include "frame/save/Saver.h"
+#include "gatherers/PlayerGatherer.h"
+#include "gatherers/ThiefGatherer.h"
+#include "items/CarriedMoney.h"
+#include "movement/Player.h"
+#include "platform/persistence/DataDirectory.h"
+#include "platform/scene/Renderer.h"
+#include "staff/Thief.h"
+#include "storages/CarrierFixture.h"
+#include "storages/MoneyStorage.h"
+#include "storages/SceneFields.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+class RaidingThief : public Thief {
+public:
+    void Carry(AssistantGatherer& bag) { _gatherer = &bag; }
+};
+
+struct Collect {
+    std::string storage;
+    std::string gatherer;
+    int count;
+    bool operator==(const Collect&) const = default;
+};
+
+// A money pile of two stacks of 10 at a cash desk, bills worth 10, and the
+// player: jump time 0.3 s, a collected-money notification 0.5 s after a
+// collection. Saves go to a fresh data directory.
+class MoneyPile : public CarrierFixture {
+protected:
+    static constexpr float kPlayerJump = 0.3f;
+    static constexpr float kSaveDelay = 0.5f;
+
+    fs::path dir = fs::temp_directory_path() /
+                   ("barnloop-money-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::ostringstream trace;
+    engine::ObjectPool* bills = nullptr;
+    int pace = 6;
+
+    void SetUp() override {
+        fs::remove_all(dir);
+        engine::SetDataPath(dir.string());
+        CarrierFixture::SetUp();
+        engine.Trace().SetSink(&trace);
+        bills = &BillPool(10);
+    }
+    void TearDown() override {
+        SaveSystem::Saver::Flush();
+        fs::remove_all(dir);
+    }
+
+    engine::ObjectPool& BillPool(int value) {
+        pools.push_back(std::make_unique<engine::ObjectPool>(
+            [this, value]() -> engine::GameObject& {
+                engine::GameObject& o = scene.CreateObject("Bill");
+                o.SetActive(false);
+                SetFields(*o.AddComponent<CarriedMoney>(), {{"_cost", value}});
+                return o;
+            },
+            0));
+        return *pools.back();
+    }
+
+    MoneyStorage& Pile(const std::string& name = "Pile", int initCount = 0, int stacks = 2, int stackSize = 10) {
+        scene.CreateObject(name + "Base").AddComponent<engine::Renderer>();
+        auto& pile = Make<MoneyStorage>(
+            name, {.stacks = stacks, .stackSize = stackSize, .type = ConsumableType::Money},
+            [&](MoneyStorage& p) {
+                p.Constructor(BaseCarriedObject::Factory<CarriedMoney>(*bills));
+                SetFields(p, {{"_initCount", initCount},
+                              {"_timeBeforeSaveMoney", kSaveDelay},
+                              {"_storageRenderer", name + "Base"}});
+            });
+        pace = FramesFor(pile.TimeOffset());
+        return pile;
+    }
+
+    PlayerGatherer& MakePlayer() {
+        engine::GameObject& body = scene.CreateObject("Player");
+        body.SetActive(false);
+        body.transform().SetPosition(Away());
+        scene.CreateObject("Hands", &body.transform());
+        auto& gatherer = *body.AddComponent<PlayerGatherer>();
+        SetFields(gatherer, json::parse(R"({"_stack": {"_maxSize": 4, "_startPoint": "Player/Hands"},
+            "_jumpTime": 0.3, "_initCost": 0, "_curve": [{"time": 0.2, "value": 1}],
+            "_durationMoneyNotificationFlyStart": 0.5})"));
+        SetFields(*body.AddComponent<Player>(), {{"_gatherer", "Player"}});
+        body.AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
+        body.AddComponent<engine::Rigidbody>();
+        body.SetActive(true);
+        return gatherer;
+    }
+
+    ThiefGatherer& MakeThief(int capacity, MoneyStorage& pile) {
+        auto& bag = MakeGatherer<ThiefGatherer>("Thief", 0, capacity);
+        bag.SetConsumableType(ConsumableType::Money);
+        bag.AddStorage(&pile);
+        bag.gameObject().AddComponent<RaidingThief>()->Carry(bag);
+        return bag;
+    }
+
+    void Pay(MoneyStorage& pile, int count, float flightTime) {
+        for (int i = 0; i < count; ++i) pile.PushObject(Spawn<CarriedMoney>(*bills), 1.f, flightTime);
+    }
+    bool Visual(const std::string& pile = "Pile") {
+        return scene.Find(pile + "Base")->GetComponent<engine::Renderer>()->Visible();
+    }
+    static int Saved(const MoneyStorage& pile) { return Saved(pile.SavePath()); }
+    static int Saved(const std::string& path) {
+        StorageModel model;
+        EXPECT_TRUE(SaveSystem::Saver::Load(path, model)) << path;
+        return model.Count();
+    }
+    static int Landed(const MoneyStorage& pile) {
+        int landed = 0;
+        for (const auto& stack : pile.Stacks()) landed += static_cast<int>(stack->ArrivedConsumableObject().size());
+        return landed;
+    }
+    std::vector<Collect> Collects() const {
+        std::vector<Collect> found;
+        std::istringstream lines(trace.str());
+        for (std::string line; std::getline(lines, line);) {
+            const json event = json::parse(line);
+            if (event["event"] != "collect") continue;
+            found.push_back({event["storage"], event["gatherer"], event["count"]});
+        }
+        return found;
+    }
+};
+
+}  // namespace
+
+TEST_F(MoneyPile, ThePlayerCollectsLandedAndFlyingBillsInOneStep) {
+    MoneyStorage& pile = Pile();
+    PlayerGatherer& player = MakePlayer();
+    Frames(1);
+    EXPECT_FALSE(Visual());  // nothing saved, no starting pile
+
+    Pay(pile, 3, 0.05f);
+    Frames(FramesFor(0.05f));
+    Pay(pile, 2, 1.f);
+    ASSERT_EQ(Landed(pile), 3);
+    EXPECT_TRUE(Visual());
+    EXPECT_EQ(pile.Count(), 5);
+    EXPECT_EQ(Saved(pile), 5);
+
+    Enter(player, pile);
+    Frames(1);
+    EXPECT_EQ(player.Money(), 50);
+    EXPECT_EQ(pile.Count(), 0);
+    EXPECT_EQ(pile.GetCount(), 0);
+    EXPECT_EQ(pile.Model().Count(), 0);
+    EXPECT_EQ(Saved(pile), 0);
+    EXPECT_EQ(Collects(), (std::vector<Collect>{{"Pile", "Player", 5}}));
+    EXPECT_EQ(player.GatheredMoneyCount(), 5);  // shown after the notification's delay
+
+    // The base visual goes once the first collector's jump time is over.
+    Frames(FramesFor(kPlayerJump) - 1);
+    EXPECT_TRUE(Visual());
+    Frames(1);
+    EXPECT_FALSE(Visual());
+    Frames(FramesFor(0.5f));
+    EXPECT_EQ(player.GatheredMoneyCount(), 0);
+    EXPECT_EQ(Collects().size(), 1u);
+}
+
+TEST_F(MoneyPile, NothingIsCollectedUntilTheFirstBillLands) {
+    MoneyStorage& pile = Pile();
+    PlayerGatherer& player = MakePlayer();
+    Frames(1);
+    int frame = 0;
+    int landedAt = -1;
+    int collectedAt = -1;
+    std::vector<int> steps;
+    pile.Stacks()[0]->PlaceOnPosisitionEvent.Subscribe([&](BaseCarriedObject*) {
+        if (landedAt < 0) landedAt = frame;
+    });
+    pile.SuccessEvent.Subscribe([&] { steps.push_back(frame); });
+
+    Pay(pile, 2, 0.5f);
+    Enter(player, pile);
+    for (frame = 1; frame <= 45; ++frame) {
+        Frames(1);
+        if (collectedAt < 0 && player.Money() > 0) collectedAt = frame;
+    }
+    ASSERT_EQ(landedAt, FramesFor(0.5f));
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.front(), 1);  // the routine starts with the player's arrival
+    for (std::size_t i = 1; i < steps.size(); ++i) EXPECT_EQ(steps[i] - steps[i - 1], pace);
+    const auto firstAfter = std::find_if(steps.begin(), steps.end(), [&](int step) { return step > landedAt; });
+    ASSERT_NE(firstAfter, steps.end());
+    ASSERT_NE(*(firstAfter - 1), landedAt);  // no step shares the landing frame
+    EXPECT_EQ(collectedAt, *firstAfter);
+    EXPECT_EQ(player.Money(), 20);
+    EXPECT_EQ(Collects().size(), 1u);
+}
+
+TEST_F(MoneyPile, ACollectionSavesAtOnceAndAgainAfterTheDelay) {
+    MoneyStorage& pile = Pile();
+    PlayerGatherer& player = MakePlayer();
+    Frames(1);
+    Pay(pile, 2, 0.05f);
+    Frames(FramesFor(0.05f));
+    Enter(player, pile);
+    Frames(1);
+    ASSERT_EQ(player.Money(), 20);
+    EXPECT_EQ(Saved(pile), 0);
+
+    StorageModel elsewhere;
+    elsewhere.SetCount(99);
+    ASSERT_TRUE(SaveSystem::Saver::Save(elsewhere, pile.SavePath()));
+    Frames(FramesFor(kSaveDelay) - 1);
+    EXPECT_EQ(Saved(pile), 99);
+    Frames(1);
+    EXPECT_EQ(Saved(pile), 0);
+}
+
+TEST_F(MoneyPile, APileComesBackWithItsSavedBillsOrItsStartingPile) {
+    const struct {
+        std::optional<int> saved;
+        int initCount;
+        int bills;
+    } cases[] = {{std::nullopt, 0, 0}, {std::nullopt, 3, 3}, {7, 3, 7}, {0, 3, 0}};
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string name = "Pile" + std::to_string(n++);
+        if (c.saved) {
+            StorageModel model;
+            model.SetCount(*c.saved);
+            ASSERT_TRUE(SaveSystem::Saver::Save(model, name + scene.Name()));
+        }
+        MoneyStorage& pile = Pile(name, c.initCount);
+        EXPECT_EQ(pile.SavePath(), name + "Farm");
+        Frames(1);
+        EXPECT_EQ(pile.GetCount(), c.bills) << name;
+        EXPECT_EQ(pile.Count(), c.bills) << name;
+        EXPECT_EQ(pile.Model().Count(), c.bills) << name;
+        if (c.saved || c.bills > 0) {
+            EXPECT_EQ(Saved(pile), c.bills) << name;
+        }
+        EXPECT_EQ(Visual(name), c.bills > 0) << name;
+    }
+}
+
+TEST_F(MoneyPile, AThiefTakesWhatItsBagHoldsAndTheRestStaysForThePlayer) {
+    const struct {
+        int bag;
+        int thief;
+        int player;
+    } cases[] = {{10, 5, 0}, {3, 3, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("bag of " + std::to_string(c.bag));
+        trace.str("");
+        MoneyStorage& pile = Pile("Pile" + std::to_string(c.bag));
+        PlayerGatherer& player = MakePlayer();
+        ThiefGatherer& thief = MakeThief(c.bag, pile);
+        Frames(1);
+        const int before = player.Money();
+        Pay(pile, 5, 0.05f);
+        Frames(FramesFor(0.05f));
+
+        Enter(thief, pile);
+        Frames(1);
+        EXPECT_EQ(thief.Stack().Count(), c.thief);
+        EXPECT_EQ(pile.Count(), c.player);
+        EXPECT_EQ(pile.GetCount(), c.player);
+        EXPECT_EQ(Saved(pile), c.player);
+
+        Enter(player, pile);
+        Frames(4 * pace);
+        EXPECT_EQ(player.Money() - before, 10 * c.player);
+        EXPECT_EQ(pile.Count(), 0);
+        EXPECT_EQ(pile.Model().Count(), 0);
+        std::vector<Collect> expected{{pile.gameObject().Name(), "Thief", c.thief}};
+        if (c.player > 0) expected.push_back({pile.gameObject().Name(), "Player", c.player});
+        EXPECT_EQ(Collects(), expected);
+
+        Leave(player);
+        Leave(thief);
+        Frames(1);
+        engine.Destroy(player.gameObject());
+        engine.Destroy(thief.gameObject());
+        Frames(1);
+    }
+}
+
+TEST_F(MoneyPile, OnlyAnAvailablePlayerOrThiefKeepsThePileWorking) {
+    MoneyStorage& pile = Pile();
+    PlayerGatherer& player = MakePlayer();
+    auto& customer = MakeGatherer("Customer");
+    Frames(1);
+    Pay(pile, 2, 0.05f);
+    Frames(FramesFor(0.05f));
+
+    Enter(customer, pile);
+    Frames(1 + pace);
+    EXPECT_TRUE(pile.Targets().empty());
+    EXPECT_TRUE(pile.IsReady());
+    EXPECT_EQ(pile.Count(), 2);
+
+    player.TurnCatcher(true);  // chasing the thief, the player takes nothing
+    Enter(player, pile);
+    Frames(1);
+    EXPECT_EQ(pile.Targets().size(), 1u);
+    EXPECT_EQ(pile.Count(), 2);
+    EXPECT_TRUE(pile.IsReady());
+
+    player.TurnCatcher(false);
+    Leave(player);
+    Frames(1);
+    EXPECT_TRUE(pile.Targets().empty());
+    Enter(player, pile);
+    Frames(1);
+    EXPECT_EQ(player.Money(), 20);
+    EXPECT_FALSE(pile.IsReady());  // steps on while the player stays
+    Frames(3 * pace);
+    EXPECT_FALSE(pile.IsReady());
+
+    Leave(player);
+    Frames(1 + pace);
+    EXPECT_TRUE(pile.IsReady());  // ended at its first test without anybody
+    Pay(pile, 1, 0.05f);
+    Frames(2 * pace);
+    EXPECT_EQ(pile.Count(), 1);
+}
+
+TEST_F(MoneyPile, ABillFindingNoRoomGoesBackToItsPoolUncounted) {
+    MoneyStorage& pile = Pile("Pile", 0, 1, 2);
+    Frames(1);
+    EXPECT_EQ(pile.MaxCount(), 2);
+    Pay(pile, 3, 0.05f);
+    EXPECT_EQ(pile.Count(), 2);
+    EXPECT_EQ(pile.GetCount(), 2);
+    EXPECT_EQ(pile.Model().Count(), 2);
+    EXPECT_EQ(bills->ActiveCount(), 2u);
+}
+
+TEST_F(MoneyPile, AnUnloadedPileKeepsItsBillsOnDisk) {
+    MoneyStorage& pile = Pile();
+    Frames(1);
+    Pay(pile, 3, 0.05f);
+    ASSERT_TRUE(SaveSystem::Saver::Save(StorageModel{}, pile.SavePath()));
+
+    StorageModel saved;
+    saved.SetCount(4);
+    ASSERT_TRUE(SaveSystem::Saver::Save(saved, "EarlyFarm"));
+    Pile("Early");  // unloaded before its first frame: its bills were never put back
+
+    engine.UnloadScene(scene);
+    EXPECT_EQ(Saved("PileFarm"), 3);
+    EXPECT_EQ(Saved("EarlyFarm"), 4);
+}
