@@ -5,6 +5,7 @@
 #include "platform/math/Quaternion.h"
 #include "platform/scene/FieldVisitor.h"
 #include "platform/trace/TraceLog.h"
+#include "storages/BaseStorage.h"
 #include "platform/tween/TweenManager.h"
 
 void BaseGatherer::Fields(engine::FieldVisitor& v) {
@@ -23,23 +24,33 @@ void BaseGatherer::Gather(BaseConsumableObject* crop) {
     if (!crop) return;
     const std::int32_t before = _stack.Count();
     if (!_stack.IsFull()) _stack.Push(crop->Take(), _jumpPower, _jumpTime);
-    TraceGather(crop->ConsumableType(), _stack.Count() > before);
+    if (engine().Trace().Enabled()) TraceGather(crop->ConsumableType(), crop->gameObject().Path(), _stack.Count() > before);
     InvokeGaherEvent(crop->ConsumableType());
 }
 
 void BaseGatherer::Gather(BaseCarriedObject* item) {
     if (!item) return;
     engine().Tweens().Kill(&item->transform());
+    // Where it comes from is read before the push re-parents it: the storage
+    // holding it, else the item itself (a bill lying on the ground).
+    std::string from;
+    if (engine().Trace().Enabled()) {
+        const BaseStorage* storage = item->gameObject().GetComponentInParent<BaseStorage>();
+        from = storage ? storage->gameObject().Path() : item->gameObject().Path();
+    }
     const std::int32_t before = _stack.Count();
     _stack.Push(item, _jumpPower, _jumpTime);
-    TraceGather(item->ConsumableType(), _stack.Count() > before);
+    TraceGather(item->ConsumableType(), from, _stack.Count() > before);
     InvokeGaherEvent(item->ConsumableType());
 }
 
-void BaseGatherer::TraceGather(::ConsumableType kind, bool taken) {
+void BaseGatherer::TraceGather(::ConsumableType kind, const std::string& from, bool taken) {
     engine::TraceLog& trace = engine().Trace();
     if (!trace.Enabled()) return;
-    trace.Emit("gather", {{"gatherer", gameObject().Path()}, {"kind", ConsumableTypeName(kind)}, {"taken", taken}});
+    trace.Emit("gather", {{"gatherer", gameObject().Path()},
+                          {"kind", ConsumableTypeName(kind)},
+                          {"from", from},
+                          {"taken", taken}});
 }
 
 BaseCarriedObject* BaseGatherer::Put(::ConsumableType kind) { return _stack.GetItemOfType(kind); }

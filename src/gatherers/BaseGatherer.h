@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "items/BaseCarriedObject.h"
 #include "items/ConsumableType.h"
@@ -53,8 +54,9 @@ protected:
     // Runs on every successful push onto the stack: tilts the new item.
     virtual void OnSuccessGather(BaseCarriedObject* item);
     void InvokeGaherEvent(::ConsumableType kind);
-    // One trace line per gather call: what came and whether the stack took it.
-    void TraceGather(::ConsumableType kind, bool taken);
+    // One trace line per gather call: what came, from which object, and
+    // whether the stack took it.
+    void TraceGather(::ConsumableType kind, const std::string& from, bool taken);
 
     std::int32_t _priority = 0;
     GathererObjectsStack _stack;

@@ -3,10 +3,13 @@
 #include <utility>
 
 #include "customers/ConsumersQueue.h"
+#include "gatherers/BaseGatherer.h"
 #include "items/BaseCarriedObject.h"
 #include "items/CarriedObjectsStack.h"
+#include "platform/core/Engine.h"
 #include "platform/random/Random.h"
 #include "platform/scene/FieldVisitor.h"
+#include "platform/trace/TraceLog.h"
 #include "platform/ui/Text.h"
 #include "production/BaseFabric.h"
 
@@ -199,3 +202,11 @@ std::vector<BaseCarriedObject*> BaseStorage::GetAll() {
 void BaseStorage::UpgradeCapacity(std::int32_t newValue) { SetMaxCount(newValue); }
 
 void BaseStorage::UpgradeSpeed(float) {}
+
+void BaseStorage::TracePut(const BaseGatherer& from, const BaseCarriedObject& item) {
+    engine::TraceLog& trace = engine().Trace();
+    if (!trace.Enabled()) return;
+    trace.Emit("put", {{"gatherer", from.gameObject().Path()},
+                       {"storage", gameObject().Path()},
+                       {"kind", ConsumableTypeName(item.ConsumableType())}});
+}

@@ -118,6 +118,8 @@ public:
     // nullptr when the storage holds nothing.
     virtual BaseCarriedObject* GetObject();
     virtual void PushObject(BaseCarriedObject* carriedObject, float jumpForce, float time);
+    // One trace line per item a gatherer hands to this storage.
+    void TracePut(const BaseGatherer& from, const BaseCarriedObject& item);
     // Items physically held, and the physical room, summed over the stacks.
     std::int32_t GetCount() const;
     std::int32_t GetMaxCount() const;

@@ -20,6 +20,7 @@ void CarLoader::OnSuccess() {
         if (IsFull()) return;
         BaseGatherer* gatherer = Targets()[i];
         if (BaseCarriedObject* item = gatherer->PutEndObject()) {
+            TracePut(*gatherer, *item);
             PushObject(item, gatherer->JumpPower(), gatherer->JumpTime());
         }
     }

@@ -46,6 +46,7 @@ void ResourceLoader::OnSuccess() {
         if (!gatherer->IsAvailable(this, true) || Count() >= MaxCount()) continue;
         BaseCarriedObject* item = gatherer->Put(ConsumableType());
         if (!item) continue;
+        TracePut(*gatherer, *item);
         PushObject(item, JumpPower(), JumpTime());
         if (Fabric()) Fabric()->StartProduce();
         LoadingEvent.Invoke(item);

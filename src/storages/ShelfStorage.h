@@ -206,6 +206,7 @@ private:
             if (!item) continue;
             _model.SetCount(_model.Count() + 1);
             Save();
+            TracePut(*loader, *item);
             PushObject(item, JumpPower(), JumpTime());
         }
     }

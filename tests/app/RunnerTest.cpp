@@ -119,18 +119,31 @@ TEST_F(Runner, BootReopensTheLastLevelPlayedOnTheSameData) {
     EXPECT_EQ(again.Last()["level"], 2) << "closing in level 2 and restarting opens level 2";
 }
 
+// The demo walk through Level1, twice on fresh data: the traces match byte
+// for byte, and the walk really harvests both fields, fills both shelves and
+// collects the money pile (a trace of nothing would match trivially).
 TEST_F(Runner, TheSameRunWritesTheSameTraceTwice) {
     std::vector<std::string> traces;
     for (const char* name : {"a", "b"}) {
         const fs::path trace = dir / (std::string(name) + ".jsonl");
-        const Result r = Run("--headless --seconds 20 --seed 7 --input " BARNLOOP_SOURCE_DIR "/levels/demo-input.json" +
+        const Result r = Run("--headless --seconds 40 --seed 7 --input " BARNLOOP_SOURCE_DIR "/levels/demo-input.json" +
                              Data(name) + " --trace " + trace.string());
         ASSERT_EQ(r.status, 0) << r.err;
         traces.push_back(ReadFile(trace));
     }
     EXPECT_EQ(traces[0], traces[1]);
-    EXPECT_NE(traces[0].find("\"event\":\"scene_loaded\",\"scene\":\"Level1\""), std::string::npos) << traces[0];
-    EXPECT_NE(traces[0].find("\"event\":\"pref\",\"key\":\"PlayerLevel\",\"value\":1"), std::string::npos);
+    const std::string& t = traces[0];
+    for (const char* line : {
+             R"("event":"scene_loaded","scene":"Level1")",
+             R"("event":"pref","key":"PlayerLevel","value":1)",
+             R"("event":"gather","gatherer":"Player","kind":"Wheat","from":"WheatField/Wheat)",
+             R"("event":"gather","gatherer":"Player","kind":"Corn","from":"CornField/Corn)",
+             R"("event":"put","gatherer":"Player","storage":"Shop/WheatShelf","kind":"Wheat")",
+             R"("event":"put","gatherer":"Player","storage":"Shop/CornShelf","kind":"Corn")",
+             R"("event":"save","file":"WheatShelfCarriedWheatLevel1")",
+         })
+        EXPECT_NE(t.find(line), std::string::npos) << line << "\n" << t;
+    EXPECT_EQ(t.find("wall"), std::string::npos);
 }
 
 }  // namespace

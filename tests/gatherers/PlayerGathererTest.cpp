@@ -369,9 +369,10 @@ TEST_F(Wallet, MoneyAndGathersReachTheRunTrace) {
         R"("event":"money","gatherer":"Player","reason":"bank","amount":10,"balance":110})",
         R"("event":"money","gatherer":"Player","reason":"pay","amount":-5,"balance":105})",
         R"("event":"money","gatherer":"Player","reason":"give","amount":-3,"balance":102})",
-        R"("event":"gather","gatherer":"Player","kind":"Bread","taken":true})",
-        R"("event":"gather","gatherer":"Player","kind":"Bread","taken":true})",
-        R"("event":"gather","gatherer":"Player","kind":"Bread","taken":false})",
+        // Items held by no storage come from themselves.
+        R"("event":"gather","gatherer":"Player","kind":"Bread","from":"CarriedBread2","taken":true})",
+        R"("event":"gather","gatherer":"Player","kind":"Bread","from":"CarriedBread3","taken":true})",
+        R"("event":"gather","gatherer":"Player","kind":"Bread","from":"CarriedBread4","taken":false})",
     };
     EXPECT_EQ(lines, expected);
 }
