@@ -11,43 +11,12 @@
 #include "storages/BodyComponent.h"
 #include "storages/ITrashcanThrowing.h"
 
-namespace {
-
-// An easing curve in a scene file: {"keys": [{"time": 0, "value": 0, ...}, ...]}.
-struct CurveKey {
-    float time = 0.f;
-    float value = 0.f;
-    float inTangent = 0.f;
-    float outTangent = 0.f;
-    void Fields(engine::FieldVisitor& v) {
-        v.Field("time", time);
-        v.Field("value", value);
-        v.Field("inTangent", inTangent);
-        v.Field("outTangent", outTangent);
-    }
-};
-
-struct CurveRecord {
-    std::vector<CurveKey> keys;
-    void Fields(engine::FieldVisitor& v) { v.Field("keys", keys); }
-};
-
-void CurveField(engine::FieldVisitor& v, std::string_view name, engine::AnimationCurve& curve) {
-    CurveRecord record;
-    for (const engine::Keyframe& k : curve.Keys()) record.keys.push_back({k.time, k.value, k.inTangent, k.outTangent});
-    v.Field(name, record);
-    curve = engine::AnimationCurve();
-    for (const CurveKey& k : record.keys) curve.AddKey({k.time, k.value, k.inTangent, k.outTangent});
-}
-
-}  // namespace
-
 void TrashcanAnimation::Fields(engine::FieldVisitor& v) {
     v.Field("_duration", _duration);
     v.Field("_startRot", _startRot);
     v.Field("_valueRot", _valueRot);
     v.Field("_target", _target);
-    CurveField(v, "_curve", _curve);
+    engine::AnimationCurveField(v, "_curve", _curve);
 }
 
 void TrashcanAnimation::Awake() {

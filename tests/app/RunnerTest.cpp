@@ -141,9 +141,62 @@ TEST_F(Runner, TheSameRunWritesTheSameTraceTwice) {
              R"("event":"put","gatherer":"Player","storage":"Shop/WheatShelf","kind":"Wheat")",
              R"("event":"put","gatherer":"Player","storage":"Shop/CornShelf","kind":"Corn")",
              R"("event":"save","file":"WheatShelfCarriedWheatLevel1")",
+             R"("event":"collect","storage":"Shop/CashDesk/MoneyPile","gatherer":"Player")",
          })
         EXPECT_NE(t.find(line), std::string::npos) << line << "\n" << t;
     EXPECT_EQ(t.find("wall"), std::string::npos);
+}
+
+// Level1 starts with six bills on the cash desk's pile. The demo walk ends on
+// the pile: one step collects all six into the wallet, and the pile's record
+// is written at once and again a second later. The next run on the same data
+// restores the empty pile instead of a new starting pile.
+TEST_F(Runner, TheDemoWalkCollectsTheStartingPileOnce) {
+    struct PileRun {
+        int collects = 0;
+        int collected = 0;
+        int balance = -1;
+        std::vector<int> pileSavesAfter;
+    };
+    std::vector<PileRun> runs;
+    for (const char* name : {"first", "second"}) {
+        const fs::path trace = dir / (std::string(name) + ".jsonl");
+        const Result r = Run("--headless --seconds 40 --seed 7 --input " BARNLOOP_SOURCE_DIR "/levels/demo-input.json" +
+                             Data() + " --trace " + trace.string());
+        ASSERT_EQ(r.status, 0) << r.err;
+        PileRun run;
+        int collectFrame = -1;
+        std::vector<int> pileSaves;
+        std::istringstream lines(ReadFile(trace));
+        for (std::string line; std::getline(lines, line);) {
+            const nlohmann::json e = nlohmann::json::parse(line);
+            const int frame = e["frame"];
+            if (e["event"] == "collect") {
+                EXPECT_EQ(e["storage"], "Shop/CashDesk/MoneyPile");
+                EXPECT_EQ(e["gatherer"], "Player");
+                ++run.collects;
+                run.collected += e["count"].get<int>();
+                collectFrame = frame;
+            } else if (e["event"] == "money") {
+                run.balance = e["balance"];
+            } else if (e["event"] == "save" && e["file"] == "MoneyPileLevel1") {
+                pileSaves.push_back(frame);
+            }
+        }
+        for (int frame : pileSaves) {
+            if (collectFrame >= 0 && frame >= collectFrame) run.pileSavesAfter.push_back(frame - collectFrame);
+        }
+        runs.push_back(run);
+    }
+    EXPECT_EQ(runs[0].collects, 1);
+    EXPECT_EQ(runs[0].collected, 6);
+    EXPECT_EQ(runs[0].balance, 60);
+    ASSERT_GE(runs[0].pileSavesAfter.size(), 2u);
+    EXPECT_EQ(runs[0].pileSavesAfter[0], 0);
+    EXPECT_NEAR(runs[0].pileSavesAfter[1], 60, 1);  // _timeBeforeSaveMoney of 1 s
+
+    EXPECT_EQ(runs[1].collects, 0);
+    EXPECT_EQ(runs[1].balance, -1);  // the wallet never moved: nothing on the pile
 }
 
 }  // namespace
