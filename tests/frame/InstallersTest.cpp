@@ -15,8 +15,15 @@
 #include "frame/installers/BindInstaller.h"
 #include "items/CarriedGoods.h"
 #include "items/CarriedMoney.h"
+#include "movement/DirectCamera.h"
+#include "movement/FollowCamera.h"
+#include "movement/Player.h"
+#include "platform/camera/Camera.h"
 #include "platform/container/Container.h"
 #include "platform/core/Engine.h"
+#include "platform/persistence/BackgroundWriter.h"
+#include "platform/persistence/DataDirectory.h"
+#include "platform/persistence/PreferenceStore.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Renderer.h"
 #include "platform/scene/SceneLoader.h"
@@ -31,11 +38,26 @@ struct RegistryUser : Component {
     void Inject(Container& c) override { consumables = &c.Resolve<AvailableConsumables>(); }
 };
 
+// Asks for the shared scene objects, as buy places, quests and cameras do.
+struct SharedUser : Component {
+    Player* player = nullptr;
+    DirectCamera* directCamera = nullptr;
+    FollowCamera* followCamera = nullptr;
+    Camera* camera = nullptr;
+    void Inject(Container& c) override {
+        player = c.TryResolve<Player>();
+        directCamera = c.TryResolve<DirectCamera>();
+        followCamera = c.TryResolve<FollowCamera>();
+        camera = c.TryResolve<Camera>();
+    }
+};
+
 const ComponentRegistry& Registry() {
     static const ComponentRegistry registry = [] {
         ComponentRegistry r;
         RegisterGameComponents(r);
         r.Register<RegistryUser>("RegistryUser");
+        r.Register<SharedUser>("SharedUser");
         return r;
     }();
     return registry;
@@ -214,6 +236,41 @@ TEST(BindInstallerRule, FillsMenuAndCamerasOnLoad) {
     EXPECT_EQ(installer->CameraObject(), camera);
     EXPECT_EQ(installer->DirectCameraObject(), camera);
     EXPECT_EQ(installer->FollowCameraObject(), camera);
+    // A camera object without the camera components binds none of them.
+    Container& container = *Container::Of(*scene);
+    EXPECT_EQ(container.TryResolve<DirectCamera>(), nullptr);
+    EXPECT_EQ(container.TryResolve<FollowCamera>(), nullptr);
+    EXPECT_EQ(container.TryResolve<Camera>(), nullptr);
+    EXPECT_EQ(container.TryResolve<Player>(), nullptr);
+}
+
+// The player, written in, and the cameras, filled in from "Main Camera", reach
+// every component that asks, the camera director included.
+TEST(BindInstallerBindings, ThePlayerAndTheCamerasAreSharedWithTheScene) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("barnloop-bind-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    SetDataPath(dir.string());  // the player keeps its preference keys here
+    {
+        Engine engine;
+        SceneErrors errors;
+        Scene* scene = LoadScene(engine, Registry(), {Fixture("bind_shared.json"), "L", 1, {}, {}}, errors);
+        ASSERT_NE(scene, nullptr) << errors.ToString();
+        GameObject& camera = *scene->Find("Main Camera");
+        const SharedUser& user = *scene->Find("Shop")->GetComponent<SharedUser>();
+        EXPECT_EQ(user.player, scene->Find("Player")->GetComponent<Player>());
+        EXPECT_EQ(user.directCamera, camera.GetComponent<DirectCamera>());
+        EXPECT_EQ(user.followCamera, camera.GetComponent<FollowCamera>());
+        EXPECT_EQ(user.camera, camera.GetComponent<Camera>());
+        EXPECT_NE(user.player, nullptr);
+        EXPECT_NE(user.camera, nullptr);
+        const DirectCamera& director = *camera.GetComponent<DirectCamera>();
+        EXPECT_EQ(director.Camera(), user.camera);
+        EXPECT_EQ(director.Follow(), user.followCamera);
+    }
+    Preferences().Flush();
+    SharedWriter().Flush();
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

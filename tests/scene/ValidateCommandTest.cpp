@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/scene/SceneManager.h"
 #include "scene/TestComponents.h"
 
 namespace {
@@ -34,11 +35,20 @@ Outcome Validate(const std::vector<std::string>& files) {
 
 using scenetest::Fixture;
 
-TEST(ValidateCommand, AcceptsTheShippedLevels) {
-    const std::string levels = std::string(BARNLOOP_SOURCE_DIR) + "/levels/";
-    const Outcome run = Validate({levels + "boot.json"});
+// Every scene the game can open, as levels/scenes.json lists them.
+TEST(ValidateCommand, AcceptsTheShippedScenes) {
+    engine::SceneErrors errors;
+    const auto manifest = engine::SceneManifest::Load(std::string(BARNLOOP_SOURCE_DIR) + "/levels/scenes.json", errors);
+    ASSERT_TRUE(manifest) << errors.ToString();
+    ASSERT_GE(manifest->scenes.size(), 2u) << "the boot scene and at least one level";
+    std::vector<std::string> files, expected;
+    for (const auto& scene : manifest->scenes) {
+        files.push_back(scene.file);
+        expected.push_back(scene.file + ": ok");
+    }
+    const Outcome run = Validate(files);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.lines, (std::vector<std::string>{levels + "boot.json: ok"}));
+    EXPECT_EQ(run.lines, expected);
 }
 
 TEST(ValidateCommand, OneLinePerProblemAndStatusTwo) {
@@ -54,6 +64,8 @@ TEST(ValidateCommand, OneLinePerProblemAndStatusTwo) {
         {"bad_json.json", Fixture("bad_json.json") + ": not valid JSON"},
         {"bad_game_reference.json",
          Fixture("bad_game_reference.json") + ": Level/Installers: BindInstaller._player: reference to nothing"},
+        {"bad_game_savable_names.json",
+         Fixture("bad_game_savable_names.json") + ": Yard/Player: name: \"Player\" also names \"Player\""},
     };
     std::vector<std::string> files;
     for (const Case& c : cases) files.push_back(Fixture(c.file));

@@ -32,13 +32,13 @@ void BindInstaller::BindComponent(engine::Container& container, engine::GameObje
 }
 
 void BindInstaller::InstallBindings(engine::Container& container) {
-    container.BindSingle<AvailableConsumables>();
-    container.BindSingle<AvailableShelfs>();
-    container.BindSingle<AvailableOrderLoaders>();
     BindComponent<Player>(container, _player);
     BindComponent<DirectCamera>(container, _directCamera);
     BindComponent<FollowCamera>(container, _followCamera);
     BindComponent<engine::Camera>(container, _camera);
+    container.BindSingle<AvailableConsumables>();
+    container.BindSingle<AvailableShelfs>();
+    container.BindSingle<AvailableOrderLoaders>();
 }
 
 void BindInstaller::AddAuthoringRules(engine::ComponentRegistry& registry) {

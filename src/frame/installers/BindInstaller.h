@@ -1,15 +1,15 @@
 // Binds a level's shared scene objects and creates its three registries.
 //
-// When the container is filled it binds, once per scene and shared by all,
-// AvailableConsumables, AvailableShelfs and AvailableOrderLoaders. The scene
-// objects of its fields (player, order and customer generators, tutor arrow,
-// menu, cameras, quest) are bound as shared instances in the order of the
-// fields once their classes exist; until then the fields are plain object
-// references and bind nothing: each becomes `Player*`, `OrderGenerator*`, ...
-// with a BindInstance in InstallBindings, in field order, camera last.
-// Bound already, from the component of that class on the object named (an
-// object without one binds nothing): Player from `_player`, DirectCamera from
-// `_directCamera`, FollowCamera from `_followCamera`, engine::Camera from `_camera`.
+// When the container is filled it binds, first, the scene objects of its
+// fields as shared instances, in field order with the camera last (player,
+// order and customer generators, tutor arrow, menu, cameras, quest), then,
+// once per scene and shared by all, AvailableConsumables, AvailableShelfs and
+// AvailableOrderLoaders. Each scene object is bound as the component of its
+// class on the object named (an object without one binds nothing): so far
+// Player from `_player`, DirectCamera from `_directCamera`, FollowCamera from
+// `_followCamera` and engine::Camera from `_camera`. The generators, the arrow,
+// the menu and the quest come with their own classes; until then those fields
+// are plain object references and bind nothing.
 //
 // Its editor autofill is an authoring rule (run on load and in validate):
 // `_menu` takes the child named "UI" of the installer's parent, and
