@@ -1,0 +1,38 @@
+# The windowed client (src/client): SDL2 window and input, OpenGL 3.3 core
+# drawing, Dear ImGui for the HUD. It is optional: without the libraries (or
+# with -DBARNLOOP_WINDOW=OFF) the game builds headless only, and barnloop says
+# so when asked for a window. With them, barnloop links the client and defines
+# BARNLOOP_WITH_CLIENT.
+
+option(BARNLOOP_WINDOW "Build the windowed client when SDL2, OpenGL and Dear ImGui are installed" ON)
+
+set(BARNLOOP_CLIENT OFF)
+if(BARNLOOP_WINDOW)
+  find_package(SDL2 CONFIG QUIET)
+  set(OpenGL_GL_PREFERENCE GLVND)
+  find_package(OpenGL QUIET)
+  find_package(PkgConfig QUIET)
+  if(PkgConfig_FOUND)
+    # Debian's libimgui.a carries the SDL2 and OpenGL3 back ends; it needs stb.
+    pkg_check_modules(IMGUI QUIET IMPORTED_TARGET imgui)
+    pkg_check_modules(STB QUIET IMPORTED_TARGET stb)
+  endif()
+  if(TARGET SDL2::SDL2 AND TARGET OpenGL::GL AND TARGET PkgConfig::IMGUI AND TARGET PkgConfig::STB)
+    set(BARNLOOP_CLIENT ON)
+  endif()
+endif()
+
+if(BARNLOOP_CLIENT)
+  file(GLOB CLIENT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/client/*.cpp)
+  add_library(barnloop_client STATIC ${CLIENT_SOURCES})
+  target_link_libraries(barnloop_client PUBLIC barnloop_game
+    PRIVATE SDL2::SDL2 OpenGL::GL PkgConfig::IMGUI PkgConfig::STB ${CMAKE_DL_LIBS})
+  # GL 3.3 entry points straight from libGL (GLVND exports them): no loader library.
+  target_compile_definitions(barnloop_client PRIVATE GL_GLEXT_PROTOTYPES)
+
+  target_link_libraries(barnloop PRIVATE barnloop_client)
+  target_compile_definitions(barnloop PRIVATE BARNLOOP_WITH_CLIENT)
+  message(STATUS "windowed client: on")
+else()
+  message(STATUS "windowed client: off (needs SDL2, OpenGL and Dear ImGui: scripts/install-deps --client)")
+endif()

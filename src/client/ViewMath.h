@@ -1,0 +1,46 @@
+// The few matrices the client needs, column-major as OpenGL takes them.
+//
+// The engine is left-handed with y up and a camera looks along its forward
+// (+z). OpenGL's clip space is left-handed too (x right, y up, depth into the
+// screen), so world and view keep their handedness and no axis is flipped.
+#pragma once
+
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace client {
+
+// Where the view is and how wide it looks (vertical field of view, degrees).
+struct CameraPose {
+    engine::Vector3 position{};
+    engine::Quaternion rotation{};
+    float fieldOfView = 60.f;
+};
+
+// The main camera's world position, rotation and field of view; without a
+// camera, a view from above and behind the origin.
+CameraPose MainCameraPose(const engine::Engine& engine);
+
+struct Mat4 {
+    float m[16] = {};  // column-major: m[column * 4 + row]
+
+    static Mat4 Identity();
+    float At(int row, int column) const { return m[column * 4 + row]; }
+    Mat4 operator*(const Mat4& o) const;
+    // (x, y, z, 1) transformed; w is left out, see Project.
+    void Transform(const float in[4], float out[4]) const;
+};
+
+// World to view: the camera at the origin looking along +z.
+Mat4 ViewMatrix(const CameraPose& camera);
+// View to clip; depth -1 at `nearPlane` and +1 at `farPlane`.
+Mat4 PerspectiveMatrix(float fieldOfViewDegrees, float aspect, float nearPlane, float farPlane);
+
+// A world point to window pixels (origin bottom left, y up), false behind the camera.
+bool Project(const Mat4& viewProjection, engine::Vector3 world, float width, float height, engine::Vector2& pixel);
+
+}  // namespace client
