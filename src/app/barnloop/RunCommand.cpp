@@ -9,10 +9,17 @@
 // object with level, scene, frames, game_seconds, wall_seconds, money and the
 // count of each trace event. Nothing of the wall clock reaches the game or the
 // trace: the same seed, input and data give the same trace, byte for byte.
+//
+// Without --headless, in a build with the windowed client and a display, the
+// game runs in a window instead: stepped with the measured frame time until the
+// window is closed (or S seconds of game time, when given), fed by the window's
+// pointer and keys, or by the input script when one is given. Without either
+// the run falls back to headless and says so on stderr.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +44,10 @@
 #include "platform/random/Random.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneManager.h"
+
+#ifdef BARNLOOP_WITH_CLIENT
+#include "client/GameWindow.h"
+#endif
 
 namespace {
 
@@ -90,6 +101,12 @@ std::string KindList(const std::map<std::string, std::int64_t>& kinds) {
     return text.empty() ? "nothing" : text;
 }
 
+// The frames of a windowed run: steps until the window closes, calling
+// beforeStep (when set) before each step and stopping early once `stop` says so.
+// Empty when the run is headless.
+using WindowLoop =
+    std::function<void(engine::Engine&, std::function<void()> beforeStep, std::function<bool()> stop)>;
+
 struct Outcome {
     std::int32_t level = 0;
     std::string scene;
@@ -101,7 +118,7 @@ struct Outcome {
 
 // The game proper: from the boot scene to closing the level.
 Outcome Play(const RunOptions& options, const engine::SceneManifest& manifest, const engine::InputScript* script,
-             RunSummary& summary, engine::SceneErrors& problems) {
+             RunSummary& summary, engine::SceneErrors& problems, const WindowLoop& window) {
     Outcome outcome;
     engine::Engine engine;
     engine.Trace().SetSink(&summary.Stream());
@@ -130,11 +147,17 @@ Outcome Play(const RunOptions& options, const engine::SceneManifest& manifest, c
 
         std::optional<engine::ScriptedInput> input;
         if (script) input.emplace(*script, engine);
-        const double seconds = options.seconds.value_or(kDefaultSeconds);
-        const auto frames = static_cast<std::uint64_t>(std::ceil(seconds / kFixedStep - 1e-6));
-        for (std::uint64_t i = 0; i < frames && !outcome.refused; ++i) {
-            if (input) input->BeforeStep();
-            engine.Step(kFixedStep);
+        if (window) {
+            if (!outcome.refused)
+                window(engine, input ? std::function<void()>([&] { input->BeforeStep(); }) : nullptr,
+                       [&] { return outcome.refused; });
+        } else {
+            const double seconds = options.seconds.value_or(kDefaultSeconds);
+            const auto frames = static_cast<std::uint64_t>(std::ceil(seconds / kFixedStep - 1e-6));
+            for (std::uint64_t i = 0; i < frames && !outcome.refused; ++i) {
+                if (input) input->BeforeStep();
+                engine.Step(kFixedStep);
+            }
         }
 
         outcome.frames = engine.FrameCount();
@@ -158,9 +181,6 @@ Outcome Play(const RunOptions& options, const engine::SceneManifest& manifest, c
 }
 
 int RunGame(const RunOptions& options) {
-    if (!options.headless)
-        std::fprintf(stderr, "barnloop: this build has no windowed client; running headless\n");
-
     engine::SceneErrors problems;
     const std::string manifestPath = options.scenes.empty() ? DefaultManifest() : options.scenes;
     const std::optional<engine::SceneManifest> manifest = engine::SceneManifest::Load(manifestPath, problems);
@@ -194,8 +214,30 @@ int RunGame(const RunOptions& options) {
     engine::Clock::Set(engine::Clock::SystemNow());
     RunSummary summary(std::move(traceFile));
 
+    WindowLoop windowLoop;
+#ifdef BARNLOOP_WITH_CLIENT
+    std::unique_ptr<client::GameWindow> window;
+    if (!options.headless) {
+        std::string whyNot;
+        window = client::GameWindow::Open({}, whyNot);
+        if (window) {
+            windowLoop = [&](engine::Engine& engine, std::function<void()> beforeStep, std::function<bool()> stop) {
+                const std::uint64_t frames =
+                    client::RunWindowed(*window, engine, {options.seconds.value_or(0.0), beforeStep, stop});
+                std::fprintf(stderr, "barnloop: %llu frames drawn, %.2f ms per frame on average\n",
+                             static_cast<unsigned long long>(frames), window->Times().MeanMilliseconds());
+            };
+        } else {
+            std::fprintf(stderr, "barnloop: %s; running headless\n", whyNot.c_str());
+        }
+    }
+#else
+    if (!options.headless)
+        std::fprintf(stderr, "barnloop: this build has no windowed client; running headless\n");
+#endif
+
     const auto started = std::chrono::steady_clock::now();
-    const Outcome outcome = Play(options, *manifest, script ? &*script : nullptr, summary, problems);
+    const Outcome outcome = Play(options, *manifest, script ? &*script : nullptr, summary, problems, windowLoop);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     summary.Flush();
     engine::Clock::UseSystemTime();
@@ -232,7 +274,7 @@ Command AddRunCommand(CLI::App& app) {
     auto options = std::make_shared<RunOptions>();
     app.add_flag("--headless", options->headless, "Run without a window: fixed 1/60 s steps, as fast as possible");
     app.add_option("--level", options->level, "Open this level (build index 1...N) instead of the saved one");
-    app.add_option("--seconds", options->seconds, "Game seconds to run headless (default 60)")
+    app.add_option("--seconds", options->seconds, "Game seconds to run (headless default 60; a window runs until closed)")
         ->check(CLI::PositiveNumber);
     app.add_option("--seed", options->seed, "Seed of the game's random source (default 1)");
     app.add_option("--input", options->input, "Scripted input (levels/README-input.md)")->check(CLI::ExistingFile);
