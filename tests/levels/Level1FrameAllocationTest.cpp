@@ -1,0 +1,122 @@
+// Level1 as shipped, frame after frame: standing and walking must not touch the
+// heap. This executable replaces the global allocation functions with counting
+// ones; the count only runs inside the windows the tests open.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+
+#include "frame/GameComponents.h"
+#include "frame/save/Saver.h"
+#include "platform/core/Engine.h"
+#include "platform/input/JoystickModel.h"
+#include "platform/navigation/NavigationWorld.h"
+#include "platform/persistence/DataDirectory.h"
+#include "platform/physics/TriggerWorld.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/SceneLoader.h"
+
+namespace {
+bool counting = false;
+long allocations = 0;
+
+void* Allocate(std::size_t size) {
+    if (counting) ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* AllocateAligned(std::size_t size, std::align_val_t align) {
+    if (counting) ++allocations;
+    const std::size_t a = static_cast<std::size_t>(align);
+    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try { return Allocate(size); } catch (...) { return nullptr; }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    try { return Allocate(size); } catch (...) { return nullptr; }
+}
+void* operator new(std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
+void* operator new[](std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Window {
+    Window() {
+        allocations = 0;
+        counting = true;
+    }
+    ~Window() { counting = false; }
+    long Count() const { return allocations; }
+};
+
+class Level1Frames : public ::testing::Test {
+protected:
+    fs::path dir = fs::temp_directory_path() / ("barnloop-level1-frames-" + std::to_string(::getpid()));
+    Engine engine;
+    TriggerWorld triggers{engine};
+    NavigationWorld navigation{engine};
+    ComponentRegistry registry;
+    Scene* scene = nullptr;
+    JoystickModel* stick = nullptr;
+    GameObject* player = nullptr;
+
+    void SetUp() override {
+        fs::remove_all(dir);
+        SetDataPath(dir.string());
+        RegisterGameComponents(registry);
+        SceneErrors errors;
+        scene = LoadScene(engine, registry, {std::string(BARNLOOP_SOURCE_DIR) + "/levels/Level1.json", "Level1", 1, {}, {}},
+                          errors);
+        ASSERT_NE(scene, nullptr) << errors.ToString();
+        stick = scene->Find("UI/Joystick")->GetComponent<JoystickModel>();
+        player = scene->Find("Player");
+    }
+    void TearDown() override {
+        SaveSystem::Saver::Flush();
+        fs::remove_all(dir);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Step(1.f / 60.f);
+    }
+};
+
+}  // namespace
+
+// The player starts on open ground between the fields: a few seconds of
+// standing, then of walking south (away from every field, shelf and bill).
+TEST_F(Level1Frames, StandingAndWalkingAllocateNothing) {
+    Frames(120);  // first frames, saves of new records, the wallet's first save
+    {
+        Window window;
+        Frames(120);
+        EXPECT_EQ(window.Count(), 0) << "standing";
+    }
+    stick->SetOffset({0.f, -1.f});
+    Frames(30);  // the walk's first turn and its tweens grow their pools once
+    const float startZ = player->transform().Position().z;
+    {
+        Window window;
+        Frames(60);
+        EXPECT_EQ(window.Count(), 0) << "walking";
+    }
+    EXPECT_LT(player->transform().Position().z, startZ - 3.f) << "the player really walked";
+}
