@@ -181,7 +181,7 @@ private:
         const bool anyCustomer = std::any_of(customers.begin(), customers.end(),
                                              [this](BaseGatherer* g) { return g->IsAvailable(_storage, false); });
         if (!anyCustomer) return;
-        std::vector<BaseGatherer*> snapshot;
+        std::vector<BaseGatherer*> snapshot = TakeBuffer();
         for (BaseGatherer* customer : customers) {
             if (customer->IsAvailable(this, false)) snapshot.push_back(customer);
         }
@@ -193,10 +193,11 @@ private:
             Save();
             customer->Gather(item);
         }
+        _snapshot.swap(snapshot);
     }
 
     void TakeFromLoaders() {
-        std::vector<BaseGatherer*> snapshot;
+        std::vector<BaseGatherer*> snapshot = TakeBuffer();
         for (BaseGatherer* loader : _loader->Targets()) {
             if (loader->IsAvailable(this, true)) snapshot.push_back(loader);
         }
@@ -209,9 +210,21 @@ private:
             TracePut(*loader, *item);
             PushObject(item, JumpPower(), JumpTime());
         }
+        _snapshot.swap(snapshot);
+    }
+
+    // The snapshot buffer of a step, reused from step to step so that a
+    // customer waiting at an empty shelf costs no allocation per tick; a step
+    // nested inside a transfer handler gets a fresh one.
+    std::vector<BaseGatherer*> TakeBuffer() {
+        std::vector<BaseGatherer*> buffer;
+        buffer.swap(_snapshot);
+        buffer.clear();
+        return buffer;
     }
 
     void Save() { (void)SaveSystem::Saver::SaveAsync(_model, _savePath); }
 
     bool _loaded = false;
+    std::vector<BaseGatherer*> _snapshot;
 };
