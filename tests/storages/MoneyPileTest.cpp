@@ -53,6 +53,9 @@ protected:
     engine::ObjectPool* bills = nullptr;
     int pace = 6;
 
+    // The folder's shared data directory, given back when the test ends.
+    std::string sharedDataPath = engine::DataPath();
+
     void SetUp() override {
         fs::remove_all(dir);
         engine::SetDataPath(dir.string());
@@ -63,6 +66,7 @@ protected:
     void TearDown() override {
         SaveSystem::Saver::Flush();
         fs::remove_all(dir);
+        engine::SetDataPath(sharedDataPath);
     }
 
     engine::ObjectPool& BillPool(int value) {
