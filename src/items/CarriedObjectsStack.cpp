@@ -49,7 +49,9 @@ void CarriedObjectsStack::Push(BaseCarriedObject* item, float jumpForce, float t
     if (!item || _currentPlaceIndex >= _maxSize) return;
     HideLabel();
     SuccessPushEvent.Invoke(item);
+    _placing = item;
     PlaceOnThePosition(*item, jumpForce, time);
+    _placing = nullptr;
     _consumableObjects.push_back(item);
     _currentPlaceIndex += 1;
     if (_currentPlaceIndex == _maxSize && _maxIdentefier) ShowLabel();
@@ -60,11 +62,11 @@ void CarriedObjectsStack::ShowLabel() {
     PlaceOnThePosition(label, Count() - 1);
     label.gameObject().SetActive(true);
     if (!_maxIdentifierTarget) return;
-    engine::TweenManager& tweens = TweensOf(label);
     // A plain stack's re-layout leaves tweens running; without this every
-    // fill would add another endless look-at to the label.
-    tweens.Kill(&label.transform());
-    tweens.LookAt(label.transform(), _maxIdentifierTarget->Position(), 0.f).SetLoops(-1);
+    // fill would add another endless look-at to the label. Only the look-at
+    // goes: a gatherer stack's re-layout has just started the label's own tweens.
+    _labelLookAt.Kill();
+    _labelLookAt = TweensOf(label).LookAt(label.transform(), _maxIdentifierTarget->Position(), 0.f).SetLoops(-1);
 }
 
 void CarriedObjectsStack::HideLabel() {
@@ -166,7 +168,9 @@ void CarriedObjectsStack::OnLanded(BaseCarriedObject& item) {
     // A handler may despawn the item; and an item taken out of this stack while
     // in flight must not show up in its arrived list.
     if (!item.IsActiveAndEnabled()) return;
-    if (std::find(_consumableObjects.begin(), _consumableObjects.end(), &item) == _consumableObjects.end()) return;
+    if (&item != _placing &&
+        std::find(_consumableObjects.begin(), _consumableObjects.end(), &item) == _consumableObjects.end())
+        return;
     if (std::find(_arrivedConsumableObjects.begin(), _arrivedConsumableObjects.end(), &item) !=
         _arrivedConsumableObjects.end())
         return;

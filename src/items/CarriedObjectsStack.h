@@ -14,6 +14,7 @@
 #include "platform/events/Event.h"
 #include "platform/math/Vector.h"
 #include "platform/routines/Routine.h"
+#include "platform/tween/TweenManager.h"
 
 namespace engine {
 class FieldVisitor;
@@ -88,4 +89,8 @@ private:
     std::int32_t _currentPlaceIndex = 0;
     std::vector<BaseCarriedObject*> _consumableObjects;
     std::vector<BaseCarriedObject*> _arrivedConsumableObjects;
+    // The item whose jump is being set up inside Push: an instant jump lands
+    // before the item is appended, and must still arrive.
+    BaseCarriedObject* _placing = nullptr;
+    engine::TweenHandle _labelLookAt;
 };

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <memory>
 
 #include "items/GathererObjectsStack.h"
 #include "items/ItemFixture.h"
@@ -138,6 +139,48 @@ TEST_F(StackTest, LabelSitsOnTopOfTheTopItemAndFacesItsTarget) {
     ExpectNear(label->transform().LocalPosition(), {0.f, 0.8f + 0.4f + 0.2f, 0.f});
     const Vector3 toTarget = (labelTarget->Position() - label->transform().Position()).Normalized();
     ExpectNear(label->transform().Forward(), toTarget);
+}
+
+TEST_F(StackTest, RefillingKeepsOneLookAtOnTheLabelAndAGathererStackScalesItToOne) {
+    struct Case {
+        const char* name;
+        bool gatherer;
+        float scaleAfterFill;
+    };
+    const Case cases[] = {{"plain", false, 0.5f}, {"gatherer", true, 1.f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ObjectPool& pool = PoolOf<CarriedWheat>(1.f, {}, 0, 2);
+        std::unique_ptr<CarriedObjectsStack> stack =
+            c.gatherer ? std::make_unique<GathererObjectsStack>() : std::make_unique<CarriedObjectsStack>();
+        stack->Configure(anchor, {0.f, 1.f, 0.f}, 2, label, labelTarget);
+        stack->Init();
+        label->transform().SetLocalScale({0.5f, 0.5f, 0.5f});
+        for (int fill = 0; fill < 3; ++fill) {
+            while (!stack->IsFull()) stack->Push(Spawn<CarriedWheat>(pool), 1.f, 0.1f);
+            Frames(10);
+            ASSERT_TRUE(label->gameObject().ActiveSelf());
+            if (fill < 2) stack->Pop()->Despawn();
+        }
+        EXPECT_NEAR(label->transform().LocalScale().x, c.scaleAfterFill, 1e-4f);
+        EXPECT_EQ(engine.Tweens().Kill(&label->transform()), 1);  // the one look-at of the last fill
+        stack->Clear();
+    }
+}
+
+TEST_F(StackTest, AnInstantJumpLandsInsidePushAndArrives) {
+    ObjectPool& pool = PoolOf<CarriedWheat>(1.f, {}, 0, 2);
+    CarriedObjectsStack stack;
+    stack.Configure(anchor, {0.f, 0.5f, 0.f}, 3);
+    stack.Init();
+    std::vector<BaseCarriedObject*> landed;
+    stack.PlaceOnPosisitionEvent.Subscribe([&](BaseCarriedObject* i) { landed.push_back(i); });
+    auto* wheat = Spawn<CarriedWheat>(pool);
+    stack.Push(wheat, 1.f, 0.f);
+    EXPECT_EQ(landed, (std::vector<BaseCarriedObject*>{wheat}));
+    EXPECT_EQ(stack.ArrivedConsumableObject(), (std::vector<BaseCarriedObject*>{wheat}));
+    EXPECT_EQ(stack.GetAllArrived(), (std::vector<BaseCarriedObject*>{wheat}));
+    EXPECT_TRUE(stack.IsEmpty());
 }
 
 TEST_F(StackTest, TakingTheUpperWheatRelaysTheCornOneWheatUpWithPositiveTilt) {
