@@ -146,9 +146,16 @@ TEST(AtomicFile, ReplacesWholeFileAndLeavesNoTemporary) {
     EXPECT_EQ(engine::ReadWholeFile(path, 100), Of("short"));
     EXPECT_FALSE(engine::ReadWholeFile(dir.File("missing"), 100));
     EXPECT_THROW(engine::ReadWholeFile(path, 4), std::runtime_error);
-    EXPECT_THROW(engine::ReadWholeFile(dir.File("sub"), 100), std::system_error);
     ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
-    EXPECT_THROW(engine::ReadWholeFile(dir.File("fifo"), 100), std::system_error);  // refused, not waited on
+    // Refused, not waited on, and the message says what is wrong with it.
+    for (const char* notAFile : {"sub", "fifo"}) {
+        try {
+            engine::ReadWholeFile(dir.File(notAFile), 100);
+            ADD_FAILURE() << notAFile << " was read";
+        } catch (const std::system_error& e) {
+            EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST(AtomicFile, FailureRaisesAndKeepsTheOldFile) {

@@ -92,7 +92,8 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, 
     }
     struct stat info {};
     if (::fstat(fd.Get(), &info) != 0) Raise(errno, "reading " + path);
-    if (!S_ISREG(info.st_mode)) Raise(EISDIR, "reading " + path);
+    if (!S_ISREG(info.st_mode))
+        Raise(S_ISDIR(info.st_mode) ? EISDIR : EINVAL, "reading " + path + " (not a regular file)");
     if (static_cast<std::uint64_t>(info.st_size) > maxBytes)
         throw std::runtime_error(path + ": larger than " + std::to_string(maxBytes) + " bytes");
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
