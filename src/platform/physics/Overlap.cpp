@@ -21,7 +21,7 @@ Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}
 Vector3 Min(Vector3 a, Vector3 b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
 Vector3 Max(Vector3 a, Vector3 b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
 
-float Component(Vector3 v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
+float AxisValue(Vector3 v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
 
 }  // namespace
 
@@ -36,7 +36,7 @@ float PointBoxDistanceSq(Vector3 p, const BoxShape& box) {
     const Vector3 rel = p - box.center;
     float sum = 0.f;
     for (int i = 0; i < 3; ++i) {
-        const float e = Excess(Vector3::Dot(rel, box.axis[i]), Component(box.half, i));
+        const float e = Excess(Vector3::Dot(rel, box.axis[i]), AxisValue(box.half, i));
         sum += e * e;
     }
     return sum;
@@ -85,7 +85,7 @@ float SegmentBoxDistanceSq(Vector3 a, Vector3 b, const BoxShape& box) {
     for (int i = 0; i < 3; ++i) {
         P[i] = Vector3::Dot(rel, box.axis[i]);
         D[i] = Vector3::Dot(dir, box.axis[i]);
-        H[i] = Component(box.half, i);
+        H[i] = AxisValue(box.half, i);
     }
     auto distanceAt = [&](float t) {
         float sum = 0.f;

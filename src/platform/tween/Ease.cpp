@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "platform/scene/FieldVisitor.h"
 
@@ -9,7 +10,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kBack = 1.70158f;             // overshoot of about 10%
 constexpr float kBackInOut = kBack * 1.525f;  // the same overshoot on each half
 constexpr float kElastic = 2.f * kPi / 3.f;   // period 0.3 of the unit interval

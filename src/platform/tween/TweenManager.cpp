@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
@@ -17,7 +18,6 @@ using detail::Tween;
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr float kRadToDeg = 57.29577951308232f;
 constexpr std::size_t kChunk = 128;
 constexpr std::size_t kTargetBuckets = 4096;
@@ -134,7 +134,7 @@ struct TweenManager::Impl {
     static Vector3 PunchOffset(const Tween& t, float e) {
         if (e <= 0.f || e >= 1.f) return {};
         const int swings = std::max(1, t.vibrato);
-        float wave = std::sin(kPi * static_cast<float>(swings) * e);
+        float wave = std::sin(std::numbers::pi_v<float> * static_cast<float>(swings) * e);
         if (wave < 0.f) wave *= std::clamp(t.elasticity, 0.f, 1.f);
         return t.to * (wave * (1.f - e));
     }
@@ -168,7 +168,7 @@ struct TweenManager::Impl {
             case Kind::Jump: {
                 float arc = 0.f;
                 if (e > 0.f && e < 1.f) {
-                    arc = t.jumpPower * std::fabs(std::sin(kPi * static_cast<float>(t.numJumps) * e));
+                    arc = t.jumpPower * std::fabs(std::sin(std::numbers::pi_v<float> * static_cast<float>(t.numJumps) * e));
                 }
                 const Vector3 p = LoopValue(t.from, t.to, k, e) + Vector3::Up() * arc;
                 if (t.kind == Kind::LocalJump) t.transform->SetLocalPosition(p);
