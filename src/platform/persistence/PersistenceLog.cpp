@@ -7,14 +7,16 @@ namespace engine {
 
 namespace {
 
+// Never destroyed: the background writer drains its queue from a static destructor at
+// exit and may still log a failed save then, whatever order the statics went up in.
 std::mutex& LogMutex() {
-    static std::mutex mutex;
-    return mutex;
+    static auto* mutex = new std::mutex;
+    return *mutex;
 }
 
 PersistenceLogSink& Sink() {
-    static PersistenceLogSink sink;
-    return sink;
+    static auto* sink = new PersistenceLogSink;
+    return *sink;
 }
 
 }  // namespace
