@@ -11,4 +11,5 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterGatherersComponents(registry);
     RegisterMovementComponents(registry);
     RegisterPresentationComponents(registry);
+    RegisterProductionComponents(registry);
 }

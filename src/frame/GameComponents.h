@@ -19,3 +19,4 @@ void RegisterStoragesComponents(engine::ComponentRegistry& registry);
 void RegisterGatherersComponents(engine::ComponentRegistry& registry);
 void RegisterMovementComponents(engine::ComponentRegistry& registry);
 void RegisterPresentationComponents(engine::ComponentRegistry& registry);
+void RegisterProductionComponents(engine::ComponentRegistry& registry);

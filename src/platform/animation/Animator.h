@@ -15,6 +15,8 @@
 // controller starts it afresh: every parameter and layer weight goes back to its
 // default, so a caller that wants to keep a weight reads it first and sets it
 // again after the swap.
+//
+// In a scene file: {"type": "Animator", "fields": {"controller": "Cow", "speed": 1}}.
 #pragma once
 
 #include <string>
@@ -44,6 +46,8 @@ public:
     const std::string& Controller() const { return controller_; }
     void SetController(std::string controller);
 
+    // Disabling the component (SetEnabled(false)) pauses whoever plays it;
+    // the parameters stay as they are.
     void Fields(FieldVisitor& v) override;
 
 private:

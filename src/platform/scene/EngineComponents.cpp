@@ -1,5 +1,6 @@
 #include "platform/scene/EngineComponents.h"
 
+#include "platform/animation/Animation.h"
 #include "platform/animation/Animator.h"
 #include "platform/camera/Camera.h"
 #include "platform/input/JoystickModel.h"
@@ -10,6 +11,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Renderer.h"
 #include "platform/scene/Tag.h"
@@ -33,6 +35,8 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<Tag>("Tag");
     registry.Register<Image>("Image");
     registry.Register<Text>("Text");
+    registry.Register<Animation>("Animation");
+    registry.Register<ParticleSystem>("ParticleSystem");
 }
 
 }  // namespace engine
