@@ -52,8 +52,9 @@ void BaseFabric::OnEnable() {
 
 void BaseFabric::OnDisable() {
     // The engine has just stopped the routine; left as it is, the fabric would
-    // stay busy for ever, since only a finished cycle starts the next.
-    if (_isReady) return;
+    // stay busy for ever, since only a finished cycle starts the next. Being
+    // destroyed, it leaves the items to go with the scene.
+    if (_isReady || IsDestroyed()) return;
     AbandonCycle();
     _isReady = true;
     _cycleAbandoned = true;

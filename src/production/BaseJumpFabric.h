@@ -56,7 +56,7 @@ protected:
 
     void OnDisable() override {
         BaseFabric::OnDisable();
-        DespawnAll(_shrinkingObjects);  // their timer has just been stopped
+        if (!IsDestroyed()) DespawnAll(_shrinkingObjects);  // their timer has just been stopped
     }
 
     void AbandonCycle() override {

@@ -34,60 +34,65 @@ void AnimationState::Advance(float delta) {
 }
 
 void Animation::AddClip(std::string name, float length, bool loop) {
+    EnsureStates();
     clips_.push_back({std::move(name), length, loop});
     states_.emplace_back(clips_.back());
 }
 
-void Animation::RebuildStates() {
+void Animation::EnsureStates() {
+    if (states_.size() == clips_.size()) return;
     states_.clear();
     for (const AnimationClip& clip : clips_) states_.emplace_back(clip);
 }
 
-void Animation::Awake() {
-    if (states_.size() != clips_.size()) RebuildStates();
+std::vector<AnimationState>& Animation::States() {
+    EnsureStates();
+    return states_;
 }
+
+void Animation::Awake() { EnsureStates(); }
 
 void Animation::OnEnable() {
     if (playAutomatically_ && !IsPlaying()) Play();
 }
 
 bool Animation::Play() {
-    if (states_.empty()) return false;
+    if (States().empty()) return false;
     return Play(states_.front().Name());
 }
 
 bool Animation::Play(std::string_view name) {
     AnimationState* wanted = State(name);
     if (!wanted) return false;
-    for (AnimationState& state : states_) state.SetEnabled(false);
+    for (AnimationState& state : States()) state.SetEnabled(false);
     wanted->SetTime(0.f);
     wanted->SetEnabled(true);
     return true;
 }
 
 void Animation::Stop() {
-    for (AnimationState& state : states_) {
+    for (AnimationState& state : States()) {
         state.SetEnabled(false);
         state.SetTime(0.f);
     }
 }
 
 bool Animation::IsPlaying() const {
-    for (const AnimationState& state : states_) {
+    for (const AnimationState& state : States()) {
         if (state.Enabled()) return true;
     }
     return false;
 }
 
 bool Animation::IsPlaying(std::string_view name) const {
-    for (const AnimationState& state : states_) {
+    for (const AnimationState& state : States()) {
         if (state.Name() == name) return state.Enabled();
     }
     return false;
 }
 
 AnimationState* Animation::State(std::string_view name) {
-    for (AnimationState& state : states_) {
+    for (AnimationState& state : States()) {
         if (state.Name() == name) return &state;
     }
     return nullptr;
@@ -95,7 +100,7 @@ AnimationState* Animation::State(std::string_view name) {
 
 void Animation::Update() {
     const float delta = engine().DeltaTime();
-    for (AnimationState& state : states_) state.Advance(delta);
+    for (AnimationState& state : States()) state.Advance(delta);
 }
 
 void Animation::Fields(FieldVisitor& v) {

@@ -72,8 +72,10 @@ public:
     bool IsPlaying() const;
     bool IsPlaying(std::string_view name) const;
 
-    std::vector<AnimationState>& States() { return states_; }
-    const std::vector<AnimationState>& States() const { return states_; }
+    // Built from the clips on first use, so a state set before the creation
+    // step (a fabric freezing its mill) keeps what it was given.
+    std::vector<AnimationState>& States();
+    const std::vector<AnimationState>& States() const { return const_cast<Animation*>(this)->States(); }
     AnimationState* State(std::string_view name);
 
     bool PlayAutomatically() const { return playAutomatically_; }
@@ -87,7 +89,7 @@ protected:
     void Update() override;
 
 private:
-    void RebuildStates();
+    void EnsureStates();
 
     std::vector<AnimationClip> clips_;
     bool playAutomatically_ = true;
