@@ -1,5 +1,6 @@
 #include "frame/GameComponents.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "production/CarFabrics.h"
 #include "production/CheeseFabric.h"
 #include "production/CoffeeFabric.h"
 #include "production/EggFabric.h"
@@ -26,6 +27,9 @@ void RegisterProductionComponents(engine::ComponentRegistry& registry) {
     registry.Register<CoffeeFabric>("CoffeeFabric");
     registry.Register<EggFabric>("EggFabric");
     registry.Register<MilkFabric>("MilkFabric");
+    registry.Register<CarCheeseFabric>("CarCheeseFabric");
+    registry.Register<CarFlourFabric>("CarFlourFabric");
+    registry.Register<CarMilkFabric>("CarMilkFabric");
     AddFabricAuthoringRules(registry);
     AddMilkFabricAuthoringRules(registry);
 }

@@ -19,6 +19,8 @@
 #include "storages/ResourceLoader.h"
 #include "storages/Storage.h"
 
+class MoveTo;
+
 struct FabricTesting {
     struct Timing {
         float produceTime = 1.01f;
@@ -46,6 +48,21 @@ struct FabricTesting {
     static void SetParticles(F& fabric, List list) {
         fabric._particles = std::move(list);
     }
+    struct CarLegs {
+        MoveTo* arrival;
+        MoveTo* rotated;
+        MoveTo* departure;
+    };
+    template <class F>
+    static void SetCar(F& fabric, engine::Transform* endPosition, engine::Transform* car, engine::GameObject* load,
+                       CarLegs legs) {
+        fabric._endPosition = endPosition;
+        fabric._car = car;
+        fabric._recources = load;
+        fabric._arrivalPath = legs.arrival;
+        fabric._rotatedPath = legs.rotated;
+        fabric._departurePath = legs.departure;
+    }
     template <class F>
     static void SetMilk(F& barn, float scalingDuration, std::vector<engine::GameObject*> feeds,
                         std::vector<engine::Animator*> cows) {
@@ -70,6 +87,27 @@ protected:
         engine::GameObject& object = scene.CreateObject(name);
         object.SetActive(false);
         F& fabric = *object.AddComponent<F>();
+        Wire(fabric, name, inputs, product, timing);
+        configure(fabric);
+        object.SetActive(true);
+        return fabric;
+    }
+    // The same for a fabric made by the component registry; `configure` runs
+    // on it (and its object) before it wakes.
+    template <class Configure>
+    BaseFabric& MakeFabric(std::unique_ptr<engine::Component> made, const std::string& name, std::vector<Input> inputs,
+                           ConsumableType product, Configure configure) {
+        engine::GameObject& object = scene.CreateObject(name);
+        object.SetActive(false);
+        auto* fabric = dynamic_cast<BaseFabric*>(object.AddComponent(std::move(made)));
+        EXPECT_NE(fabric, nullptr) << name;
+        Wire(*fabric, name, inputs, product, {});
+        configure(*fabric);
+        object.SetActive(true);
+        return *fabric;
+    }
+    void Wire(BaseFabric& fabric, const std::string& name, const std::vector<Input>& inputs, ConsumableType product,
+              const FabricTesting::Timing& timing) {
         std::vector<InputStorageInfo> infos;
         for (std::size_t i = 0; i < inputs.size(); ++i) {
             const std::string index = std::to_string(i);
@@ -82,9 +120,6 @@ protected:
         }
         output = &Make<Storage>(name + "Output", {.stackSize = 20, .type = product, .fabric = &fabric});
         FabricTesting::Apply(fabric, timing, std::move(infos), output);
-        configure(fabric);
-        object.SetActive(true);
-        return fabric;
     }
     template <class F>
     F& MakeFabric(const std::string& name, std::vector<Input> inputs, ConsumableType product,
