@@ -2,18 +2,13 @@
 
 #include <vector>
 
-#include "production/BaseFabric.h"
+#include "production/FabricFixture.h"
+#include "production/Fabrics.h"
 #include "storages/CarLoader.h"
 #include "storages/ResourceLoader.h"
 #include "storages/CarrierFixture.h"
 
 namespace {
-
-class PokedFabric : public BaseFabric {
-public:
-    int produceCalls = 0;
-    void StartProduce() override { ++produceCalls; }
-};
 
 class ResourceLoaderTest : public CarrierFixture {
 protected:
@@ -58,8 +53,15 @@ TEST_F(ResourceLoaderTest, AtCapacityTheTestFailsAndEveryLaterTickChecksAgain) {
 }
 
 TEST_F(ResourceLoaderTest, EachGathererGivesOneItemOfTheKindPerStepInArrivalOrder) {
-    auto& fabric = *scene.CreateObject("Mill").AddComponent<PokedFabric>();
+    // A mill that needs three wheat a cycle.
+    engine::GameObject& mill = scene.CreateObject("Mill");
+    mill.SetActive(false);
+    auto& fabric = *mill.AddComponent<FlourFabric>();
     ResourceLoader& loader = Input(10, &fabric);
+    auto& output = Make<Storage>("MillOutput", {.type = ConsumableType::Flour, .fabric = &fabric});
+    FabricTesting::Apply(fabric, {}, {InputStorageInfo(3, &loader, nullptr)}, &output);
+    mill.SetActive(true);
+    output.UpgradeCapacity(5);
     auto& first = MakeGatherer("Assistant", 0, 3);
     auto& second = MakeGatherer("Player", 9);
     Give<CarriedWheat>(first, wheat, 3);  // a full carrier still gives
@@ -79,13 +81,15 @@ TEST_F(ResourceLoaderTest, EachGathererGivesOneItemOfTheKindPerStepInArrivalOrde
 
     Frames(pace - 1);  // the first tick, counted from the first arrival
     EXPECT_EQ(loaded, (std::vector<BaseCarriedObject*>{firstTop, secondWheat}));
-    EXPECT_EQ(fabric.produceCalls, 2);
+    EXPECT_EQ(loader.Count(), 2);
+    EXPECT_TRUE(fabric.IsReady()) << "two of three";
 
     Frames(pace);
     EXPECT_EQ(loaded.size(), 3u);  // the second has only milk left
     EXPECT_EQ(second.Stack().GetCountOf(ConsumableType::Milk), 2);
-    EXPECT_EQ(loader.Count(), 3);
-    EXPECT_EQ(loader.GetCount(), 3);
+    EXPECT_FALSE(fabric.IsReady()) << "the poke after the third item started a cycle";
+    EXPECT_EQ(loader.Count(), 0) << "which took all three";
+    EXPECT_EQ(loader.GetCount(), 0);
 }
 
 TEST_F(ResourceLoaderTest, TheLastOneLeavingStopsTheTicks) {

@@ -4,20 +4,13 @@
 #include <vector>
 
 #include "gatherers/AssistantGatherer.h"
-#include "production/BaseFabric.h"
+#include "production/FabricFixture.h"
+#include "production/Fabrics.h"
+#include "storages/ResourceLoader.h"
 #include "storages/Storage.h"
 #include "storages/CarrierFixture.h"
 
 namespace {
-
-// Stands in for a fabric's cycle: producing or idle as the test says, and
-// counting the pokes it gets.
-class ProducingFabric : public BaseFabric {
-public:
-    int produceCalls = 0;
-    void StartProduce() override { ++produceCalls; }
-    void SetProducing(bool producing) { SetIsReady(!producing); }
-};
 
 class StorageTest : public CarrierFixture {
 protected:
@@ -143,30 +136,46 @@ TEST_F(StorageTest, NegativePriorityIsNeverServedAndKeepsNothingRunning) {
 }
 
 TEST_F(StorageTest, LeavingStopsTheTicksUnlessTheFabricIsProducing) {
-    auto& fabric = *scene.CreateObject("Bakery").AddComponent<ProducingFabric>();
+    // A bakery in the middle of a 2 s cycle from one wheat; it has no bread
+    // pool, so the cycle puts nothing into the storage.
+    engine::GameObject& bakery = scene.CreateObject("Bakery");
+    bakery.SetActive(false);
+    auto& fabric = *bakery.AddComponent<BreadFabric>();
     Storage& storage = Output(10, 1.f, &fabric);
+    auto& input = Make<ResourceLoader>("BakeryInput", {.fabric = &fabric});
+    input.transform().SetPosition({-20.f, 0.f, 0.f});  // out of the taker's way
+    FabricTesting::Apply(fabric, {.produceTime = 2.01f, .arrivalTime = 0.31f}, {InputStorageInfo(1, &input, nullptr)},
+                         &storage);
+    bakery.SetActive(true);
+    fabric.UpgradeSpeed(1.f);
+    input.UpgradeCapacity(1);
+    input.PushObject(Spawn<CarriedWheat>(wheat), 1.f, 0.1f);
     auto& taker = MakeGatherer("Player", 0, 2);  // full after the first step
+    int steps = 0;
+    storage.SuccessEvent.Subscribe([&] { ++steps; });
     const int pace = FramesFor(storage.TimeOffset());
 
-    fabric.SetProducing(true);
+    fabric.StartProduce();
+    ASSERT_FALSE(fabric.IsReady());
     Enter(taker, storage);
     Frames(1 + pace);
     ASSERT_EQ(taker.Stack().Count(), 2);
-    EXPECT_EQ(fabric.produceCalls, 1);
+    EXPECT_EQ(steps, 1);
 
     Leave(taker);
     Frames(1);
     EXPECT_TRUE(storage.Targets().empty());
     Frames(4 * pace);
-    EXPECT_EQ(fabric.produceCalls, 5);  // a poke every step with nobody in reach
+    EXPECT_EQ(steps, 5);  // a step, and a poke of the fabric, every time offset with nobody in reach
     EXPECT_FALSE(storage.IsReady());
 
-    fabric.SetProducing(false);
+    Frames(FramesFor(0.31f + 2.01f) - (1 + pace) - (1 + 4 * pace));
+    ASSERT_TRUE(fabric.IsReady());
     Frames(pace);
     EXPECT_TRUE(storage.IsReady());
-    const int calls = fabric.produceCalls;
+    const int ended = steps;
     Frames(4 * pace);
-    EXPECT_EQ(fabric.produceCalls, calls);
+    EXPECT_EQ(steps, ended);
     EXPECT_EQ(storage.Count(), 8);
 }
 
