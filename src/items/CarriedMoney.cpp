@@ -39,6 +39,11 @@ void CarriedMoney::OnTriggerEnter(engine::Collider& other) {
         _collider->SetRadius(ObstacleRadius);
 }
 
+void CarriedMoney::OnSpawned(engine::ObjectPool& pool) {
+    BaseCarriedObject::OnSpawned(pool);
+    if (_collider) _collider->SetEnabled(false);
+}
+
 void CarriedMoney::OnDespawned() {
     BaseCarriedObject::OnDespawned();
     if (_collider) {

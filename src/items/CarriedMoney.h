@@ -6,6 +6,13 @@
 // anywhere. Going back to the pool restores the radius and switches the volume
 // off; spawning does not switch it on again, so a reused bill is picked up
 // only once whoever scatters it (the reward burst) turns its volume on.
+//
+// A copy fresh from its template has never been returned, so it would carry
+// the template's volume as it is: on, in a level whose template has it on. A
+// bill paid onto a money pile, handed out or flying to a carrier would then
+// bank itself when it brushes the player and be counted again by whoever holds
+// it. Spawning therefore leaves every bill the way a return leaves it: volume
+// off, whether the copy is new or reused.
 #pragma once
 
 #include "items/BaseCarriedObject.h"
@@ -28,6 +35,7 @@ public:
 
     void Fields(engine::FieldVisitor& v) override;
     void OnTriggerEnter(engine::Collider& other) override;
+    void OnSpawned(engine::ObjectPool& pool) override;
     void OnDespawned() override;
 
 protected:

@@ -111,6 +111,32 @@ TEST_F(BillsOnTheGround, ABillTouchingABuildingGrowsAndComesBackFromThePoolSmall
     EXPECT_EQ(gatherer->Money(), 15);
 }
 
+// The template's volume is on; a copy comes out of the pool with it off, the
+// first time as every time after, and banks only once it is switched on.
+TEST_F(BillsOnTheGround, ASpawnedBillIsWalkedOverUntilItsVolumeIsSwitchedOn) {
+    for (const bool reused : {false, true}) {
+        SCOPED_TRACE(reused ? "reused copy" : "fresh copy");
+        const int before = gatherer->Money();
+        GameObject& spawned = bills->Spawn();
+        if (reused) {
+            bills->Despawn(spawned);
+            ASSERT_EQ(&bills->Spawn(), &spawned);
+        }
+        auto* bill = spawned.GetComponent<CarriedMoney>();
+        EXPECT_FALSE(bill->Collider()->Enabled());
+        spawned.transform().SetPosition({0.f, 0.f, 0.f});
+        WalkTo({0.f, 0.f, 0.f}, 5);
+        EXPECT_TRUE(bills->IsSpawned(spawned));
+        EXPECT_EQ(gatherer->Money(), before);
+
+        bill->Collider()->SetEnabled(true);
+        Frames(30);
+        EXPECT_EQ(gatherer->Money(), before + 15);
+        EXPECT_FALSE(bills->IsSpawned(spawned));
+        WalkTo({-200.f, 0.f, 0.f}, 2);
+    }
+}
+
 TEST_F(BillsOnTheGround, ACatcherWalksOverABillWithoutBankingIt) {
     CarriedMoney* bill = Scatter({0.f, 0.f, 0.f});
     gatherer->TurnCatcher(true);

@@ -36,6 +36,9 @@ struct Collect {
     std::string gatherer;
     int count;
     bool operator==(const Collect&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const Collect& c) {
+        return out << c.storage << " to " << c.gatherer << ": " << c.count;
+    }
 };
 
 // A money pile of two stacks of 10 at a cash desk, bills worth 10, and the
@@ -69,12 +72,22 @@ protected:
         engine::SetDataPath(sharedDataPath);
     }
 
-    engine::ObjectPool& BillPool(int value) {
+    // With `pickupVolume` the template carries the switched-on sphere volume
+    // a bill banks itself through when the player walks over it.
+    engine::ObjectPool& BillPool(int value, bool pickupVolume = false) {
         pools.push_back(std::make_unique<engine::ObjectPool>(
-            [this, value]() -> engine::GameObject& {
+            [this, value, pickupVolume]() -> engine::GameObject& {
                 engine::GameObject& o = scene.CreateObject("Bill");
                 o.SetActive(false);
-                SetFields(*o.AddComponent<CarriedMoney>(), {{"_cost", value}});
+                auto& bill = *o.AddComponent<CarriedMoney>();
+                SetFields(bill, {{"_cost", value}});
+                if (pickupVolume) {
+                    o.AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+                    auto* sphere = o.AddComponent<engine::SphereCollider>();
+                    sphere->SetRadius(0.3f);
+                    sphere->SetIsTrigger(true);
+                    bill.SetCollider(sphere);
+                }
                 return o;
             },
             0));
@@ -369,4 +382,35 @@ TEST_F(MoneyPile, AnUnloadedPileKeepsItsBillsOnDisk) {
     engine.UnloadScene(scene);
     EXPECT_EQ(Saved("PileFarm"), 3);
     EXPECT_EQ(Saved("EarlyFarm"), 4);
+}
+
+// Customers pay while the player waits on the pile, with a bill template whose
+// pickup volume is on: the bills flying past the player are banked once, by the
+// pile's collection, and the pile keeps no bill the player already has.
+TEST_F(MoneyPile, BillsPaidPastThePlayerAreBankedOnceByThePile) {
+    bills = &BillPool(10, true);
+    MoneyStorage& pile = Pile();
+    PlayerGatherer& player = MakePlayer();
+    Frames(1);
+    Enter(player, pile);
+    Frames(1);
+
+    Pay(pile, 2, 0.5f);
+    Frames(FramesFor(0.5f) + 2 * pace);
+    EXPECT_EQ(player.Money(), 20);
+    EXPECT_EQ(pile.Count(), 0);
+    EXPECT_EQ(pile.GetCount(), 0);
+    EXPECT_EQ(Saved(pile), 0);
+
+    Leave(player);
+    Frames(1);
+    Pay(pile, 1, 0.05f);
+    Frames(FramesFor(0.05f) + 1);
+    Enter(player, pile);
+    Frames(2 * pace + FramesFor(0.5f));
+    EXPECT_EQ(player.Money(), 30);
+    EXPECT_EQ(pile.Count(), 0);
+    EXPECT_EQ(Saved(pile), 0);
+    EXPECT_EQ(bills->ActiveCount(), 0u);  // every bill flown in and returned
+    EXPECT_EQ(Collects(), (std::vector<Collect>{{"Pile", "Player", 2}, {"Pile", "Player", 1}}));
 }
