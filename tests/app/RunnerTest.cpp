@@ -15,6 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/TemporaryDataDirectory.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -41,13 +43,8 @@ std::string ReadFile(const fs::path& path) {
 
 class Runner : public ::testing::Test {
 protected:
-    fs::path dir = fs::temp_directory_path() / ("barnloop-runner-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    testsupport::TemporaryDataDirectory scratch{"barnloop-runner", testsupport::TemporaryDataDirectory::Use::Plain};
+    const fs::path& dir = scratch.Path();
 
     Result Run(const std::string& args) {
         const fs::path err = dir / "stderr.txt";

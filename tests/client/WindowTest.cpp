@@ -2,13 +2,11 @@
 // drawn through the level's camera, the visible flag hides objects, and the
 // window's pointer steers the player.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <SDL.h>
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -16,18 +14,15 @@
 #include "client/GameWindow.h"
 #include "client/SceneRenderer.h"
 #include "frame/GameComponents.h"
-#include "frame/save/Saver.h"
 #include "platform/core/Engine.h"
 #include "platform/input/JoystickModel.h"
 #include "platform/navigation/NavigationWorld.h"
-#include "platform/persistence/DataDirectory.h"
-#include "platform/persistence/PreferenceStore.h"
 #include "platform/physics/TriggerWorld.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Renderer.h"
 #include "platform/scene/SceneManager.h"
+#include "support/TemporaryDataDirectory.h"
 
-namespace fs = std::filesystem;
 using namespace engine;
 
 namespace {
@@ -41,7 +36,7 @@ struct Rgb {
 
 class Level1Window : public ::testing::Test {
 protected:
-    fs::path data = fs::temp_directory_path() / ("barnloop-client-" + std::to_string(::getpid()));
+    testsupport::TemporaryDataDirectory data{"barnloop-client"};
     std::unique_ptr<client::GameWindow> window;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<TriggerWorld> triggers;
@@ -50,8 +45,6 @@ protected:
     std::unique_ptr<SceneManager> manager;
 
     void SetUp() override {
-        fs::remove_all(data);
-        SetDataPath(data.string());
         std::string whyNot;
         window = client::GameWindow::Open({kWidth, kHeight, false}, whyNot);
         ASSERT_NE(window, nullptr) << whyNot;
@@ -73,9 +66,6 @@ protected:
         triggers.reset();
         engine.reset();
         window.reset();
-        Preferences().Flush();
-        SaveSystem::Saver::Flush();  // waits for the background writes into `data`
-        fs::remove_all(data);
     }
 
     GameObject& Object(const char* path) {

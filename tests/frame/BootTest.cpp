@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -13,16 +11,15 @@
 #include "frame/boot/Transition.h"
 #include "movement/Player.h"
 #include "platform/core/Engine.h"
-#include "platform/persistence/DataDirectory.h"
 #include "platform/persistence/PreferenceStore.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Image.h"
 #include "progression/BaseTutorPointer.h"
 #include "purchases/BaseActivationZone.h"
+#include "support/TemporaryDataDirectory.h"
 
 using namespace engine;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -78,14 +75,8 @@ struct Game {
 
 class Boot : public ::testing::Test {
 protected:
-    fs::path dir = fs::temp_directory_path() / ("barnloop-boot-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-
-    void SetUp() override {
-        fs::remove_all(dir);
-        SetDataPath(dir.string());
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    // Each test's own; a game made in a test body is gone before it.
+    testsupport::TemporaryDataDirectory data{"barnloop-boot"};
     static PreferenceStore& Prefs() { return Preferences(); }
 };
 

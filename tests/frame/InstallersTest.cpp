@@ -21,12 +21,10 @@
 #include "platform/camera/Camera.h"
 #include "platform/container/Container.h"
 #include "platform/core/Engine.h"
-#include "platform/persistence/BackgroundWriter.h"
-#include "platform/persistence/DataDirectory.h"
-#include "platform/persistence/PreferenceStore.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Renderer.h"
 #include "platform/scene/SceneLoader.h"
+#include "support/TemporaryDataDirectory.h"
 
 using namespace engine;
 
@@ -247,10 +245,7 @@ TEST(BindInstallerRule, FillsMenuAndCamerasOnLoad) {
 // The player, written in, and the cameras, filled in from "Main Camera", reach
 // every component that asks, the camera director included.
 TEST(BindInstallerBindings, ThePlayerAndTheCamerasAreSharedWithTheScene) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("barnloop-bind-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    SetDataPath(dir.string());  // the player keeps its preference keys here
+    testsupport::TemporaryDataDirectory data{"barnloop-bind"};  // the player keeps its preference keys here
     {
         Engine engine;
         SceneErrors errors;
@@ -268,9 +263,6 @@ TEST(BindInstallerBindings, ThePlayerAndTheCamerasAreSharedWithTheScene) {
         EXPECT_EQ(director.Camera(), user.camera);
         EXPECT_EQ(director.Follow(), user.followCamera);
     }
-    Preferences().Flush();
-    SharedWriter().Flush();
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "GathererFixture.h"
-#include "frame/save/Saver.h"
 #include "movement/Player.h"
 #include "platform/navigation/NavMeshObstacle.h"
-#include "platform/persistence/DataDirectory.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -15,7 +12,6 @@
 #include "platform/physics/TriggerWorld.h"
 
 using namespace engine;
-namespace fs = std::filesystem;
 
 struct PlayerTesting {
     static void SetGatherer(Player& player, PlayerGatherer* gatherer) { player._gatherer = gatherer; }
@@ -27,14 +23,11 @@ namespace {
 // player body walking over them, and a building that blocks navigation.
 class BillsOnTheGround : public GathererLevel {
 protected:
-    fs::path dir = fs::temp_directory_path() / ("barnloop-bills-" + std::to_string(::getpid()));
     TriggerWorld world{engine};
     ObjectPool* bills = nullptr;
     PlayerGatherer* gatherer = nullptr;
 
     void SetUp() override {
-        fs::remove_all(dir);
-        SetDataPath(dir.string());
         bills = &BillPool();
         gatherer = &MakeCarrier<PlayerGatherer>("Player", 4);
         GameObject& body = gatherer->gameObject();
@@ -51,11 +44,6 @@ protected:
         building.AddComponent<BoxCollider>()->SetSize({4.f, 4.f, 4.f});
         scene.Awaken();
     }
-    void TearDown() override {
-        SaveSystem::Saver::Flush();
-        fs::remove_all(dir);
-    }
-
     // The bill prefab: a kinematic body with a sphere volume of radius 0.3.
     ObjectPool& BillPool() {
         return Pool<CarriedMoney>({0.05f, 1.f, {}, 15}, [](GameObject& o, CarriedMoney& bill) {

@@ -1,5 +1,7 @@
 // A tiny level for the gatherer tests: an engine stepped at 1/60 s, pools of
 // carried items with chosen measures, field crops and carriers with a stack.
+// Each test saves into a data directory of its own, made before the engine
+// and removed after it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/pool/ObjectPool.h"
+#include "support/TemporaryDataDirectory.h"
 
 constexpr float kFrame = 1.f / 60.f;
 
@@ -74,6 +77,7 @@ struct GathererTesting {
 
 class GathererLevel : public ::testing::Test {
 protected:
+    testsupport::TemporaryDataDirectory data{"barnloop-gatherers"};
     engine::Engine engine;
     engine::Scene& scene = engine.CreateScene("Farm", 1);
 

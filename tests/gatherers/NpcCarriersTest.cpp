@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 #include "GathererFixture.h"
 #include "customers/Order.h"
-#include "frame/save/Saver.h"
 #include "gatherers/AssistantGatherer.h"
 #include "gatherers/CarGatherer.h"
 #include "gatherers/ConsumerGatherer.h"
@@ -16,7 +13,6 @@
 #include "gatherers/TableConsumerGatherer.h"
 #include "gatherers/WaiterGatherer.h"
 #include "items/Plants.h"
-#include "platform/persistence/DataDirectory.h"
 #include "presentation/ConsumerGathererView.h"
 #include "production/BaseFabric.h"
 #include "storages/CartStorage.h"
@@ -26,7 +22,6 @@
 #include "storages/Storage.h"
 
 using namespace engine;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -61,20 +56,10 @@ public:
 
 class NpcCarriers : public GathererLevel {
 protected:
-    fs::path dir = fs::temp_directory_path() / ("barnloop-npc-" + std::to_string(::getpid()));
     ObjectPool& wheat = Pool<CarriedWheat>();
     ObjectPool& bread = Pool<CarriedBread>({.cost = 45});
     ObjectPool& milk = Pool<CarriedMilk>({.cost = 5});
     ObjectPool& bills = Pool<CarriedMoney>({.cost = 10});
-
-    NpcCarriers() {
-        fs::remove_all(dir);
-        SetDataPath(dir.string());
-    }
-    ~NpcCarriers() override {
-        SaveSystem::Saver::Flush();
-        fs::remove_all(dir);
-    }
 
     // A storage of one kind with one stack of 10, awake at once.
     template <class S = Storage>

@@ -13,7 +13,6 @@
 #include "frame/save/PlayerGathererModel.h"
 #include "frame/save/Saver.h"
 #include "items/Plants.h"
-#include "platform/persistence/DataDirectory.h"
 #include "platform/random/Random.h"
 #include "platform/ui/Text.h"
 #include "presentation/MoneyNotification.h"
@@ -23,23 +22,6 @@ using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
-
-// A data directory of its own for every test.
-struct DataDir {
-    fs::path path;
-    explicit DataDir(const std::string& name)
-        : path(fs::temp_directory_path() / ("barnloop-gatherers-" + name + "-" + std::to_string(::getpid()))) {
-        fs::remove_all(path);
-        fs::create_directories(path);
-        SetDataPath(path.string());
-    }
-    ~DataDir() {
-        SaveSystem::Saver::Flush();
-        fs::remove_all(path);
-    }
-};
-
-std::string TestName() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
 
 // What is on disk for the player right now.
 std::int32_t SavedMoney() {
@@ -59,7 +41,6 @@ public:
 // fly for 0.25 s (+/- half), an arms layer 1 and a catching layer 2.
 class Wallet : public GathererLevel {
 protected:
-    DataDir dir{TestName()};
     ObjectPool& bills = Pool<CarriedMoney>({0.05f, 1.f, {}, 10});
     ObjectPool& breadPool = Pool<CarriedBread>({0.4f, 2.f, {0.f, 0.f, 6.f}});
     PlayerGatherer* player = nullptr;

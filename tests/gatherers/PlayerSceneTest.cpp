@@ -1,32 +1,29 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "frame/GameComponents.h"
-#include "frame/save/Saver.h"
 #include "gatherers/PlayerGatherer.h"
 #include "items/CarriedMoney.h"
 #include "movement/Player.h"
 #include "platform/container/Container.h"
 #include "platform/core/Engine.h"
-#include "platform/persistence/DataDirectory.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/TriggerWorld.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/Text.h"
 #include "presentation/MoneyNotification.h"
+#include "support/TemporaryDataDirectory.h"
 
 using namespace engine;
-namespace fs = std::filesystem;
 
 namespace {
 
 // The player of a scene file, with the level's money pool.
 class PlayerScene : public ::testing::Test {
 protected:
-    fs::path dir = fs::temp_directory_path() / ("barnloop-player-scene-" + std::to_string(::getpid()));
+    testsupport::TemporaryDataDirectory data{"barnloop-player-scene"};
     Engine engine;
     TriggerWorld world{engine};
     ComponentRegistry registry;
@@ -34,8 +31,6 @@ protected:
     PlayerGatherer* gatherer = nullptr;
 
     void SetUp() override {
-        fs::remove_all(dir);
-        SetDataPath(dir.string());
         RegisterGameComponents(registry);
         SceneErrors errors;
         scene = LoadScene(engine, registry,
@@ -43,10 +38,6 @@ protected:
                           errors);
         ASSERT_NE(scene, nullptr) << errors.ToString();
         gatherer = scene->Find("Player")->GetComponent<PlayerGatherer>();
-    }
-    void TearDown() override {
-        SaveSystem::Saver::Flush();
-        fs::remove_all(dir);
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Step(1.f / 60.f);

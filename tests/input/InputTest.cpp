@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include "platform/input/InputScript.h"
 #include "platform/input/JoystickModel.h"
 #include "platform/input/TouchInput.h"
+#include "support/TemporaryDataDirectory.h"
 
 using namespace engine;
 
@@ -168,8 +168,8 @@ TEST(InputScriptParse, RejectsBadScriptsNamingFileAndEvent) {
 }
 
 TEST(InputScriptParse, LoadsFilesAndNamesAMissingOne) {
-    const auto dir = std::filesystem::temp_directory_path() / ("barnloop-input-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const testsupport::TemporaryDataDirectory scratch{"barnloop-input", testsupport::TemporaryDataDirectory::Use::Plain};
+    const std::filesystem::path& dir = scratch.Path();
     const auto file = dir / "walk.json";
     std::ofstream(file) << R"({"events":[{"t":0,"joystick":[1,0]}]})";
     EXPECT_EQ(InputScript::Load(file).events.size(), 1u);
@@ -180,7 +180,6 @@ TEST(InputScriptParse, LoadsFilesAndNamesAMissingOne) {
     } catch (const InputScriptError& e) {
         EXPECT_NE(std::string(e.what()).find(missing.string()), std::string::npos) << e.what();
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST(ScriptedInputPlay, DrivesJoysticksAndTouchOnTime) {

@@ -4,19 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <new>
 #include <string>
 
 #include "frame/GameComponents.h"
-#include "frame/save/Saver.h"
 #include "platform/core/Engine.h"
 #include "platform/input/JoystickModel.h"
 #include "platform/navigation/NavigationWorld.h"
-#include "platform/persistence/DataDirectory.h"
 #include "platform/physics/TriggerWorld.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneLoader.h"
+#include "support/TemporaryDataDirectory.h"
 
 namespace {
 bool counting = false;
@@ -55,7 +53,6 @@ void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::fre
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 using namespace engine;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -70,7 +67,7 @@ struct Window {
 
 class Level1Frames : public ::testing::Test {
 protected:
-    fs::path dir = fs::temp_directory_path() / ("barnloop-level1-frames-" + std::to_string(::getpid()));
+    testsupport::TemporaryDataDirectory data{"barnloop-level1-frames"};
     Engine engine;
     TriggerWorld triggers{engine};
     NavigationWorld navigation{engine};
@@ -80,8 +77,6 @@ protected:
     GameObject* player = nullptr;
 
     void SetUp() override {
-        fs::remove_all(dir);
-        SetDataPath(dir.string());
         RegisterGameComponents(registry);
         SceneErrors errors;
         scene = LoadScene(engine, registry, {std::string(BARNLOOP_SOURCE_DIR) + "/levels/Level1.json", "Level1", 1, {}, {}},
@@ -89,10 +84,6 @@ protected:
         ASSERT_NE(scene, nullptr) << errors.ToString();
         stick = scene->Find("UI/Joystick")->GetComponent<JoystickModel>();
         player = scene->Find("Player");
-    }
-    void TearDown() override {
-        SaveSystem::Saver::Flush();
-        fs::remove_all(dir);
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Step(1.f / 60.f);

@@ -1,27 +1,23 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include "frame/save/Saver.h"
 #include "gatherers/PlayerGatherer.h"
 #include "gatherers/ThiefGatherer.h"
 #include "items/CarriedMoney.h"
 #include "movement/Player.h"
-#include "platform/persistence/DataDirectory.h"
 #include "platform/scene/Renderer.h"
 #include "staff/Thief.h"
 #include "storages/CarrierFixture.h"
 #include "storages/MoneyStorage.h"
 #include "storages/SceneFields.h"
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
@@ -43,33 +39,20 @@ struct Collect {
 
 // A money pile of two stacks of 10 at a cash desk, bills worth 10, and the
 // player: jump time 0.3 s, a collected-money notification 0.5 s after a
-// collection. Saves go to a fresh data directory.
+// collection.
 class MoneyPile : public CarrierFixture {
 protected:
     static constexpr float kPlayerJump = 0.3f;
     static constexpr float kSaveDelay = 0.5f;
 
-    fs::path dir = fs::temp_directory_path() /
-                   ("barnloop-money-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::ostringstream trace;
     engine::ObjectPool* bills = nullptr;
     int pace = 6;
 
-    // The folder's shared data directory, given back when the test ends.
-    std::string sharedDataPath = engine::DataPath();
-
     void SetUp() override {
-        fs::remove_all(dir);
-        engine::SetDataPath(dir.string());
         CarrierFixture::SetUp();
         engine.Trace().SetSink(&trace);
         bills = &BillPool(10);
-    }
-    void TearDown() override {
-        SaveSystem::Saver::Flush();
-        fs::remove_all(dir);
-        engine::SetDataPath(sharedDataPath);
     }
 
     // With `pickupVolume` the template carries the switched-on sphere volume

@@ -1,5 +1,7 @@
 // A live scene for storage tests, stepped at 60 frames a second: storages
-// built from a small layout description, and pools of carried items.
+// built from a small layout description, and pools of carried items. Each test
+// saves into a data directory of its own, made before the engine and removed
+// after it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,6 +23,7 @@
 #include "platform/pool/ObjectPool.h"
 #include "platform/ui/Text.h"
 #include "storages/BaseStorage.h"
+#include "support/TemporaryDataDirectory.h"
 
 // How a test storage is laid out; what a scene file would set.
 struct StorageLayout {
@@ -82,6 +85,7 @@ class StorageFixture : public ::testing::Test {
 protected:
     static constexpr float kFrame = 1.f / 60.f;
 
+    testsupport::TemporaryDataDirectory data{"barnloop-storages"};
     engine::Engine engine;
     engine::TriggerWorld triggers{engine};
     engine::Scene& scene = engine.CreateScene("Farm", 1);

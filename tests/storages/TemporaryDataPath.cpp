@@ -1,31 +1,21 @@
 // Shelves save as they go: every test process of this folder writes into a
 // fresh temporary data directory, removed at the end, never the real one.
+// Fixture tests get one of their own besides (StorageFixture).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
+#include <memory>
 
-#include "frame/save/Saver.h"
-#include "platform/persistence/DataDirectory.h"
+#include "support/TemporaryDataDirectory.h"
 
 namespace {
 
 class TemporaryDataPath : public ::testing::Environment {
 public:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "barnloop-storages-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        engine::SetDataPath(dir_.string());
-    }
-    void TearDown() override {
-        SaveSystem::Saver::Flush();
-        std::filesystem::remove_all(dir_);
-    }
+    void SetUp() override { dir_ = std::make_unique<testsupport::TemporaryDataDirectory>("barnloop-storages"); }
+    void TearDown() override { dir_.reset(); }
 
 private:
-    std::filesystem::path dir_;
+    std::unique_ptr<testsupport::TemporaryDataDirectory> dir_;
 };
 
 [[maybe_unused]] ::testing::Environment* const environment =
