@@ -52,7 +52,7 @@ engine::ComponentRegistry& Registry() {
 
 }  // namespace
 
-TEST(FabricScene, ABakeryReadsItsFieldsAndGetsItsRegistryAndBreadInjected) {
+TEST(FabricScene, ABakeryReadsItsFieldsGetsItsRegistryAndBreadInjectedAndItsStartingLevels) {
     engine::Engine engine;
     engine::SceneErrors errors;
     engine::Scene* scene = engine::LoadScene(engine, Registry(), {kFixtures + "bakery.json", "Bakery", 1, {}, {}}, errors);
@@ -63,10 +63,11 @@ TEST(FabricScene, ABakeryReadsItsFieldsAndGetsItsRegistryAndBreadInjected) {
     auto& goods = engine::Container::Of(*scene)->Resolve<AvailableConsumables>();
     EXPECT_EQ(bakery.OutputStorage(), scene->Find("Bakery/Shelf")->GetComponent<Storage>());
 
+    EXPECT_EQ(flour.MaxCount(), 0);
     engine.Step(1.f / 60.f);
     EXPECT_TRUE(goods.HasItemOf(ConsumableType::Bread));
-    bakery.UpgradeSpeed(1.f);
-    bakery.UpgradeCapacity(4);
+    EXPECT_EQ(flour.MaxCount(), 4) << "capacity given at the start of the level";
+    EXPECT_EQ(bakery.OutputStorage()->MaxCount(), 4);
     engine::ObjectPool flourPool([&]() -> engine::GameObject& {
         engine::GameObject& o = scene->CreateObject("Flour");
         o.SetActive(false);
@@ -81,13 +82,13 @@ TEST(FabricScene, ABakeryReadsItsFieldsAndGetsItsRegistryAndBreadInjected) {
     EXPECT_FALSE(bakery.IsReady());
     EXPECT_TRUE(smoke.IsEmitting());
 
-    // 0.25 s of flight, then 1.5 s of baking, read from the file.
+    // 0.25 s of flight, then 1.5 s of baking at speed 1.5, read from the file.
     int frames = 0;
     while (bakery.OutputStorage()->Count() == 0 && frames < 1000) {
         engine.Step(1.f / 60.f);
         ++frames;
     }
-    EXPECT_NEAR(frames / 60.f, 1.75f, 1.5f / 60.f);
+    EXPECT_NEAR(frames / 60.f, 1.25f, 1.5f / 60.f);
     EXPECT_EQ(bakery.OutputStorage()->Stacks()[0]->ConsumableObjects().at(0)->ConsumableType(), ConsumableType::Bread);
     EXPECT_FALSE(smoke.IsEmitting());
 }
