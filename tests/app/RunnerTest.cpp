@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -197,3 +198,39 @@ TEST_F(Runner, TheDemoWalkCollectsTheStartingPileOnce) {
 }
 
 }  // namespace
+
+// The demo walk carries wheat through the mill and the bakery to the bread
+// shelf. Every fabric along the way makes one product per cycle: the mill one
+// flour from each two wheat put into it, the bakery one bread from each flour,
+// and all the bread ends on the shelf.
+TEST_F(Runner, TheDemoWalkRunsWheatThroughFlourToBreadOnTheShelf) {
+    const fs::path trace = dir / "chain.jsonl";
+    const Result r = Run("--headless --seconds 60 --seed 7 --input " BARNLOOP_SOURCE_DIR "/levels/demo-input.json" +
+                         Data() + " --trace " + trace.string());
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::map<std::string, int> produced;  // fabric/kind
+    std::map<std::string, int> put;       // storage/kind
+    int firstFlour = -1;
+    int firstBread = -1;
+    std::istringstream lines(ReadFile(trace));
+    for (std::string line; std::getline(lines, line);) {
+        const nlohmann::json e = nlohmann::json::parse(line);
+        if (e["event"] == "produce") {
+            const std::string kind = e["kind"];
+            ++produced[e["fabric"].get<std::string>() + "/" + kind];
+            int& first = kind == "Flour" ? firstFlour : firstBread;
+            if (first < 0) first = e["frame"];
+        } else if (e["event"] == "put") {
+            ++put[e["storage"].get<std::string>() + "/" + e["kind"].get<std::string>()];
+        }
+    }
+    const int wheatIn = put["Mill/Wheat/Wheat"];
+    const int flourIn = put["Bakery/Flour/Flour"];
+    EXPECT_GE(wheatIn, 2);
+    EXPECT_EQ(produced["Mill/Flour"], wheatIn / 2);
+    EXPECT_GE(flourIn, 1);
+    EXPECT_EQ(produced["Bakery/Bread"], flourIn);
+    EXPECT_EQ(put["Shop/BreadShelf/Bread"], produced["Bakery/Bread"]);
+    EXPECT_EQ(produced.size(), 2u) << "only the mill and the bakery are fed";
+    EXPECT_LT(firstFlour, firstBread);
+}
