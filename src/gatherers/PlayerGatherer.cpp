@@ -28,28 +28,6 @@ std::int32_t SaturatingAdd(std::int32_t a, std::int64_t b) {
                                                               std::numeric_limits<std::int32_t>::max()));
 }
 
-// A curve key as scene files write it.
-struct CurveKey {
-    float time = 0.f;
-    float value = 0.f;
-    float inTangent = 0.f;
-    float outTangent = 0.f;
-    void Fields(engine::FieldVisitor& v) {
-        v.Field("time", time);
-        v.Field("value", value);
-        v.Field("inTangent", inTangent);
-        v.Field("outTangent", outTangent);
-    }
-};
-
-void CurveField(engine::FieldVisitor& v, std::string_view name, engine::AnimationCurve& curve) {
-    std::vector<CurveKey> keys;
-    for (const engine::Keyframe& k : curve.Keys()) keys.push_back({k.time, k.value, k.inTangent, k.outTangent});
-    v.Field(name, keys);
-    curve = engine::AnimationCurve();
-    for (const CurveKey& k : keys) curve.AddKey({k.time, k.value, k.inTangent, k.outTangent});
-}
-
 }  // namespace
 
 PlayerGatherer::PlayerGatherer() = default;
@@ -68,7 +46,7 @@ void PlayerGatherer::Fields(engine::FieldVisitor& v) {
     v.Field("_initCost", _initCost);
     v.Field("_gatherMoneyPlace", _gatherMoneyPlace);
     v.Field("_timeBeforeSaveMoney", _timeBeforeSaveMoney);
-    CurveField(v, "_curve", _curve);
+    engine::AnimationCurveField(v, "_curve", _curve);
     v.Field("_uiNotificationAnimation", _uiNotificationAnimation);
     v.Field("_durationMoneyNotificationFlyStart", _durationMoneyNotificationFlyStart);
     v.Field("_moneyNotifications", _moneyNotifications);
