@@ -75,19 +75,36 @@ void DirectCamera::StartPulse() {
 
 void DirectCamera::PulseBack() { TweenFov(_startTargetFOV, _lookingDuration / 2.f); }
 
+// Waits, then flies to the view of `target` and starts the look there.
+engine::SequenceHandle DirectCamera::FlyTo(engine::Transform* target) {
+    const engine::Vector3 to = target->Position() + _offset;
+    engine::SequenceHandle seq = NewSequence();
+    seq.AppendInterval(_beforeMovingDuration)
+        .Append(engine().Tweens().Move(_camera->transform(), to, FlightTime(to)))
+        .AppendCallback([this] {
+            AchieveTargetEvent.Invoke();
+            StartPulse();
+        });
+    return seq;
+}
+
+// The rest of a started look: the view at its widest, narrowing back, then `then`.
+void DirectCamera::AppendLook(engine::SequenceHandle& seq, std::function<void()> then) {
+    const float half = _lookingDuration / 2.f;
+    seq.AppendInterval(half)
+        .AppendCallback([this] { FovIncreasedEvent.Invoke(); })
+        .AppendInterval(half)
+        .AppendCallback([this] { PulseBack(); })
+        .AppendInterval(half)
+        .AppendCallback(std::move(then));
+}
+
 void DirectCamera::AddTarget(engine::Transform* target, bool withReturn) {
     if (!target || !_camera) return;
-    const float half = _lookingDuration / 2.f;
     if (target == _target) {
-        NewSequence()
-            .AppendInterval(_beforeMovingDuration)
-            .AppendCallback([this] { StartPulse(); })
-            .AppendInterval(half)
-            .AppendCallback([this] { FovIncreasedEvent.Invoke(); })
-            .AppendInterval(half)
-            .AppendCallback([this] { PulseBack(); })
-            .AppendInterval(half)
-            .AppendCallback([this] { FinishCameraMovement(); });
+        engine::SequenceHandle look = NewSequence();
+        look.AppendInterval(_beforeMovingDuration).AppendCallback([this] { StartPulse(); });
+        AppendLook(look, [this] { FinishCameraMovement(); });
         return;
     }
     if (Queued(target)) return;
@@ -100,21 +117,8 @@ void DirectCamera::AddTarget(engine::Transform* target, bool withReturn) {
 
 void DirectCamera::ShowFirst(engine::Transform* target) {
     _inProcess = true;
-    const float half = _lookingDuration / 2.f;
-    const engine::Vector3 to = target->Position() + _offset;
-    NewSequence()
-        .AppendInterval(_beforeMovingDuration)
-        .Append(engine().Tweens().Move(_camera->transform(), to, FlightTime(to)))
-        .AppendCallback([this] {
-            AchieveTargetEvent.Invoke();
-            StartPulse();
-        })
-        .AppendInterval(half)
-        .AppendCallback([this] { FovIncreasedEvent.Invoke(); })
-        .AppendInterval(half)
-        .AppendCallback([this] { PulseBack(); })
-        .AppendInterval(half)
-        .AppendCallback([this] { GoOn(); });
+    engine::SequenceHandle look = FlyTo(target);
+    AppendLook(look, [this] { GoOn(); });
 }
 
 void DirectCamera::GoOn() {
@@ -132,14 +136,7 @@ void DirectCamera::GoOn() {
 void DirectCamera::ShowNext() {
     engine::Transform* target = _targets.front();
     engine().Tweens().Kill(&_camera->transform());
-    const engine::Vector3 to = target->Position() + _offset;
-    NewSequence()
-        .AppendInterval(_beforeMovingDuration)
-        .Append(engine().Tweens().Move(_camera->transform(), to, FlightTime(to)))
-        .AppendCallback([this] {
-            AchieveTargetEvent.Invoke();
-            StartPulse();
-        })
+    FlyTo(target)
         .AppendInterval(_lookingDuration)
         .AppendCallback([this] { PulseBack(); })
         .AppendInterval(_lookingDuration / 2.f)

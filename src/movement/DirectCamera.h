@@ -21,6 +21,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -81,6 +82,8 @@ private:
     void HomeToBack();
     float FlightTime(engine::Vector3 to) const;
     engine::SequenceHandle NewSequence();
+    engine::SequenceHandle FlyTo(engine::Transform* target);
+    void AppendLook(engine::SequenceHandle& seq, std::function<void()> then);
     void ShowFirst(engine::Transform* target);
     void ShowNext();
     void GoOn();
