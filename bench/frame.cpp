@@ -6,34 +6,12 @@
 //   build/bin/bench_frame --benchmark_filter=Frame/10000/5000
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/tween/TweenManager.h"
-
-namespace {
-bool counting = false;
-long allocations = 0;
-
-// Out of line, so the compiler does not pair the inlined malloc and free with
-// the new and delete expressions around them.
-[[gnu::noinline]] void* Allocate(std::size_t size) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+#include "support/CountingAllocator.h"
 
 namespace {
 
@@ -82,12 +60,12 @@ struct Level {
 
 void Frame(benchmark::State& state) {
     Level level(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    allocations = 0;
+    long allocations = 0;
     std::uint64_t frames = 0;
     for (auto _ : state) {
-        counting = true;  // the frame only, not the benchmark's own bookkeeping
+        const AllocationWindow window;  // the frame only, not the benchmark's own bookkeeping
         level.engine.Step(kDelta);
-        counting = false;
+        allocations += window.Count();
         ++frames;
     }
     state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames ? frames : 1);

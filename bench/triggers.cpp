@@ -9,11 +9,8 @@
 // ns_per_body.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -24,27 +21,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/TriggerWorld.h"
 #include "platform/random/Random.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-// Counting hooks: every allocation of the process goes through here.
-[[gnu::noinline]] void* CountedAllocate(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void CountedRelease(void* p) noexcept { std::free(p); }
-
-void* operator new(std::size_t size) { return CountedAllocate(size); }
-void* operator new[](std::size_t size) { return CountedAllocate(size); }
-void operator delete(void* p) noexcept { CountedRelease(p); }
-void operator delete[](void* p) noexcept { CountedRelease(p); }
-void operator delete(void* p, std::size_t) noexcept { CountedRelease(p); }
-void operator delete[](void* p, std::size_t) noexcept { CountedRelease(p); }
+#include "support/CountingAllocator.h"
 
 namespace {
 
@@ -126,21 +103,25 @@ void BM_TriggerFrame(benchmark::State& state) {
     long frames = 0;
     double timed = 0.0;
     notes = 0;
-    const long allocationsBefore = allocations.load();
-    for (auto _ : state) {
-        move();
-        const auto start = std::chrono::steady_clock::now();
-        world.Step(engine);
-        const auto end = std::chrono::steady_clock::now();
-        const double seconds = std::chrono::duration<double>(end - start).count();
-        state.SetIterationTime(seconds);
-        timed += seconds;
-        ++frames;
+    long allocations = 0;
+    {
+        const AllocationWindow window;
+        for (auto _ : state) {
+            move();
+            const auto start = std::chrono::steady_clock::now();
+            world.Step(engine);
+            const auto end = std::chrono::steady_clock::now();
+            const double seconds = std::chrono::duration<double>(end - start).count();
+            state.SetIterationTime(seconds);
+            timed += seconds;
+            ++frames;
+        }
+        allocations = window.Count();
     }
     const double perFrame = frames ? 1.0 / static_cast<double>(frames) : 0.0;
     state.counters["contacts"] = static_cast<double>(world.ContactCount());
     state.counters["notes"] = static_cast<double>(notes) * perFrame;
-    state.counters["allocs"] = static_cast<double>(allocations.load() - allocationsBefore) * perFrame;
+    state.counters["allocs"] = static_cast<double>(allocations) * perFrame;
     state.counters["ns_per_body"] = timed * 1e9 * perFrame / bodies;
 }
 

@@ -3,8 +3,6 @@
 // ones; the count only runs inside the windows the tests open.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "frame/GameComponents.h"
@@ -14,56 +12,12 @@
 #include "platform/physics/TriggerWorld.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneLoader.h"
+#include "support/CountingAllocator.h"
 #include "support/TemporaryDataDirectory.h"
-
-namespace {
-bool counting = false;
-long allocations = 0;
-
-void* Allocate(std::size_t size) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    if (counting) ++allocations;
-    const std::size_t a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try { return Allocate(size); } catch (...) { return nullptr; }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try { return Allocate(size); } catch (...) { return nullptr; }
-}
-void* operator new(std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
-void* operator new[](std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 using namespace engine;
 
 namespace {
-
-struct Window {
-    Window() {
-        allocations = 0;
-        counting = true;
-    }
-    ~Window() { counting = false; }
-    long Count() const { return allocations; }
-};
 
 class Level1Frames : public ::testing::Test {
 protected:
@@ -97,7 +51,7 @@ protected:
 TEST_F(Level1Frames, StandingAndWalkingAllocateNothing) {
     Frames(120);  // first frames, saves of new records, the wallet's first save
     {
-        Window window;
+        AllocationWindow window;
         Frames(120);
         EXPECT_EQ(window.Count(), 0) << "standing";
     }
@@ -105,7 +59,7 @@ TEST_F(Level1Frames, StandingAndWalkingAllocateNothing) {
     Frames(30);  // the walk's first turn and its tweens grow their pools once
     const float startZ = player->transform().Position().z;
     {
-        Window window;
+        AllocationWindow window;
         Frames(60);
         EXPECT_EQ(window.Count(), 0) << "walking";
     }

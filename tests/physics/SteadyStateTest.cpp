@@ -2,33 +2,11 @@
 // moves, further frames of the same moves allocate nothing.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "physics/TriggerFixture.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-[[gnu::noinline]] void* CountedAllocate(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void CountedRelease(void* p) noexcept { std::free(p); }
-
-void* operator new(std::size_t size) { return CountedAllocate(size); }
-void* operator new[](std::size_t size) { return CountedAllocate(size); }
-void operator delete(void* p) noexcept { CountedRelease(p); }
-void operator delete[](void* p) noexcept { CountedRelease(p); }
-void operator delete(void* p, std::size_t) noexcept { CountedRelease(p); }
-void operator delete[](void* p, std::size_t) noexcept { CountedRelease(p); }
+#include "support/CountingAllocator.h"
 
 using namespace engine;
 using physics_test::TriggerFixture;
@@ -58,9 +36,12 @@ TEST_F(TriggerFixture, RepeatedFramesAllocateNothing) {
     const std::size_t heard = log.size();
     log.reserve(log.size() + 100000);  // the listeners' own log is not the world's business
 
-    const long before = allocations.load();
-    for (int f = 2 * kPeriod; f < 4 * kPeriod; ++f) frame(f);
-    const long during = allocations.load() - before;
+    long during;
+    {
+        const AllocationWindow window;
+        for (int f = 2 * kPeriod; f < 4 * kPeriod; ++f) frame(f);
+        during = window.Count();
+    }
     EXPECT_GT(log.size(), heard);  // the frames did real work
     // The names heard are short enough to live inside their strings, so any
     // allocation here is the world's.

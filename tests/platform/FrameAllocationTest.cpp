@@ -3,71 +3,15 @@
 // runs inside the windows the tests open.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "support/CountingAllocator.h"
 #include "TweenFixture.h"
-
-namespace {
-bool counting = false;
-long allocations = 0;
-
-void* Allocate(std::size_t size) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    if (counting) ++allocations;
-    const std::size_t a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try { return Allocate(size); } catch (...) { return nullptr; }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try { return Allocate(size); } catch (...) { return nullptr; }
-}
-void* operator new(std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
-void* operator new[](std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
-void* operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
-    try { return AllocateAligned(size, align); } catch (...) { return nullptr; }
-}
-void* operator new[](std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
-    try { return AllocateAligned(size, align); } catch (...) { return nullptr; }
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
 
 using namespace engine;
 
 namespace {
-
-struct Window {
-    Window() {
-        allocations = 0;
-        counting = true;
-    }
-    ~Window() { counting = false; }
-    long Count() const { return allocations; }
-};
 
 struct Ticker : Component {
     long ticks = 0;
@@ -140,7 +84,7 @@ TEST_F(FrameAllocation, SteadyFramesOfRoutinesAndTweensAllocateNothing) {
     const long lapsBefore = laps;
     long counted;
     {
-        const Window window;
+        const AllocationWindow window;
         Frames(600);
         counted = window.Count();
     }
@@ -173,7 +117,7 @@ TEST_F(FrameAllocation, CreatingTweensFromAGrownPoolAllocatesNothing) {
     ASSERT_EQ(tweens.ActiveCount(), 0u);
     long counted;
     {
-        const Window window;
+        const AllocationWindow window;
         burst();
         Frames(8);
         counted = window.Count();
@@ -191,7 +135,7 @@ TEST_F(FrameAllocation, AFrameWhereManyWaitsEndTogetherAllocatesNothing) {
     Frames(32);
     long counted;
     {
-        const Window window;
+        const AllocationWindow window;
         Frames(32);
         counted = window.Count();
     }
@@ -203,7 +147,7 @@ TEST(CountingAllocator, CountsInsideTheWindowOnly) {
     auto outside = std::make_unique<int>(1);
     long counted;
     {
-        const Window window;
+        const AllocationWindow window;
         auto inside = std::make_unique<std::vector<int>>(100);
         counted = window.Count();
     }

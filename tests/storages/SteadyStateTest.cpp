@@ -5,9 +5,7 @@
 // window (the saver's writer thread may still be busy with an earlier test).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 
 #include "customers/AvailableShelfs.h"
 #include "frame/save/Saver.h"
@@ -17,36 +15,7 @@
 #include "storages/ResourceLoader.h"
 #include "storages/ShelfStorages.h"
 #include "storages/Storage.h"
-
-namespace {
-
-thread_local bool counting = false;
-long allocations = 0;
-
-}  // namespace
-
-[[gnu::noinline]] void* CountedAllocate(std::size_t size) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void CountedRelease(void* p) noexcept { std::free(p); }
-
-void* operator new(std::size_t size) { return CountedAllocate(size); }
-void* operator new[](std::size_t size) { return CountedAllocate(size); }
-// std::stable_sort takes its buffer through these; they must pair with the deletes below.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try { return CountedAllocate(size); } catch (...) { return nullptr; }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try { return CountedAllocate(size); } catch (...) { return nullptr; }
-}
-void operator delete(void* p) noexcept { CountedRelease(p); }
-void operator delete[](void* p) noexcept { CountedRelease(p); }
-void operator delete(void* p, std::size_t) noexcept { CountedRelease(p); }
-void operator delete[](void* p, std::size_t) noexcept { CountedRelease(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { CountedRelease(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { CountedRelease(p); }
+#include "support/CountingAllocator.h"
 
 namespace {
 
@@ -67,11 +36,9 @@ protected:
     // Frames run after everybody has settled in, and the allocations they made.
     long AllocationsOver(int frames) {
         Frames(30);
-        allocations = 0;
-        counting = true;
+        const AllocationWindow window(AllocationWindow::kThisThread);
         Frames(frames);
-        counting = false;
-        return allocations;
+        return window.Count();
     }
 };
 
