@@ -5,36 +5,16 @@
 // GetComponent<NavMeshObstacle>() (money bills do).
 #pragma once
 
-#include "platform/core/Component.h"
-#include "platform/math/Vector.h"
-#include "platform/navigation/NavMeshSurface.h"
+#include "platform/navigation/NavMeshBox.h"
 
 namespace engine {
 
-class NavigationWorld;
-
-class NavMeshObstacle : public Component {
+class NavMeshObstacle : public NavMeshBox {
 public:
-    ~NavMeshObstacle() override;
-
-    Vector3 Center() const { return center_; }
-    void SetCenter(Vector3 center);
-    Vector3 Size() const { return size_; }
-    void SetSize(Vector3 size);
-    void Fields(FieldVisitor& v) override;
-
-    BoxCorners Corners() const { return WorldBoxCorners(transform(), center_, size_); }
+    NavMeshObstacle() : NavMeshBox(Vector3::One()) {}
 
 protected:
     void OnEnable() override;
-    void OnDisable() override;
-
-private:
-    friend class NavigationWorld;
-
-    Vector3 center_{};
-    Vector3 size_ = Vector3::One();
-    NavigationWorld* world_ = nullptr;
 };
 
 }  // namespace engine

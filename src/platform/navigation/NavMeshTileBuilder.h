@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/navigation/NavMeshSurface.h"
+#include "platform/navigation/NavMeshBox.h"
 
 class rcContext;
 

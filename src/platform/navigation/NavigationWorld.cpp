@@ -55,16 +55,13 @@ Vector3 ToVector(const float* p) { return {p[0], p[1], p[2]}; }
 }  // namespace
 
 struct NavigationWorld::Shape {
-    NavMeshSurface* surface = nullptr;
-    NavMeshObstacle* obstacle = nullptr;
+    NavMeshBox* owner = nullptr;
+    NavMeshSurface* surface = nullptr;  // the owner when it is floor, else null
     NavFloorBox box;    // as the mesh was last built with it
     BoxCorners seen{};  // as it stood at the last step
     float stillFor = 0.f;
 
-    Component& component() const {
-        return surface ? static_cast<Component&>(*surface) : static_cast<Component&>(*obstacle);
-    }
-    BoxCorners Current() const { return surface ? surface->Corners() : obstacle->Corners(); }
+    BoxCorners Current() const { return owner->Corners(); }
 };
 
 NavigationWorld::NavigationWorld(Engine& engine, NavMeshBuildSettings settings)
@@ -91,8 +88,7 @@ NavigationWorld::~NavigationWorld() {
         agent->crowdIndex_ = -1;
     }
     for (const auto& shape : shapes_) {
-        if (shape->surface) shape->surface->world_ = nullptr;
-        if (shape->obstacle) shape->obstacle->world_ = nullptr;
+        shape->owner->world_ = nullptr;
     }
     dtFreeCrowd(crowd_);
     dtFreeNavMeshQuery(query_);
@@ -119,43 +115,30 @@ void NavigationWorld::Adopt(Engine& engine) {
 
 // ---- registration -------------------------------------------------------------
 
-void NavigationWorld::AddSurface(NavMeshSurface& surface) {
-    if (surface.world_) return;
+void NavigationWorld::AddSurface(NavMeshSurface& surface) { AddShape(surface, &surface); }
+
+void NavigationWorld::AddObstacle(NavMeshObstacle& obstacle) { AddShape(obstacle, nullptr); }
+
+void NavigationWorld::AddShape(NavMeshBox& box, NavMeshSurface* surface) {
+    if (box.world_) return;
     auto shape = std::make_unique<Shape>();
-    shape->surface = &surface;
-    shape->box.corners = surface.Corners();
+    shape->owner = &box;
+    shape->surface = surface;
+    shape->box.corners = box.Corners();
     shape->seen = shape->box.corners;
-    shape->box.plane = surface.IsPlane();
-    surface.world_ = this;
+    shape->box.plane = surface && surface->IsPlane();
+    box.world_ = this;
     MarkDirty(*shape);
     shapes_.push_back(std::move(shape));
 }
 
-void NavigationWorld::RemoveSurface(NavMeshSurface& surface) {
-    auto it = std::find_if(shapes_.begin(), shapes_.end(), [&](const auto& s) { return s->surface == &surface; });
+void NavigationWorld::RemoveShape(const NavMeshBox& box) {
+    auto it = std::find_if(shapes_.begin(), shapes_.end(), [&](const auto& s) { return s->owner == &box; });
     if (it == shapes_.end()) return;
+    NavMeshBox& owner = *(*it)->owner;
     MarkDirty(**it);
     shapes_.erase(it);
-    surface.world_ = nullptr;
-}
-
-void NavigationWorld::AddObstacle(NavMeshObstacle& obstacle) {
-    if (obstacle.world_) return;
-    auto shape = std::make_unique<Shape>();
-    shape->obstacle = &obstacle;
-    shape->box.corners = obstacle.Corners();
-    shape->seen = shape->box.corners;
-    obstacle.world_ = this;
-    MarkDirty(*shape);
-    shapes_.push_back(std::move(shape));
-}
-
-void NavigationWorld::RemoveObstacle(NavMeshObstacle& obstacle) {
-    auto it = std::find_if(shapes_.begin(), shapes_.end(), [&](const auto& s) { return s->obstacle == &obstacle; });
-    if (it == shapes_.end()) return;
-    MarkDirty(**it);
-    shapes_.erase(it);
-    obstacle.world_ = nullptr;
+    owner.world_ = nullptr;
 }
 
 void NavigationWorld::AddAgent(NavMeshAgent& agent) {
@@ -221,9 +204,9 @@ void NavigationWorld::Refit(Shape& shape) {
 }
 
 // Edited size or centre: the mesh follows at once, whatever the threshold.
-void NavigationWorld::Reshape(const Component& component) {
+void NavigationWorld::Reshape(const NavMeshBox& box) {
     for (const auto& shape : shapes_) {
-        if (&shape->component() == &component) Refit(*shape);
+        if (shape->owner == &box) Refit(*shape);
     }
 }
 

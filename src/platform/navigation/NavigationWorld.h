@@ -56,6 +56,7 @@ class rcContext;
 namespace engine {
 
 class NavMeshAgent;
+class NavMeshBox;
 class NavMeshObstacle;
 class NavMeshSurface;
 
@@ -105,6 +106,7 @@ public:
 
 private:
     friend class NavMeshAgent;
+    friend class NavMeshBox;
     friend class NavMeshObstacle;
     friend class NavMeshSurface;
 
@@ -118,10 +120,11 @@ private:
 
     void Adopt(Engine& engine);
     void AddSurface(NavMeshSurface& surface);
-    void RemoveSurface(NavMeshSurface& surface);
     void AddObstacle(NavMeshObstacle& obstacle);
-    void RemoveObstacle(NavMeshObstacle& obstacle);
-    void Reshape(const Component& shape);
+    // `surface` is the box itself when it is floor, null when it carves.
+    void AddShape(NavMeshBox& box, NavMeshSurface* surface);
+    void RemoveShape(const NavMeshBox& box);
+    void Reshape(const NavMeshBox& box);
     void AddAgent(NavMeshAgent& agent);
     void RemoveAgent(NavMeshAgent& agent);
 
