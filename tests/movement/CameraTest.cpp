@@ -11,7 +11,7 @@ using namespace engine;
 
 namespace {
 
-constexpr float kSpeed = 10.f;
+constexpr float kDirectorSpeed = 10.f;
 constexpr float kBefore = 0.5f;
 constexpr float kLook = 1.f;
 constexpr float kAfter = 0.5f;
@@ -36,7 +36,7 @@ protected:
         rig.transform().SetPosition(offset);
         rig.transform().SetEulerAngles({50.f, 0.f, 0.f});
         MovementTesting::Follow(*follow, &player.transform(), 5.f);
-        MovementTesting::Director(*director, &player.transform(), kSpeed, kBefore, kLook, kAfter);
+        MovementTesting::Director(*director, &player.transform(), kDirectorSpeed, kBefore, kLook, kAfter);
         director->Constructor(camera, follow);
         director->AchieveTargetEvent.Subscribe([this] { achieved.push_back(engine.Time()); });
         director->FovIncreasedEvent.Subscribe([this] {
@@ -70,7 +70,7 @@ TEST_F(CameraRig, OneTargetRaisesItsEventsAtTheirTimes) {
     EXPECT_NEAR(rig.transform().Position().x, 20.f, 1e-3f);
     RunFor(5.5);
 
-    const double flight = 20.0 / kSpeed;
+    const double flight = 20.0 / kDirectorSpeed;
     ASSERT_EQ(achieved.size(), 1u);
     ASSERT_EQ(peaks.size(), 1u);
     ASSERT_EQ(finished.size(), 1u);
@@ -95,7 +95,7 @@ TEST_F(CameraRig, TwoTargetsAreShownInTurnWithOnePeakAndOneFinish) {
     EXPECT_FALSE(director->ReadyForSend());
     RunFor(12.0);
 
-    const double toBarn = 2.0, barnToMill = std::sqrt(800.0) / kSpeed, home = 2.0;
+    const double toBarn = 2.0, barnToMill = std::sqrt(800.0) / kDirectorSpeed, home = 2.0;
     ASSERT_EQ(achieved.size(), 2u);
     ASSERT_EQ(peaks.size(), 1u);
     ASSERT_EQ(finished.size(), 1u);
@@ -157,7 +157,7 @@ TEST_F(CameraRig, ClearHoldsTheCameraWhereItIsThenGoesIdle) {
 
 TEST_F(CameraRig, ChangeSpeedTakesOnlyPositiveNumbers) {
     for (const char* text : {"abc", "-3", "0", "7x", ""}) director->ChangeSpeed(text);
-    EXPECT_FLOAT_EQ(director->Speed(), kSpeed);
+    EXPECT_FLOAT_EQ(director->Speed(), kDirectorSpeed);
     director->ChangeSpeed(" 2.5 ");
     EXPECT_FLOAT_EQ(director->Speed(), 2.5f);
 }

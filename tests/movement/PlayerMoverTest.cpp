@@ -10,7 +10,7 @@ using namespace engine;
 
 namespace {
 
-constexpr float kSpeed = 4.f;
+constexpr float kWalkSpeed = 4.f;
 constexpr float kDeg = 3.14159265f / 180.f;
 
 // The player with its stick, guide point, animator and a camera looking down at 50 degrees.
@@ -20,7 +20,7 @@ protected:
     GameObject& guide = Object("Guide");
     GameObject& view = Object("Main Camera", {0.f, 10.f, -8.f});
     GameObject& ui = Object("UI");
-    NavMeshAgent* agent = Walker(body, kSpeed);
+    NavMeshAgent* agent = Walker(body, kWalkSpeed);
     Animator* animator = body.AddComponent<Animator>();
     JoystickModel* stick = ui.AddComponent<JoystickModel>();
     PlayerMover* mover = nullptr;
@@ -64,7 +64,7 @@ TEST_P(Steering, FollowsTheCameraGroundAxesAtTheStickSpeed) {
     EXPECT_NEAR(moved.y, 0.f, 1e-4f) << "never upward";
     EXPECT_NEAR(guide.transform().Position().y, body.transform().Position().y, 1e-5f);
     const float speed = std::hypot(moved.x, moved.z);
-    EXPECT_NEAR(speed, kSpeed * c.expectedSpeedShare, 0.05f * kSpeed);
+    EXPECT_NEAR(speed, kWalkSpeed * c.expectedSpeedShare, 0.05f * kWalkSpeed);
     EXPECT_NEAR(moved.x / speed, c.expectedDirection.x, 0.02f);
     EXPECT_NEAR(moved.z / speed, c.expectedDirection.z, 0.02f);
     // The character faces where the stick points.

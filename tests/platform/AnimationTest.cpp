@@ -8,7 +8,7 @@ using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.f / 60.f;
+constexpr float kAnimatorFrame = 1.f / 60.f;
 
 struct Models : ::testing::Test {
     Engine engine;
@@ -16,7 +16,7 @@ struct Models : ::testing::Test {
 
     void SetUp() override { scene.Awaken(); }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Step(kFrame);
+        for (int i = 0; i < n; ++i) engine.Step(kAnimatorFrame);
     }
 };
 
