@@ -117,14 +117,14 @@ TEST_F(Runner, BootReopensTheLastLevelPlayedOnTheSameData) {
     EXPECT_EQ(again.Last()["level"], 2) << "closing in level 2 and restarting opens level 2";
 }
 
-// The demo walk through Level1, twice on fresh data: the traces match byte
-// for byte, and the walk really harvests both fields, fills both shelves and
-// collects the money pile (a trace of nothing would match trivially).
+// The whole demo walk through Level1, twice on fresh data: the traces match
+// byte for byte, and the walk really harvests both fields, fills the shelves,
+// collects the money pile and bakes (a trace of nothing would match trivially).
 TEST_F(Runner, TheSameRunWritesTheSameTraceTwice) {
     std::vector<std::string> traces;
     for (const char* name : {"a", "b"}) {
         const fs::path trace = dir / (std::string(name) + ".jsonl");
-        const Result r = Run("--headless --seconds 40 --seed 7 --input " BARNLOOP_SOURCE_DIR "/levels/demo-input.json" +
+        const Result r = Run("--headless --seconds 60 --seed 7 --input " BARNLOOP_SOURCE_DIR "/levels/demo-input.json" +
                              Data(name) + " --trace " + trace.string());
         ASSERT_EQ(r.status, 0) << r.err;
         traces.push_back(ReadFile(trace));
@@ -140,6 +140,7 @@ TEST_F(Runner, TheSameRunWritesTheSameTraceTwice) {
              R"("event":"put","gatherer":"Player","storage":"Shop/CornShelf","kind":"Corn")",
              R"("event":"save","file":"WheatShelfCarriedWheatLevel1")",
              R"("event":"collect","storage":"Shop/CashDesk/MoneyPile","gatherer":"Player")",
+             R"("event":"produce","fabric":"Bakery","kind":"Bread")",
          })
         EXPECT_NE(t.find(line), std::string::npos) << line << "\n" << t;
     EXPECT_EQ(t.find("wall"), std::string::npos);
