@@ -3,37 +3,19 @@
 // and hidden).
 #pragma once
 
-#include <vector>
-
 #include "items/CarriedGoods.h"
 #include "platform/core/GameObject.h"
 #include "platform/particles/ParticleSystem.h"
-#include "production/FabricWithAnimators.h"
+#include "production/FabricWithAnimatorsAndParticles.h"
 
-class CheeseFabric final : public FabricWithAnimators<CarriedCheese> {
-public:
-    void Fields(engine::FieldVisitor& v) override {
-        FabricWithAnimators::Fields(v);
-        v.Field("_particles", _particles);
-    }
-
+class CheeseFabric final : public FabricWithAnimatorsAndParticles<CarriedCheese> {
 protected:
-    friend struct FabricTesting;
-
-    void TurnAnimaion(bool state) override {
-        FabricWithAnimators::TurnAnimaion(state);
-        for (engine::ParticleSystem* particles : _particles) {
-            if (!particles) continue;
-            if (state) {
-                particles->gameObject().SetActive(true);
-                particles->Play();
-            } else {
-                particles->Stop(false, engine::ParticleStopBehavior::StopEmitting);
-                particles->gameObject().SetActive(false);
-            }
-        }
+    void ParticlesOn(engine::ParticleSystem& particles) override {
+        particles.gameObject().SetActive(true);
+        particles.Play();
     }
-
-private:
-    std::vector<engine::ParticleSystem*> _particles;
+    void ParticlesOff(engine::ParticleSystem& particles) override {
+        particles.Stop(false, engine::ParticleStopBehavior::StopEmitting);
+        particles.gameObject().SetActive(false);
+    }
 };
