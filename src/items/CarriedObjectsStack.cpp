@@ -5,6 +5,7 @@
 #include "items/BaseCarriedObject.h"
 #include "items/CarriedMaxIdentifier.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
 #include "platform/scene/FieldVisitor.h"
 #include "platform/tween/TweenManager.h"
 
@@ -33,6 +34,17 @@ void CarriedObjectsStack::Init() {
     _currentPlaceIndex = 0;
     _consumableObjects.clear();
     _arrivedConsumableObjects.clear();
+    ReserveCapacity();
+}
+
+void CarriedObjectsStack::ReserveCapacity() {
+    // Room for a full stack up front, so filling it in play never grows the lists.
+    // Capped: a capacity far beyond any pile shown is not worth holding memory for.
+    constexpr std::int32_t kMostReserved = 1024;
+    const auto room = static_cast<std::size_t>(std::clamp(_maxSize, 0, kMostReserved));
+    _consumableObjects.reserve(room);
+    _arrivedConsumableObjects.reserve(room);
+    if (_startPoint) _startPoint->ReserveChildren(room);
 }
 
 void CarriedObjectsStack::Init(std::int32_t maxSize) {
@@ -42,6 +54,7 @@ void CarriedObjectsStack::Init(std::int32_t maxSize) {
 
 void CarriedObjectsStack::UpgradeCapacity(std::int32_t maxSize) {
     _maxSize = maxSize;
+    ReserveCapacity();
     HideLabel();
 }
 
@@ -108,16 +121,17 @@ void CarriedObjectsStack::Clear() {
 }
 
 std::vector<BaseCarriedObject*> CarriedObjectsStack::GetAll() {
-    std::vector<BaseCarriedObject*> all;
-    all.swap(_consumableObjects);
+    // Copied out, not swapped: the stack keeps the room it reserved.
+    std::vector<BaseCarriedObject*> all(_consumableObjects);
+    _consumableObjects.clear();
     _arrivedConsumableObjects.clear();
     _currentPlaceIndex = 0;
     return all;
 }
 
 std::vector<BaseCarriedObject*> CarriedObjectsStack::GetAllArrived() {
-    std::vector<BaseCarriedObject*> arrived;
-    arrived.swap(_arrivedConsumableObjects);
+    std::vector<BaseCarriedObject*> arrived(_arrivedConsumableObjects);
+    _arrivedConsumableObjects.clear();
     std::erase_if(_consumableObjects, [&](BaseCarriedObject* item) {
         return std::find(arrived.begin(), arrived.end(), item) != arrived.end();
     });

@@ -82,6 +82,7 @@ protected:
 private:
     static engine::Routine Land(CarriedObjectsStack* stack, BaseCarriedObject* item, float time);
     void OnLanded(BaseCarriedObject& item);
+    void ReserveCapacity();
     void HideLabel();
     void ShowLabel();
     void Forget(BaseCarriedObject& item);

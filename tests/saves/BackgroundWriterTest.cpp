@@ -90,6 +90,46 @@ TEST(BackgroundWriter, BurstOfOneFileCoalescesAndKeepsOrderNewestLast) {
     EXPECT_FALSE(writer.Pending("a"));
 }
 
+// Copied requests reuse the storage of finished ones: nothing of an earlier
+// request (longer bytes, another path, a job) may show through.
+TEST(BackgroundWriter, CopiedWritesOnRecycledEntriesCarryOnlyTheirOwnBytes) {
+    Recorder rec;
+    BackgroundWriter writer(rec.Function());
+    writer.Write("long/path/of/an/earlier/file", Of("a much longer record than what follows"));
+    writer.Run([] {});
+    writer.Write("other", Of("0123456789"));
+    writer.Flush();
+
+    rec.Hold();
+    std::string buffer = "held";
+    auto held = writer.WriteCopy("a", Bytes(buffer.begin(), buffer.end()));
+    rec.WaitUntilInside(3);  // the two earlier writes and "a"
+    std::vector<std::future<bool>> later;
+    for (const char* text : {"x1", "x22", "x"}) {  // one file, shorter and longer: the newest wins
+        buffer = text;
+        later.push_back(writer.WriteCopy("b", std::span(reinterpret_cast<const std::uint8_t*>(buffer.data()), buffer.size())));
+    }
+    buffer = "changed after the hand-off";
+    later.push_back(writer.Write("c", Of("moved")));
+    later.push_back(writer.WriteCopy("c", Of("copied over the moved")));
+    EXPECT_EQ(writer.Pending("b"), Of("x"));
+    EXPECT_FALSE(writer.Pending("long/path/of/an/earlier/file"));
+    rec.Release();
+    writer.Flush();
+
+    const std::vector<std::pair<std::string, std::string>> want = {
+        {"long/path/of/an/earlier/file", "a much longer record than what follows"},
+        {"other", "0123456789"},
+        {"a", "held"},
+        {"b", "x"},
+        {"c", "copied over the moved"}};
+    EXPECT_EQ(rec.Calls(), want);
+    EXPECT_TRUE(held.get());
+    for (auto& f : later) EXPECT_TRUE(f.get());
+    EXPECT_EQ(writer.Requests(), 8u);
+    EXPECT_EQ(writer.WritesDone(), 5u);
+}
+
 TEST(BackgroundWriter, FailedWriteCompletesWithItsErrorIsLoggedAndOthersGoOn) {
     LogCapture log;
     Recorder rec;

@@ -1,29 +1,32 @@
 // Replaces the global allocation functions with ones that count while an
 // AllocationWindow is open. The replacements are definitions and a program has
-// one of each: include this in exactly one source file of an executable.
+// one of each: include this in exactly one source file of an executable (other
+// sources of it include CountingAllocatorWindow.h for the window).
 #pragma once
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
-namespace counting_allocator {
+#include "support/CountingAllocatorWindow.h"
 
-inline std::atomic<long> allocations{0};
-inline std::atomic<int> windowsOnAllThreads{0};
-inline thread_local bool windowOnThisThread = false;
+namespace counting_allocator {
 
 // Out of line, so the compiler does not pair the inlined malloc and free with
 // the new and delete expressions around them.
 [[gnu::noinline]] inline void* Allocate(std::size_t size) {
-    if (windowOnThisThread || windowsOnAllThreads.load(std::memory_order_relaxed) > 0)
+    if (windowOnThisThread || windowsOnAllThreads.load(std::memory_order_relaxed) > 0) {
         allocations.fetch_add(1, std::memory_order_relaxed);
+        if (void (*hook)() = onCounted.load(std::memory_order_relaxed)) hook();
+    }
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
 [[gnu::noinline]] inline void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    if (windowOnThisThread || windowsOnAllThreads.load(std::memory_order_relaxed) > 0)
+    if (windowOnThisThread || windowsOnAllThreads.load(std::memory_order_relaxed) > 0) {
         allocations.fetch_add(1, std::memory_order_relaxed);
+        if (void (*hook)() = onCounted.load(std::memory_order_relaxed)) hook();
+    }
     const std::size_t a = static_cast<std::size_t>(align);
     if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
     throw std::bad_alloc();
@@ -31,32 +34,6 @@ inline thread_local bool windowOnThisThread = false;
 [[gnu::noinline]] inline void Release(void* p) noexcept { std::free(p); }
 
 }  // namespace counting_allocator
-
-// Counts the allocations made since it opened, while it is open: of every
-// thread, or only of the thread that opened it where another thread (the
-// saver's writer, say) may still be busy with earlier work.
-class AllocationWindow {
-public:
-    enum Threads { kAllThreads, kThisThread };
-
-    explicit AllocationWindow(Threads threads = kAllThreads) : threads_(threads) {
-        if (threads_ == kAllThreads) counting_allocator::windowsOnAllThreads.fetch_add(1);
-        else counting_allocator::windowOnThisThread = true;
-        start_ = counting_allocator::allocations.load();
-    }
-    ~AllocationWindow() {
-        if (threads_ == kAllThreads) counting_allocator::windowsOnAllThreads.fetch_sub(1);
-        else counting_allocator::windowOnThisThread = false;
-    }
-    AllocationWindow(const AllocationWindow&) = delete;
-    AllocationWindow& operator=(const AllocationWindow&) = delete;
-
-    long Count() const { return counting_allocator::allocations.load() - start_; }
-
-private:
-    Threads threads_;
-    long start_ = 0;
-};
 
 void* operator new(std::size_t size) { return counting_allocator::Allocate(size); }
 void* operator new[](std::size_t size) { return counting_allocator::Allocate(size); }

@@ -15,6 +15,7 @@
 // window is closed (or S seconds of game time, when given), fed by the window's
 // pointer and keys, or by the input script when one is given. Without either
 // the run falls back to headless and says so on stderr.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -114,6 +115,7 @@ struct Outcome {
     double gameSeconds = 0.0;
     std::optional<std::int32_t> money;
     bool refused = false;
+    double worstFrameSeconds = 0.0;  // wall time of the slowest headless step; reported, never fed to the game
 };
 
 // The game proper: from the boot scene to closing the level.
@@ -155,8 +157,11 @@ Outcome Play(const RunOptions& options, const engine::SceneManifest& manifest, c
             const double seconds = options.seconds.value_or(kDefaultSeconds);
             const auto frames = static_cast<std::uint64_t>(std::ceil(seconds / kFixedStep - 1e-6));
             for (std::uint64_t i = 0; i < frames && !outcome.refused; ++i) {
+                const auto started = std::chrono::steady_clock::now();
                 if (input) input->BeforeStep();
                 engine.Step(kFixedStep);
+                const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+                outcome.worstFrameSeconds = std::max(outcome.worstFrameSeconds, took);
             }
         }
 
@@ -251,6 +256,9 @@ int RunGame(const RunOptions& options) {
     std::printf("%s: %.1f s of game time in %llu frames (%.2f s of wall time)\n",
                 summary.Scenes().empty() ? "no scene" : summary.Scenes().c_str(), outcome.gameSeconds,
                 static_cast<unsigned long long>(outcome.frames), wall);
+    if (!windowLoop && outcome.frames > 0)
+        std::printf("  wall time per frame: %.1f us on average, %.2f ms at worst\n",
+                    wall * 1e6 / static_cast<double>(outcome.frames), outcome.worstFrameSeconds * 1e3);
     std::printf("  harvested and taken: %s\n", KindList(summary.Kinds("gather")).c_str());
     std::printf("  put into storages:   %s\n", KindList(summary.Kinds("put")).c_str());
     std::printf("  money: %lld after %lld changes; %lld saves, %lld preference writes\n",

@@ -55,6 +55,19 @@ engine::nrbf::ClassRecord ToClassRecord(const IData& model) {
 
 std::vector<std::uint8_t> Encode(const IData& model) { return engine::nrbf::Write(ToClassRecord(model)); }
 
+void Encode(const IData& model, std::vector<std::uint8_t>& out) {
+    const auto* serializable = dynamic_cast<const Serializable*>(&model);
+    if (!serializable) throw std::invalid_argument("not a save record");
+    // Built in the record of the last encode: its strings and member list keep their storage.
+    thread_local engine::nrbf::ClassRecord record;
+    record.className.assign(serializable->ClassName());
+    record.libraryName.assign(LibraryName);
+    record.members.clear();
+    serializable->WriteMembers(record.members);
+    out.clear();
+    engine::nrbf::Write(record, out);
+}
+
 std::unique_ptr<IData> FromClassRecord(const engine::nrbf::ClassRecord& record) {
     std::unique_ptr<IData> model = NewRecord(record.className);
     if (!model) throw engine::nrbf::FormatError("holds a " + record.className + ", which is not a save record");

@@ -24,6 +24,8 @@ inline constexpr std::size_t MaxSaveFileBytes = 1024 * 1024;
 // Raises std::invalid_argument for an IData that is not one of the save records.
 engine::nrbf::ClassRecord ToClassRecord(const IData& model);
 std::vector<std::uint8_t> Encode(const IData& model);
+// The same bytes in `out` (replaced), reusing its storage.
+void Encode(const IData& model, std::vector<std::uint8_t>& out);
 
 // Raises engine::nrbf::FormatError for malformed bytes, a class that is not a
 // save record, or members that do not match the record's.

@@ -51,16 +51,20 @@ std::unique_ptr<IData> Saver::Load(const std::string& savePath) { return LoadFil
 
 std::future<bool> Saver::SaveAsync(const IData& model, const std::string& savePath) {
     TraceSave(savePath);
-    std::string path = FullPath(savePath);
-    std::vector<std::uint8_t> bytes;
+    // Kept between saves: the path and the encoded bytes are built in storage of
+    // the last save, and the writer copies them into storage of a finished one.
+    thread_local std::string path;
+    thread_local std::vector<std::uint8_t> bytes;
+    path.assign(engine::DataPath());
+    path += savePath;
     try {
-        bytes = Encode(model);
+        Encode(model, bytes);
     } catch (...) {
         std::promise<bool> failed;
         failed.set_exception(std::current_exception());
         return failed.get_future();
     }
-    return engine::SharedWriter().Write(std::move(path), std::move(bytes));
+    return engine::SharedWriter().WriteCopy(path, bytes);
 }
 
 std::future<std::unique_ptr<IData>> Saver::LoadAsync(const std::string& savePath) {

@@ -76,6 +76,13 @@ Transform& Transform::Root() {
     return *t;
 }
 
+Transform::WorldPose Transform::Pose() const {
+    if (!parent_) return {localPosition_, localRotation_, localScale_};
+    const WorldPose up = parent_->Pose();
+    return {up.position + up.rotation * Vector3::Scale(up.scale, localPosition_), up.rotation * localRotation_,
+            Vector3::Scale(up.scale, localScale_)};
+}
+
 Vector3 Transform::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
 void Transform::SetPosition(Vector3 world) {
@@ -93,11 +100,13 @@ Vector3 Transform::LossyScale() const {
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    return Position() + Rotation() * Vector3::Scale(LossyScale(), local);
+    const WorldPose pose = Pose();
+    return pose.position + pose.rotation * Vector3::Scale(pose.scale, local);
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    return Divide(Rotation().Inverse() * (world - Position()), LossyScale());
+    const WorldPose pose = Pose();
+    return Divide(pose.rotation.Inverse() * (world - pose.position), pose.scale);
 }
 
 void Transform::LookAt(Vector3 worldTarget, Vector3 up) {

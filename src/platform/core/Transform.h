@@ -29,6 +29,8 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
     const std::vector<Transform*>& Children() const { return children_; }
     std::size_t ChildCount() const { return children_.size(); }
+    // Room for `more` children beyond those it has, so parenting them later does not allocate.
+    void ReserveChildren(std::size_t more) { children_.reserve(children_.size() + more); }
     Transform* GetChild(std::size_t index) const { return children_.at(index); }
     // A direct child by name, or a path of names separated by '/'.
     Transform* Find(std::string_view nameOrPath) const;
@@ -65,6 +67,16 @@ public:
     void LookAt(Vector3 worldTarget, Vector3 up = Vector3::Up());
 
 private:
+    struct WorldPose {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    // Position, rotation and lossy scale in one walk up the parents (asking for
+    // each on its own walks the chain again at every level), with the same
+    // arithmetic as Position(), Rotation() and LossyScale().
+    WorldPose Pose() const;
+
     friend class Engine;
 
     GameObject* owner_;

@@ -150,7 +150,7 @@ void ScriptedInput::BeforeStep() {
         }
         if (tapHeld_) break;
     }
-    for (JoystickModel* joystick : JoystickModel::All(*engine_)) joystick->SetOffset(stick_);
+    JoystickModel::SetOffsetOfAll(*engine_, stick_);
 }
 
 }  // namespace engine

@@ -42,6 +42,12 @@ std::vector<JoystickModel*> JoystickModel::All(const Engine& engine) {
     return found;
 }
 
+void JoystickModel::SetOffsetOfAll(const Engine& engine, Vector2 radii) {
+    for (JoystickModel* j : Registry()) {
+        if (&j->engine() == &engine) j->SetOffset(radii);
+    }
+}
+
 void JoystickModel::Press(Vector2 screen) {
     center_ = screen;
     held_ = true;

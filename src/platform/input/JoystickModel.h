@@ -47,6 +47,8 @@ public:
 
     // Every joystick of `engine` that has woken, in the order they woke.
     static std::vector<JoystickModel*> All(const Engine& engine);
+    // Puts every joystick of `engine` at `radii` (the scripted input, every frame: no list is built).
+    static void SetOffsetOfAll(const Engine& engine, Vector2 radii);
 
 protected:
     void Awake() override;

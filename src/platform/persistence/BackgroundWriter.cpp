@@ -21,21 +21,59 @@ BackgroundWriter::~BackgroundWriter() {
     thread_.join();
 }
 
+namespace {
+// Enough for the files a level keeps saving; more finished entries are let go.
+constexpr std::size_t kMostSpare = 32;
+}  // namespace
+
+BackgroundWriter::Entry* BackgroundWriter::Queued(std::string_view path) {
+    // Few files are ever queued at once, so a scan beats keeping an index up to date.
+    for (Entry& e : queue_)
+        if (!e.job && e.path == path) return &e;
+    return nullptr;
+}
+
+BackgroundWriter::Entry& BackgroundWriter::Enqueue() {
+    if (spare_.empty()) queue_.emplace_back();
+    else queue_.splice(queue_.end(), spare_, spare_.begin());
+    return queue_.back();
+}
+
 std::future<bool> BackgroundWriter::Write(std::string path, std::vector<std::uint8_t> bytes) {
     std::promise<bool> promise;
     std::future<bool> future = promise.get_future();
     {
         std::lock_guard lock(mutex_);
         ++requests_;
-        const auto queued = queuedByPath_.find(path);
-        if (queued != queuedByPath_.end()) {
-            queued->second->bytes = std::move(bytes);
-            queued->second->waiting.push_back(std::move(promise));
+        if (Entry* queued = Queued(path)) {
+            queued->bytes = std::move(bytes);
+            queued->waiting.push_back(std::move(promise));
             return future;
         }
-        queue_.push_back(Entry{path, std::move(bytes), {}, {}});
-        queue_.back().waiting.push_back(std::move(promise));
-        queuedByPath_.emplace(std::move(path), std::prev(queue_.end()));
+        Entry& entry = Enqueue();
+        entry.path = std::move(path);
+        entry.bytes = std::move(bytes);
+        entry.waiting.push_back(std::move(promise));
+    }
+    wake_.notify_one();
+    return future;
+}
+
+std::future<bool> BackgroundWriter::WriteCopy(std::string_view path, std::span<const std::uint8_t> bytes) {
+    std::promise<bool> promise;
+    std::future<bool> future = promise.get_future();
+    {
+        std::lock_guard lock(mutex_);
+        ++requests_;
+        Entry* entry = Queued(path);
+        const bool queued = entry != nullptr;
+        if (!queued) {
+            entry = &Enqueue();
+            entry->path.assign(path);
+        }
+        entry->bytes.assign(bytes.begin(), bytes.end());
+        entry->waiting.push_back(std::move(promise));
+        if (queued) return future;
     }
     wake_.notify_one();
     return future;
@@ -44,7 +82,7 @@ std::future<bool> BackgroundWriter::Write(std::string path, std::vector<std::uin
 void BackgroundWriter::Run(std::function<void()> job) {
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back(Entry{{}, {}, {}, std::move(job)});
+        Enqueue().job = std::move(job);
     }
     wake_.notify_one();
 }
@@ -56,8 +94,8 @@ void BackgroundWriter::Flush() {
 
 std::optional<std::vector<std::uint8_t>> BackgroundWriter::Pending(const std::string& path) const {
     std::lock_guard lock(mutex_);
-    const auto queued = queuedByPath_.find(path);
-    if (queued != queuedByPath_.end()) return queued->second->bytes;
+    for (const Entry& e : queue_)
+        if (!e.job && e.path == path) return e.bytes;
     if (current_ && !current_->job && current_->path == path) return current_->bytes;
     return std::nullopt;
 }
@@ -77,12 +115,17 @@ void BackgroundWriter::Loop() {
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
         if (queue_.empty()) break;  // stopping, and everything asked for is done
-        Entry entry = std::move(queue_.front());
-        queue_.pop_front();
-        if (!entry.job) queuedByPath_.erase(entry.path);
+        inFlight_.splice(inFlight_.end(), queue_, queue_.begin());
+        Entry& entry = inFlight_.front();
         current_ = &entry;
         Process(lock, entry);
         current_ = nullptr;
+        entry.path.clear();
+        entry.bytes.clear();
+        entry.waiting.clear();
+        entry.job = nullptr;
+        if (spare_.size() < kMostSpare) spare_.splice(spare_.end(), inFlight_, inFlight_.begin());
+        else inFlight_.clear();
         if (queue_.empty()) idle_.notify_all();
     }
     idle_.notify_all();

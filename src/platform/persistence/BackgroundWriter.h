@@ -10,6 +10,11 @@
 // request's bytes, so a burst of saves of one file costs one or two writes.
 // Each write is WriteFileAtomically unless another write function is given.
 //
+// WriteCopy takes the bytes by view and copies them into storage of an earlier,
+// finished request, so a game saving in play hands over a record without
+// growing the heap once a few saves have gone through (only the future's state
+// is new each time).
+//
 // The future completes with true once the bytes (or newer bytes of the same
 // file) are on disk, or with the write's exception; a failed write is also
 // logged, because the game never looks at the future. Flush() waits for every
@@ -25,8 +30,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <thread>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -42,6 +47,7 @@ public:
     ~BackgroundWriter();
 
     std::future<bool> Write(std::string path, std::vector<std::uint8_t> bytes);
+    std::future<bool> WriteCopy(std::string_view path, std::span<const std::uint8_t> bytes);
     // Runs `job` on the writer thread after every request made before it.
     void Run(std::function<void()> job);
     void Flush();
@@ -64,15 +70,21 @@ private:
 
     void Loop();
     void Process(std::unique_lock<std::mutex>& lock, Entry& entry);
+    // The queued write of `path` not yet started, or nullptr.
+    Entry* Queued(std::string_view path);
+    // A fresh entry at the back of the queue, recycled when one is spare.
+    Entry& Enqueue();
 
     WriteFunction write_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
     std::list<Entry> queue_;
-    std::unordered_map<std::string, std::list<Entry>::iterator> queuedByPath_;
-    // The entry being written, kept so Pending() can still answer for it.
+    // The entry being written (at most one), kept so Pending() can still answer for it.
+    std::list<Entry> inFlight_;
     const Entry* current_ = nullptr;
+    // Finished entries, emptied but keeping their storage for the next requests.
+    std::list<Entry> spare_;
     bool stopping_ = false;
     std::uint64_t requests_ = 0;
     std::uint64_t writes_ = 0;
