@@ -47,7 +47,7 @@ void BaseGatherer::Gather(BaseCarriedObject* item) {
 void BaseGatherer::TraceGather(::ConsumableType kind, const std::string& from, bool taken) {
     engine::TraceLog& trace = engine().Trace();
     if (!trace.Enabled()) return;
-    trace.Emit("gather", {{"gatherer", gameObject().Path()},
+    trace.Emit(engine::trace::Gather, {{"gatherer", gameObject().Path()},
                           {"kind", ConsumableTypeName(kind)},
                           {"from", from},
                           {"taken", taken}});

@@ -114,7 +114,7 @@ void PlayerGatherer::SetMoney(std::int32_t money) {
 void PlayerGatherer::TraceMoney(std::string_view reason, std::int64_t amount) {
     engine::TraceLog& trace = engine().Trace();
     if (!trace.Enabled()) return;
-    trace.Emit("money", {{"gatherer", gameObject().Path()}, {"reason", reason}, {"amount", amount}, {"balance", Money()}});
+    trace.Emit(engine::trace::Money, {{"gatherer", gameObject().Path()}, {"reason", reason}, {"amount", amount}, {"balance", Money()}});
 }
 
 // ---- transfers

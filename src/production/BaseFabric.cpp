@@ -143,7 +143,7 @@ void BaseFabric::PushProduct(BaseCarriedObject* product, engine::Transform* at) 
         product->Despawn();
         return;
     }
-    engine().Trace().Emit("produce", {{"fabric", gameObject().Path()}, {"kind", ConsumableTypeName(product->ConsumableType())}});
+    engine().Trace().Emit(engine::trace::Produce, {{"fabric", gameObject().Path()}, {"kind", ConsumableTypeName(product->ConsumableType())}});
 }
 
 void BaseFabric::DespawnAll(std::vector<BaseCarriedObject*>& items) {

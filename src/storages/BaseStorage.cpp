@@ -206,7 +206,7 @@ void BaseStorage::UpgradeSpeed(float) {}
 void BaseStorage::TracePut(const BaseGatherer& from, const BaseCarriedObject& item) {
     engine::TraceLog& trace = engine().Trace();
     if (!trace.Enabled()) return;
-    trace.Emit("put", {{"gatherer", from.gameObject().Path()},
+    trace.Emit(engine::trace::Put, {{"gatherer", from.gameObject().Path()},
                        {"storage", gameObject().Path()},
                        {"kind", ConsumableTypeName(item.ConsumableType())}});
 }

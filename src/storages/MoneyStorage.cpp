@@ -142,7 +142,7 @@ void MoneyStorage::OnSuccess() {
     if (collected > 0 && engine().Trace().Enabled()) {
         const std::string storage = gameObject().Path();
         const std::string gatherer = collector->gameObject().Path();
-        engine().Trace().Emit("collect", {{"storage", storage}, {"gatherer", gatherer}, {"count", collected}});
+        engine().Trace().Emit(engine::trace::Collect, {{"storage", storage}, {"gatherer", gatherer}, {"count", collected}});
     }
     if (auto* player = dynamic_cast<PlayerGatherer*>(collector); player && collected > 0) {
         player->SetGatheredMoneyCount(collected);

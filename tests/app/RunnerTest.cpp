@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/TemporaryDataDirectory.h"
+#include "support/TraceText.h"
 
 namespace fs = std::filesystem;
 
@@ -131,16 +132,16 @@ TEST_F(Runner, TheSameRunWritesTheSameTraceTwice) {
     }
     EXPECT_EQ(traces[0], traces[1]);
     const std::string& t = traces[0];
-    for (const char* line : {
-             R"("event":"scene_loaded","scene":"Level1")",
-             R"("event":"pref","key":"PlayerLevel","value":1)",
-             R"("event":"gather","gatherer":"Player","kind":"Wheat","from":"WheatField/Wheat)",
-             R"("event":"gather","gatherer":"Player","kind":"Corn","from":"CornField/Corn)",
-             R"("event":"put","gatherer":"Player","storage":"Shop/WheatShelf","kind":"Wheat")",
-             R"("event":"put","gatherer":"Player","storage":"Shop/CornShelf","kind":"Corn")",
-             R"("event":"save","file":"WheatShelfCarriedWheatLevel1")",
-             R"("event":"collect","storage":"Shop/CashDesk/MoneyPile","gatherer":"Player")",
-             R"("event":"produce","fabric":"Bakery","kind":"Bread")",
+    for (const std::string& line : {
+             testsupport::EventText(engine::trace::SceneLoaded, R"(,"scene":"Level1")"),
+             testsupport::EventText(engine::trace::Pref, R"(,"key":"PlayerLevel","value":1)"),
+             testsupport::EventText(engine::trace::Gather, R"(,"gatherer":"Player","kind":"Wheat","from":"WheatField/Wheat)"),
+             testsupport::EventText(engine::trace::Gather, R"(,"gatherer":"Player","kind":"Corn","from":"CornField/Corn)"),
+             testsupport::EventText(engine::trace::Put, R"(,"gatherer":"Player","storage":"Shop/WheatShelf","kind":"Wheat")"),
+             testsupport::EventText(engine::trace::Put, R"(,"gatherer":"Player","storage":"Shop/CornShelf","kind":"Corn")"),
+             testsupport::EventText(engine::trace::Save, R"(,"file":"WheatShelfCarriedWheatLevel1")"),
+             testsupport::EventText(engine::trace::Collect, R"(,"storage":"Shop/CashDesk/MoneyPile","gatherer":"Player")"),
+             testsupport::EventText(engine::trace::Produce, R"(,"fabric":"Bakery","kind":"Bread")"),
          })
         EXPECT_NE(t.find(line), std::string::npos) << line << "\n" << t;
     EXPECT_EQ(t.find("wall"), std::string::npos);
@@ -170,15 +171,15 @@ TEST_F(Runner, TheDemoWalkCollectsTheStartingPileOnce) {
         for (std::string line; std::getline(lines, line);) {
             const nlohmann::json e = nlohmann::json::parse(line);
             const int frame = e["frame"];
-            if (e["event"] == "collect") {
+            if (testsupport::IsEvent(e, engine::trace::Collect)) {
                 EXPECT_EQ(e["storage"], "Shop/CashDesk/MoneyPile");
                 EXPECT_EQ(e["gatherer"], "Player");
                 ++run.collects;
                 run.collected += e["count"].get<int>();
                 collectFrame = frame;
-            } else if (e["event"] == "money") {
+            } else if (testsupport::IsEvent(e, engine::trace::Money)) {
                 run.balance = e["balance"];
-            } else if (e["event"] == "save" && e["file"] == "MoneyPileLevel1") {
+            } else if (testsupport::IsEvent(e, engine::trace::Save) && e["file"] == "MoneyPileLevel1") {
                 pileSaves.push_back(frame);
             }
         }
@@ -216,12 +217,12 @@ TEST_F(Runner, TheDemoWalkRunsWheatThroughFlourToBreadOnTheShelf) {
     std::istringstream lines(ReadFile(trace));
     for (std::string line; std::getline(lines, line);) {
         const nlohmann::json e = nlohmann::json::parse(line);
-        if (e["event"] == "produce") {
+        if (testsupport::IsEvent(e, engine::trace::Produce)) {
             const std::string kind = e["kind"];
             ++produced[e["fabric"].get<std::string>() + "/" + kind];
             int& first = kind == "Flour" ? firstFlour : firstBread;
             if (first < 0) first = e["frame"];
-        } else if (e["event"] == "put") {
+        } else if (testsupport::IsEvent(e, engine::trace::Put)) {
             ++put[e["storage"].get<std::string>() + "/" + e["kind"].get<std::string>()];
         }
     }

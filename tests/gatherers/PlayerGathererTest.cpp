@@ -17,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "presentation/MoneyNotification.h"
 #include "storages/BaseStorage.h"
+#include "support/TraceText.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -347,13 +348,13 @@ TEST_F(Wallet, MoneyAndGathersReachTheRunTrace) {
     std::istringstream in(trace.str());
     for (std::string line; std::getline(in, line);) lines.push_back(line.substr(line.find("\"event\"")));
     const std::vector<std::string> expected{
-        R"("event":"money","gatherer":"Player","reason":"bank","amount":10,"balance":110})",
-        R"("event":"money","gatherer":"Player","reason":"pay","amount":-5,"balance":105})",
-        R"("event":"money","gatherer":"Player","reason":"give","amount":-3,"balance":102})",
+        testsupport::EventText(engine::trace::Money, R"(,"gatherer":"Player","reason":"bank","amount":10,"balance":110})"),
+        testsupport::EventText(engine::trace::Money, R"(,"gatherer":"Player","reason":"pay","amount":-5,"balance":105})"),
+        testsupport::EventText(engine::trace::Money, R"(,"gatherer":"Player","reason":"give","amount":-3,"balance":102})"),
         // Items held by no storage come from themselves.
-        R"("event":"gather","gatherer":"Player","kind":"Bread","from":"CarriedBread2","taken":true})",
-        R"("event":"gather","gatherer":"Player","kind":"Bread","from":"CarriedBread3","taken":true})",
-        R"("event":"gather","gatherer":"Player","kind":"Bread","from":"CarriedBread4","taken":false})",
+        testsupport::EventText(engine::trace::Gather, R"(,"gatherer":"Player","kind":"Bread","from":"CarriedBread2","taken":true})"),
+        testsupport::EventText(engine::trace::Gather, R"(,"gatherer":"Player","kind":"Bread","from":"CarriedBread3","taken":true})"),
+        testsupport::EventText(engine::trace::Gather, R"(,"gatherer":"Player","kind":"Bread","from":"CarriedBread4","taken":false})"),
     };
     EXPECT_EQ(lines, expected);
 }

@@ -4,6 +4,7 @@
 
 #include "production/FabricFixture.h"
 #include "production/Fabrics.h"
+#include "support/TraceText.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ TEST_F(BaseFabricTest, OneCycleTakesEachInputsAmountInListOrderAndPutsOutOneProd
     EXPECT_EQ(corn.ActiveCount(), 1u);
     ASSERT_EQ(output->Count(), 1);
     EXPECT_EQ(output->Stacks()[0]->ConsumableObjects().at(0)->ConsumableType(), ConsumableType::Bread);
-    EXPECT_NE(trace.str().find(R"("event":"produce","fabric":"Bakery","kind":"Bread")"), std::string::npos)
+    EXPECT_NE(trace.str().find(testsupport::EventText(engine::trace::Produce, R"(,"fabric":"Bakery","kind":"Bread")")), std::string::npos)
         << trace.str();
     engine.Trace().SetSink(nullptr);
 }

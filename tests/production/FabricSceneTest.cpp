@@ -12,6 +12,7 @@
 #include "production/FabricFixture.h"
 #include "production/CarFabrics.h"
 #include "production/Fabrics.h"
+#include "support/TraceText.h"
 
 namespace {
 
@@ -162,7 +163,7 @@ TEST_F(FabricCatalogue, EveryFabricMakesItsOwnProduct) {
         Frames(2 * FramesFor(0.31f) + FramesFor(1.01f));
         ASSERT_EQ(output->Count(), 1);
         EXPECT_EQ(output->Stacks()[0]->ConsumableObjects().at(0)->ConsumableType(), kind);
-        const std::string line = std::string(R"("event":"produce","fabric":")") + name + R"(","kind":")" +
+        const std::string line = std::string(testsupport::EventText(engine::trace::Produce, R"(,"fabric":")")) + name + R"(","kind":")" +
                                  std::string(ConsumableTypeName(kind)) + "\"";
         EXPECT_NE(trace.str().find(line), std::string::npos) << line;
         EXPECT_TRUE(container.Resolve<AvailableConsumables>().HasItemOf(kind));

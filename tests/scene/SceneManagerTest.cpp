@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "scene/TestComponents.h"
+#include "support/TraceText.h"
 
 using namespace engine;
 using namespace scenetest;
@@ -92,7 +93,7 @@ TEST_F(Manager, AFailedLoadReplacesNothing) {
     EXPECT_EQ(manager.ActiveScene()->Name(), "Boot");
     EXPECT_EQ(LiveScenes(), (std::vector<std::string>{"Boot"}));
     EXPECT_EQ(engine.Scenes().size(), 1u);
-    EXPECT_NE(trace.str().find(R"("event":"scene_refused","index":2,"problems":1)"), std::string::npos) << trace.str();
+    EXPECT_NE(trace.str().find(testsupport::EventText(engine::trace::SceneRefused, R"(,"index":2,"problems":1)")), std::string::npos) << trace.str();
     engine.Trace().SetSink(nullptr);
 }
 
@@ -102,7 +103,7 @@ TEST_F(Manager, SwitchesAreTraced) {
     manager.LoadScene(1);
     engine.Step(1.f / 60.f);
     engine.Trace().SetSink(nullptr);
-    EXPECT_NE(trace.str().find(R"("event":"scene_loaded","scene":"Farm","index":1)"), std::string::npos) << trace.str();
+    EXPECT_NE(trace.str().find(testsupport::EventText(engine::trace::SceneLoaded, R"(,"scene":"Farm","index":1)")), std::string::npos) << trace.str();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "storages/CarrierFixture.h"
 #include "storages/MoneyStorage.h"
 #include "storages/SceneFields.h"
+#include "support/TraceText.h"
 
 using nlohmann::json;
 
@@ -137,7 +138,7 @@ protected:
         std::istringstream lines(trace.str());
         for (std::string line; std::getline(lines, line);) {
             const json event = json::parse(line);
-            if (event["event"] != "collect") continue;
+            if (!testsupport::IsEvent(event, engine::trace::Collect)) continue;
             found.push_back({event["storage"], event["gatherer"], event["count"]});
         }
         return found;

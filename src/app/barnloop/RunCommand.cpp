@@ -259,11 +259,11 @@ int RunGame(const RunOptions& options) {
     if (!windowLoop && outcome.frames > 0)
         std::printf("  wall time per frame: %.1f us on average, %.2f ms at worst\n",
                     wall * 1e6 / static_cast<double>(outcome.frames), outcome.worstFrameSeconds * 1e3);
-    std::printf("  harvested and taken: %s\n", KindList(summary.Kinds("gather")).c_str());
-    std::printf("  put into storages:   %s\n", KindList(summary.Kinds("put")).c_str());
+    std::printf("  harvested and taken: %s\n", KindList(summary.Kinds(engine::trace::Gather)).c_str());
+    std::printf("  put into storages:   %s\n", KindList(summary.Kinds(engine::trace::Put)).c_str());
     std::printf("  money: %lld after %lld changes; %lld saves, %lld preference writes\n",
-                static_cast<long long>(money), static_cast<long long>(summary.Count("money")),
-                static_cast<long long>(summary.Count("save")), static_cast<long long>(summary.Count("pref")));
+                static_cast<long long>(money), static_cast<long long>(summary.Count(engine::trace::Money)),
+                static_cast<long long>(summary.Count(engine::trace::Save)), static_cast<long long>(summary.Count(engine::trace::Pref)));
 
     nlohmann::json result = {{"level", outcome.level},
                              {"scene", outcome.scene},

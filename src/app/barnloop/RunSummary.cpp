@@ -36,21 +36,21 @@ void RunSummary::Line(const std::string& line) {
     const std::string event = json["event"].get<std::string>();
     ++events_[event];
     if (json.contains("kind") && json["kind"].is_string()) ++kinds_[event][json["kind"].get<std::string>()];
-    if (event == "money" && json.contains("balance") && json["balance"].is_number_integer())
+    if (event == engine::trace::Money.name && json.contains("balance") && json["balance"].is_number_integer())
         lastBalance_ = json["balance"].get<std::int64_t>();
-    if (event == "scene_loaded" && json.contains("scene") && json["scene"].is_string()) {
+    if (event == engine::trace::SceneLoaded.name && json.contains("scene") && json["scene"].is_string()) {
         if (!scenes_.empty()) scenes_ += " -> ";
         scenes_ += json["scene"].get<std::string>();
     }
 }
 
-std::int64_t RunSummary::Count(const std::string& event) const {
-    const auto it = events_.find(event);
+std::int64_t RunSummary::Count(const engine::TraceEvent& event) const {
+    const auto it = events_.find(std::string(event.name));
     return it == events_.end() ? 0 : it->second;
 }
 
-const std::map<std::string, std::int64_t>& RunSummary::Kinds(const std::string& event) const {
+const std::map<std::string, std::int64_t>& RunSummary::Kinds(const engine::TraceEvent& event) const {
     static const std::map<std::string, std::int64_t> none;
-    const auto it = kinds_.find(event);
+    const auto it = kinds_.find(std::string(event.name));
     return it == kinds_.end() ? none : it->second;
 }

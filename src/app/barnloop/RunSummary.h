@@ -12,6 +12,8 @@
 #include <streambuf>
 #include <string>
 
+#include "platform/trace/TraceEvents.h"
+
 class RunSummary : public std::streambuf {
 public:
     // `file` may be null: then lines are only counted.
@@ -21,9 +23,9 @@ public:
     std::ostream& Stream() { return stream_; }
     void Flush();
 
-    std::int64_t Count(const std::string& event) const;
+    std::int64_t Count(const engine::TraceEvent& event) const;
     // Per event, "kind" values counted (gather and put lines carry one).
-    const std::map<std::string, std::int64_t>& Kinds(const std::string& event) const;
+    const std::map<std::string, std::int64_t>& Kinds(const engine::TraceEvent& event) const;
     // The "balance" of the last money line, or -1 without one.
     std::int64_t LastBalance() const { return lastBalance_; }
     // The names of the scenes loaded, in order, joined by " -> ".

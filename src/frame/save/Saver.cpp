@@ -35,7 +35,7 @@ engine::TraceLog*& Trace() {
 }
 
 void TraceSave(const std::string& savePath) {
-    if (engine::TraceLog* trace = Trace()) trace->Emit("save", {{"file", savePath}});
+    if (engine::TraceLog* trace = Trace()) trace->Emit(engine::trace::Save, {{"file", savePath}});
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ std::int32_t PreferenceStore::GetInt(std::string_view key, std::int32_t defaultV
 }
 
 void PreferenceStore::SetInt(std::string_view key, std::int32_t value) {
-    if (engine_) engine_->Trace().Emit("pref", {{"key", key}, {"value", value}});
+    if (engine_) engine_->Trace().Emit(trace::Pref, {{"key", key}, {"value", value}});
     const auto found = values_.find(key);
     if (found != values_.end()) {
         if (found->second == value) return;

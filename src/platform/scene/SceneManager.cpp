@@ -121,7 +121,7 @@ void SceneManager::Pump(std::shared_ptr<AsyncSceneLoad> load, std::size_t stepsP
 }
 
 void SceneManager::Refused(std::int32_t buildIndex, const SceneErrors& errors) {
-    engine_.Trace().Emit("scene_refused", {{"index", buildIndex}, {"problems", errors.Count()}});
+    engine_.Trace().Emit(trace::SceneRefused, {{"index", buildIndex}, {"problems", errors.Count()}});
     LoadFailedEvent.Invoke(errors);
 }
 
@@ -132,7 +132,7 @@ void SceneManager::SwitchTo(Scene& scene) {
     }
     for (Scene* s : leaving) engine_.UnloadScene(*s);
     active_ = &scene;
-    engine_.Trace().Emit("scene_loaded", {{"scene", scene.Name()}, {"index", scene.BuildIndex()}});
+    engine_.Trace().Emit(trace::SceneLoaded, {{"scene", scene.Name()}, {"index", scene.BuildIndex()}});
     scene.Awaken();
     SceneLoadedEvent.Invoke(scene);
 }

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/core/Engine.h"
 
@@ -55,15 +56,37 @@ void AppendJsonNumber(std::string& out, double value) {
     out.append(buffer, result.ptr);
 }
 
-void TraceLog::Emit(std::string_view event, std::initializer_list<Field> fields) {
+namespace {
+// A line whose keys drift from the declared list would slip past every reader
+// of the trace; checked builds stop at the Emit that wrote it.
+[[maybe_unused]] void CheckDeclared(const TraceEvent& event, std::initializer_list<TraceLog::Field> fields) {
+    bool same = fields.size() == event.fields.size();
+    std::size_t i = 0;
+    for (const TraceLog::Field& f : fields) {
+        if (!same) break;
+        same = f.key == event.fields[i++];
+    }
+    if (same) return;
+    std::string keys;
+    for (const TraceLog::Field& f : fields) keys += std::string(keys.empty() ? "" : ",") + std::string(f.key);
+    std::fprintf(stderr, "trace event \"%.*s\" written with keys {%s}, not the declared ones\n",
+                 static_cast<int>(event.name.size()), event.name.data(), keys.c_str());
+    std::abort();
+}
+}  // namespace
+
+void TraceLog::Emit(const TraceEvent& event, std::initializer_list<Field> fields) {
     if (!sink_) return;
+#ifndef NDEBUG
+    CheckDeclared(event, fields);
+#endif
     line_.clear();
     line_ += "{\"frame\":";
     line_ += std::to_string(engine_->FrameCount());
     line_ += ",\"t\":";
     AppendJsonNumber(line_, engine_->Time());
     line_ += ",\"event\":";
-    AppendJsonString(line_, event);
+    AppendJsonString(line_, event.name);
     for (const Field& f : fields) {
         line_ += ',';
         AppendJsonString(line_, f.key);

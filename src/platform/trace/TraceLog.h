@@ -1,11 +1,12 @@
 // The run trace: one JSON object per line for every meaningful game event.
 //
-//   engine.Trace().Emit("put", {{"gatherer", path}, {"storage", other}, {"kind", "Wheat"}});
+//   engine.Trace().Emit(trace::Put, {{"gatherer", path}, {"storage", other}, {"kind", "Wheat"}});
 //
 // writes {"frame":12,"t":0.2,"event":"put","gatherer":"...","storage":"...","kind":"Wheat"}.
 // `frame` and `t` (scaled game seconds) come from the engine; nothing from the
 // wall clock ever enters a line, so a replay with the same seed and input
-// writes the same bytes. Emit costs one branch while no sink is open.
+// writes the same bytes. Emit costs one branch while no sink is open. Every
+// event name and its keys are declared in TraceEvents.h.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,8 @@
 #include <string_view>
 #include <utility>
 #include <variant>
+
+#include "platform/trace/TraceEvents.h"
 
 namespace engine {
 
@@ -47,7 +50,8 @@ public:
         template <class I, class = std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>>>
         Field(std::string_view k, I v) : key(k), value(static_cast<std::int64_t>(v)) {}
     };
-    void Emit(std::string_view event, std::initializer_list<Field> fields = {});
+    // The fields in the order the event declares them (platform/trace/TraceEvents.h).
+    void Emit(const TraceEvent& event, std::initializer_list<Field> fields = {});
 
 private:
     const Engine* engine_;

@@ -1,0 +1,91 @@
+// Every event the run trace writes, with its fields in the order a line
+// carries them, in one list. Emit takes one of these, never a bare name, so a
+// tool or test reading the trace finds each name and key here:
+//
+//   engine.Trace().Emit(engine::trace::Put, {{"gatherer", path}, {"storage", other}, {"kind", "Wheat"}});
+//
+// Builds with assertions (the sanitizer preset) stop at an Emit whose keys
+// differ from the declared ones. docs/trace-events.md documents the same
+// list; a test keeps the two equal. A new event: declare it below, add it to
+// kAll, add its row to the table.
+//
+// The engine's own events sit here too, beside the game's: the trace is one
+// file and its names one namespace.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string_view>
+
+namespace engine {
+
+struct TraceEvent {
+    std::string_view name;
+    std::span<const std::string_view> fields;
+};
+
+namespace trace {
+
+namespace fields {
+inline constexpr std::string_view pref[] = {"key", "value"};
+inline constexpr std::string_view scene_loaded[] = {"scene", "index"};
+inline constexpr std::string_view scene_refused[] = {"index", "problems"};
+inline constexpr std::string_view save[] = {"file"};
+inline constexpr std::string_view gather[] = {"gatherer", "kind", "from", "taken"};
+inline constexpr std::string_view put[] = {"gatherer", "storage", "kind"};
+inline constexpr std::string_view produce[] = {"fabric", "kind"};
+inline constexpr std::string_view collect[] = {"storage", "gatherer", "count"};
+inline constexpr std::string_view money[] = {"gatherer", "reason", "amount", "balance"};
+inline constexpr std::string_view money_flow[] = {"object", "reason", "amount"};
+inline constexpr std::string_view customer[] = {"customer"};
+inline constexpr std::string_view order[] = {"customer", "kind", "count"};
+inline constexpr std::string_view pay[] = {"customer", "storage", "amount"};
+inline constexpr std::string_view leave[] = {"customer"};
+inline constexpr std::string_view buy_piece[] = {"place", "amount", "left"};
+inline constexpr std::string_view bought[] = {"place"};
+inline constexpr std::string_view hired[] = {"place", "worker"};
+inline constexpr std::string_view upgrade[] = {"upgrader", "level"};
+inline constexpr std::string_view refused[] = {"place", "reason"};
+}  // namespace fields
+
+// ---- engine
+inline constexpr TraceEvent Pref{"pref", fields::pref};
+inline constexpr TraceEvent SceneLoaded{"scene_loaded", fields::scene_loaded};
+inline constexpr TraceEvent SceneRefused{"scene_refused", fields::scene_refused};
+// ---- records
+inline constexpr TraceEvent Save{"save", fields::save};
+// ---- items
+inline constexpr TraceEvent Gather{"gather", fields::gather};
+inline constexpr TraceEvent Put{"put", fields::put};
+inline constexpr TraceEvent Produce{"produce", fields::produce};
+// ---- money
+inline constexpr TraceEvent Collect{"collect", fields::collect};
+inline constexpr TraceEvent Money{"money", fields::money};
+inline constexpr TraceEvent MoneyFlow{"money_flow", fields::money_flow};
+// ---- customers
+inline constexpr TraceEvent Customer{"customer", fields::customer};
+inline constexpr TraceEvent Order{"order", fields::order};
+inline constexpr TraceEvent Pay{"pay", fields::pay};
+inline constexpr TraceEvent Leave{"leave", fields::leave};
+// ---- purchases and upgrades
+inline constexpr TraceEvent BuyPiece{"buy_piece", fields::buy_piece};
+inline constexpr TraceEvent Bought{"bought", fields::bought};
+inline constexpr TraceEvent Hired{"hired", fields::hired};
+inline constexpr TraceEvent Upgrade{"upgrade", fields::upgrade};
+inline constexpr TraceEvent Refused{"refused", fields::refused};
+
+inline constexpr std::array kAll{&Pref,    &SceneLoaded, &SceneRefused, &Save,  &Gather,   &Put,
+                                 &Produce, &Collect,     &Money,        &MoneyFlow, &Customer, &Order,
+                                 &Pay,     &Leave,       &BuyPiece,     &Bought, &Hired,    &Upgrade,
+                                 &Refused};
+
+// The declared event of that name; nullptr for a name nobody declared.
+constexpr const TraceEvent* Find(std::string_view name) {
+    for (const TraceEvent* event : kAll) {
+        if (event->name == name) return event;
+    }
+    return nullptr;
+}
+
+}  // namespace trace
+}  // namespace engine
