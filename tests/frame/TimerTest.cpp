@@ -70,6 +70,45 @@ TEST_F(FrameFixture, CoroutineObjectWithBodyEndingAtOnceIsNotProcessing) {
     EXPECT_FALSE(co.IsProcessing());
 }
 
+namespace {
+// Logs id*10 + step for three frames; the first instance first restarts or
+// stops its own object.
+enum class FirstStep { Restart, Stop };
+Routine SelfHandling(CoroutineObject* self, FirstStep what, std::vector<int>* log, int id) {
+    if (id == 1) what == FirstStep::Restart ? self->Start() : self->Stop();
+    for (int i = 0; i < 3; ++i) {
+        log->push_back(id * 10 + i);
+        co_await WaitForFrame{};
+    }
+}
+}  // namespace
+
+TEST_F(FrameFixture, CoroutineObjectRestartedOrStoppedFromItsOwnFirstStep) {
+    struct Case {
+        const char* name;
+        FirstStep what;
+        std::vector<int> log;  // the first instance runs on to its first wait, then is gone
+        bool processing;
+    };
+    for (const Case& c : {Case{"Restart", FirstStep::Restart, {20, 10, 21, 22}, true},
+                          Case{"Stop", FirstStep::Stop, {10}, false}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> log;
+        int run = 0;
+        std::unique_ptr<CoroutineObject> co;
+        co = std::make_unique<CoroutineObject>(*owner, [&] { return SelfHandling(co.get(), c.what, &log, ++run); });
+        co->Start();
+        EXPECT_EQ(co->IsProcessing(), c.processing);
+        EXPECT_EQ(engine.Routines().RunningCount(), c.processing ? 1u : 0u);
+        Frames(1);
+        EXPECT_EQ(co->IsProcessing(), c.processing);
+        Frames(4);
+        EXPECT_EQ(log, c.log);
+        EXPECT_FALSE(co->IsProcessing());
+        EXPECT_EQ(engine.Routines().RunningCount(), 0u);
+    }
+}
+
 TEST_F(FrameFixture, TimerFiresOnFirstFrameReachingPeriodInScaledTime) {
     int fired = 0;
     std::vector<float> updates;
@@ -137,14 +176,19 @@ TEST_F(FrameFixture, OneShotTimerRestartedFromItsActionDoesNotRunAgain) {
     EXPECT_FALSE(timer->IsProcessing());
 }
 
-TEST_F(FrameFixture, ZeroPeriodRepeatingTimerFiresOncePerFrameInsteadOfLooping) {
+TEST_F(FrameFixture, ZeroPeriodRepeatingTimerFiresOncePerFrameUntilStopped) {
     int fired = 0;
     Timer timer(*owner, [&] { ++fired; }, 0.f, true);
     timer.Start();
     EXPECT_EQ(fired, 1);
     Frames(3);
     EXPECT_EQ(fired, 4);
+    EXPECT_TRUE(timer.IsProcessing());
     timer.Stop();
+    EXPECT_FALSE(timer.IsProcessing());
+    Frames(5);
+    EXPECT_EQ(fired, 4);
+    EXPECT_EQ(engine.Routines().RunningCount(), 0u);
 }
 
 TEST_F(FrameFixture, ProbabilityTimerRearmsForeverAndFiresAtItsRate) {

@@ -123,6 +123,48 @@ TEST_F(Fixture, RoutineThatStopsItselfRunsToItsNextWaitOnly) {
     EXPECT_EQ(engine.Routines().RunningCount(), 0u);
 }
 
+// The handle a routine was started under, seen from its own first step.
+TEST_F(Fixture, SlotHoldsTheHandleFromTheFirstStep) {
+    struct Owner : Component {
+        RoutineHandle slot;
+        RoutineHandle seenInFirstStep;
+        int steps = 0;
+        Routine Body(bool stopAtOnce, bool replace) {
+            seenInFirstStep = slot;
+            ++steps;
+            if (stopAtOnce) StopCoroutine(slot);
+            if (replace) StartCoroutine(Idle(), slot);
+            co_await WaitForFrame{};
+            ++steps;
+        }
+        static Routine Idle() { co_await WaitForSeconds{100.f}; }
+    };
+    struct Case {
+        const char* name;
+        bool stopAtOnce, replace;
+        int steps;
+        bool slotNamesTheReplacement;
+    };
+    for (const Case c : {Case{"Runs", false, false, 2, false}, Case{"StopsItself", true, false, 1, false},
+                         Case{"StopsAndReplacesItself", true, true, 1, true}}) {
+        SCOPED_TRACE(c.name);
+        auto* owner = scene.CreateObject(c.name).AddComponent<Owner>();
+        const RoutineHandle started = owner->StartCoroutine(owner->Body(c.stopAtOnce, c.replace), owner->slot);
+        EXPECT_TRUE(owner->seenInFirstStep);
+        EXPECT_EQ(started, c.stopAtOnce ? RoutineHandle{} : owner->seenInFirstStep);
+        if (c.slotNamesTheReplacement) {
+            EXPECT_NE(owner->slot, owner->seenInFirstStep);
+            EXPECT_TRUE(engine.Routines().IsRunning(owner->slot));
+        } else {
+            EXPECT_EQ(owner->slot, started);
+        }
+        Frames(2);
+        EXPECT_EQ(owner->steps, c.steps);
+        owner->StopAllCoroutines();
+    }
+    EXPECT_EQ(engine.Routines().RunningCount(), 0u);
+}
+
 namespace {
 // Starts its routine from Update on the frame it is told.
 struct UpdateStarter : Component {

@@ -35,6 +35,9 @@ public:
 
 protected:
     void SetCoroutine(engine::RoutineHandle handle) { coroutine_ = handle; }
+    // Filled by StartCoroutine before the body's first step, so that the body
+    // can stop or restart its own object from that step.
+    engine::RoutineHandle& CoroutineSlot() { return coroutine_; }
 
 private:
     engine::Component* owner_;

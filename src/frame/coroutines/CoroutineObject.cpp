@@ -4,9 +4,9 @@ namespace CoroutineWrapper {
 
 void CoroutineObject::Start() {
     Stop();
-    // A body that ends before its first wait clears the handle inside this
-    // call; StartCoroutine then returns an empty handle, so nothing stale stays.
-    SetCoroutine(Owner().StartCoroutine(Process()));
+    // The handle must be in place before the body runs: a body (a zero-period
+    // timer, say) may stop or restart this object from its first step.
+    Owner().StartCoroutine(Process(), CoroutineSlot());
 }
 
 void CoroutineObject::Stop() {

@@ -41,6 +41,14 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
     return engine().Routines().Start(*this, std::move(routine));
 }
 
+RoutineHandle Component::StartCoroutine(Routine routine, RoutineHandle& slot) {
+    if (!live_) {
+        slot = {};
+        return {};
+    }
+    return engine().Routines().Start(*this, std::move(routine), slot);
+}
+
 void Component::StopCoroutine(RoutineHandle handle) {
     if (handle.task && handle.task->scheduler) handle.task->scheduler->Stop(handle);
 }

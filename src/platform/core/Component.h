@@ -49,6 +49,9 @@ public:
     // Runs a routine on this component. Refused (empty handle) while the
     // component is not active and enabled.
     RoutineHandle StartCoroutine(Routine routine);
+    // Stores the handle in `slot` before the routine's first step; see
+    // RoutineScheduler::Start. For owners that keep one handle per process.
+    RoutineHandle StartCoroutine(Routine routine, RoutineHandle& slot);
     void StopCoroutine(RoutineHandle handle);
     void StopAllCoroutines();
 

@@ -84,7 +84,15 @@ RoutineTask* RoutineScheduler::Acquire() {
 }
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
-    if (!routine.Valid()) return {};
+    RoutineHandle slot;
+    return Start(owner, std::move(routine), slot);
+}
+
+RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine, RoutineHandle& slot) {
+    if (!routine.Valid()) {
+        slot = {};
+        return {};
+    }
     RoutineTask* task = Acquire();
     task->root = routine.Release();
     task->leaf = task->root;
@@ -96,8 +104,11 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     owner.routines_ = task;
 
     const RoutineHandle handle{task, task->generation};
+    slot = handle;
     Resume(*task);
-    return IsRunning(handle) ? handle : RoutineHandle{};
+    if (IsRunning(handle)) return handle;
+    if (slot == handle) slot = {};
+    return {};
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {

@@ -22,6 +22,11 @@ public:
     // Runs `routine` on `owner` until its first wait. Returns an empty handle if
     // the routine ended (or was stopped) before its first wait.
     RoutineHandle Start(Component& owner, Routine routine);
+    // The same, but the handle is written to `slot` before the first step, so
+    // that the routine (or what it calls) can already stop itself through it.
+    // If the routine ends in that step, `slot` is cleared, unless it names
+    // another routine by then (one the first step started in its place).
+    RoutineHandle Start(Component& owner, Routine routine, RoutineHandle& slot);
     void Stop(RoutineHandle handle);
     void StopAll(Component& owner);
     bool IsRunning(RoutineHandle handle) const;
