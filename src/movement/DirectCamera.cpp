@@ -143,6 +143,8 @@ void DirectCamera::ShowNext() {
         .AppendCallback([this] { GoOn(); });
 }
 
+// Only the home target is left, and it leaves the queue now: whatever is queued
+// during the flight home is what is still to be shown.
 void DirectCamera::ReturnHome() {
     _isPlayerProcessing = true;
     _targets.clear();
@@ -150,12 +152,27 @@ void DirectCamera::ReturnHome() {
     _playerSeq = NewSequence();
     _playerSeq.Append(engine().Tweens().Move(_camera->transform(), to, FlightTime(to)))
         .AppendInterval(_afterMovingDuration)
-        .AppendCallback([this] { FinishCameraMovement(); });
+        .AppendCallback([this] { ArriveHome(); });
+}
+
+// Targets queued on the way home are shown in turn before the sequence ends, so
+// FinishEvent still comes once, at the very end.
+void DirectCamera::ArriveHome() {
+    if (_targets.empty()) {
+        FinishCameraMovement();
+        return;
+    }
+    _isPlayerProcessing = false;
+    _targets.push_back(_target);
+    ShowNext();
 }
 
 void DirectCamera::FinishCameraMovement() {
     FinishEvent.Invoke();
     _playerSeq.Kill();
+    // Cutting the way home short drops what was queued on it: a target left in
+    // the queue of an idle director would be refused as "already queued".
+    if (_isPlayerProcessing) _targets.clear();
     _inProcess = false;
     _isPlayerProcessing = false;
 }
@@ -169,6 +186,7 @@ engine::Routine DirectCamera::ClearRoutine(DirectCamera* self) {
         co_await engine::WaitForFrame{};
         held += self->engine().DeltaTime();
     }
+    self->_targets.clear();
     self->_inProcess = false;
     self->_isPlayerProcessing = false;
 }

@@ -7,8 +7,9 @@
 // half looks go on: to the next queued target (the same, without
 // FovIncreasedEvent), or, once only the home target is left, back home, wait
 // _afterMovingDuration and raise FinishEvent. Targets added while busy wait
-// their turn; one already queued is ignored. AddTarget(home) pulses in place and
-// finishes without moving the camera.
+// their turn, those added on the way home too (the camera goes out again from
+// home before FinishEvent); one already queued is ignored. AddTarget(home)
+// pulses in place and finishes without moving the camera.
 //
 // For one target the whole sequence lasts
 //   before + outbound flight + 1.5 x looking + return flight + after.
@@ -66,7 +67,7 @@ public:
     void FinishCameraMovement();
     void InvokeAchieveEvent() { AchieveTargetEvent.Invoke(); }
     // Holds the camera where it is: for 5 s of game time every return home is
-    // cut off, then the director counts as idle.
+    // cut off, then the director counts as idle, with nothing left queued.
     void Clear();
     // Debug setting: a positive number becomes the flight speed.
     void ChangeSpeed(const std::string& text);
@@ -88,6 +89,7 @@ private:
     void ShowNext();
     void GoOn();
     void ReturnHome();
+    void ArriveHome();
     void StartPulse();
     void PulseBack();
     engine::TweenHandle TweenFov(float to, float duration);

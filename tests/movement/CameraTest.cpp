@@ -105,6 +105,82 @@ TEST_F(CameraRig, TwoTargetsAreShownInTurnWithOnePeakAndOneFinish) {
     EXPECT_NEAR(finished[0], achieved[1] + 1.5 * kLook + home + kAfter, kTolerance);
 }
 
+// The camera sits above `spot` (within a frame's flight) at each arrival.
+int ArrivalsAt(const std::vector<Vector3>& arrivals, const Transform& spot, Vector3 offset) {
+    int n = 0;
+    for (const Vector3& at : arrivals) n += Vector3::Distance(at, spot.Position() + offset) < 0.5f;
+    return n;
+}
+
+TEST_F(CameraRig, TargetAddedOnTheWayHomeIsShownBeforeTheFinish) {
+    std::vector<Vector3> arrivals;
+    director->AchieveTargetEvent.Subscribe([&] { arrivals.push_back(rig.transform().Position()); });
+    Transform& barn = Spot("Barn", {20.f, 0.f, 0.f});
+    Transform& mill = Spot("Mill", {0.f, 0.f, 20.f});
+    Transform& silo = Spot("Silo", {-20.f, 0.f, 0.f});
+    Show(barn);
+    RunFor(4.2);
+    ASSERT_TRUE(director->IsPlayerProcessing());
+    Show(mill);
+    RunFor(10.0);
+
+    // Home at 6.5 s, out to the mill (two seconds away) and back home again.
+    ASSERT_EQ(arrivals.size(), 2u);
+    EXPECT_EQ(ArrivalsAt(arrivals, mill, offset), 1);
+    // Six links of sequence before the second arrival, each up to a frame late.
+    EXPECT_NEAR(achieved[1], 6.5 + kBefore + 2.0, 2 * kTolerance);
+    EXPECT_EQ(peaks.size(), 1u);
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_NEAR(finished[0], achieved[1] + 1.5 * kLook + 2.0 + kAfter, kTolerance);
+    EXPECT_FALSE(director->InProcess());
+    EXPECT_EQ(director->QueuedCount(), 0u);
+
+    // Nothing is left behind to refuse the mill again or to show the silo twice.
+    Show(mill);
+    RunFor(8.0);
+    Show(silo);
+    RunFor(8.0);
+    EXPECT_EQ(ArrivalsAt(arrivals, mill, offset), 2);
+    EXPECT_EQ(ArrivalsAt(arrivals, silo, offset), 1);
+    EXPECT_EQ(arrivals.size(), 4u);
+    EXPECT_EQ(finished.size(), 3u);
+}
+
+struct CutCase {
+    const char* name;
+    void (*cut)(DirectCamera&);
+    double settle;
+};
+
+class CutShortOnTheWayHome : public CameraRig, public ::testing::WithParamInterface<CutCase> {};
+
+TEST_P(CutShortOnTheWayHome, DropsWhatWasQueuedThenShowsItWhenAskedAgain) {
+    std::vector<Vector3> arrivals;
+    director->AchieveTargetEvent.Subscribe([&] { arrivals.push_back(rig.transform().Position()); });
+    Transform& barn = Spot("Barn", {20.f, 0.f, 0.f});
+    Transform& mill = Spot("Mill", {0.f, 0.f, 20.f});
+    Show(barn);
+    RunFor(4.2);
+    Show(mill);
+    GetParam().cut(*director);
+    RunFor(GetParam().settle);
+    EXPECT_FALSE(director->InProcess());
+    EXPECT_EQ(director->QueuedCount(), 0u);
+    EXPECT_EQ(ArrivalsAt(arrivals, mill, offset), 0);
+
+    const std::size_t finishes = finished.size();
+    Show(mill);
+    RunFor(8.0);
+    EXPECT_EQ(ArrivalsAt(arrivals, mill, offset), 1);
+    EXPECT_EQ(finished.size(), finishes + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, CutShortOnTheWayHome,
+    ::testing::Values(CutCase{"Finished", [](DirectCamera& d) { d.FinishCameraMovement(); }, 1.0},
+                      CutCase{"Cleared", [](DirectCamera& d) { d.Clear(); }, 5.2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(CameraRig, TheHomeTargetPulsesInPlace) {
     director->AddTarget(&player.transform(), true);
     EXPECT_FALSE(director->InProcess());
