@@ -12,4 +12,5 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterMovementComponents(registry);
     RegisterPresentationComponents(registry);
     RegisterProductionComponents(registry);
+    RegisterPurchasesComponents(registry);
 }

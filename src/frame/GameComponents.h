@@ -20,3 +20,4 @@ void RegisterGatherersComponents(engine::ComponentRegistry& registry);
 void RegisterMovementComponents(engine::ComponentRegistry& registry);
 void RegisterPresentationComponents(engine::ComponentRegistry& registry);
 void RegisterProductionComponents(engine::ComponentRegistry& registry);
+void RegisterPurchasesComponents(engine::ComponentRegistry& registry);

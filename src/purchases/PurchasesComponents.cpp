@@ -1,0 +1,12 @@
+#include "frame/GameComponents.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "purchases/BaseActivationZone.h"
+#include "purchases/PlayerStandingActivationZone.h"
+#include "purchases/ScaleZone.h"
+#include "purchases/TriggerActivationZone.h"
+
+void RegisterPurchasesComponents(engine::ComponentRegistry& registry) {
+    registry.Register<PlayerStandingActivationZone>("PlayerStandingActivationZone");
+    registry.Register<ScaleZone>("ScaleZone");
+    registry.Register<TriggerActivationZone>("TriggerActivationZone");
+}
