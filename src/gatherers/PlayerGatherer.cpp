@@ -74,6 +74,10 @@ void PlayerGatherer::Awake() {
 }
 
 void PlayerGatherer::OnDisable() {
+    // The quiet-time save dies with the component: bills banked in the last
+    // moments before the level closes would otherwise never reach the file,
+    // while the pile they came from has already saved itself without them.
+    if (_savePending) SaveModel();
     // The flights stop with the component; their bills go back to the pool
     // rather than hang in the air forever. An unloading scene takes them anyway.
     std::vector<BaseCarriedObject*> flying;
@@ -99,7 +103,10 @@ void PlayerGatherer::LoadModel() {
     SaveModel();
 }
 
-void PlayerGatherer::SaveModel() { (void)SaveSystem::Saver::SaveAsync(_playerModel, gameObject().Name()); }
+void PlayerGatherer::SaveModel() {
+    _savePending = false;
+    (void)SaveSystem::Saver::SaveAsync(_playerModel, gameObject().Name());
+}
 
 std::int32_t PlayerGatherer::Money() {
     if (!_modelLoaded) LoadModel();
@@ -169,7 +176,10 @@ void PlayerGatherer::TakeMoney(BaseCarriedObject* bill, bool) {
     InvokeGaherEvent(bill->ConsumableType());
     SetMoney(SaturatingAdd(Money(), bill->Cost()));
     TraceMoney("bank", bill->Cost());
+    _savePending = true;
     _saveCoroutine->Start();
+    // A player switched off runs no routine, so nothing would save it later.
+    if (!_saveCoroutine->IsProcessing()) SaveModel();
 
     const auto& keys = _curve.Keys();
     const float baseTime = keys.empty() ? 0.f : keys.back().time;

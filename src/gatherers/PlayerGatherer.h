@@ -8,7 +8,8 @@
 //
 // Saving: GiveMoney and Pay save at once; banked bills save once, after
 // _timeBeforeSaveMoney of quiet following the last bill of a burst, together
-// with the one MoneyChangedEvent of that burst.
+// with the one MoneyChangedEvent of that burst. A save still waiting when the
+// player is switched off or the level closes is written then.
 #pragma once
 
 #include <cstdint>
@@ -111,6 +112,8 @@ private:
 
     PlayerGathererModel _playerModel;
     bool _modelLoaded = false;
+    // A banked balance not yet written: the quiet-time save is still waiting.
+    bool _savePending = false;
     BaseCarriedObject::Factory<CarriedMoney> _factory;
     std::unique_ptr<CoroutineWrapper::CoroutineObject> _saveCoroutine;
     bool _isAvailable = true;

@@ -67,6 +67,11 @@ void MoneyStorage::Start() {
 
 void MoneyStorage::OnEnable() { SetIsReady(true); }
 
+// The second save of a collection dies with the component; it is written now.
+void MoneyStorage::OnDisable() {
+    if (_delayedSavePending) Save();
+}
+
 void MoneyStorage::OnDestroy() {
     // A pile destroyed before its first frame still owes its saved bills.
     if (_loaded && !_restored) _model.SetCount(_model.Count() + std::max(_initCount, 0));
@@ -138,6 +143,7 @@ void MoneyStorage::OnSuccess() {
     const auto collected = static_cast<std::int32_t>(handed);
     _model.SetCount(_model.Count() - collected);
     Save();
+    _delayedSavePending = true;
     _delayedSave->Start();
     if (collected > 0 && engine().Trace().Enabled()) {
         const std::string storage = gameObject().Path();
@@ -188,7 +194,10 @@ void MoneyStorage::ShowVisual(bool visible) {
 
 // ---- saving
 
-void MoneyStorage::Save() { (void)SaveSystem::Saver::SaveAsync(_model, _savePath); }
+void MoneyStorage::Save() {
+    _delayedSavePending = false;
+    (void)SaveSystem::Saver::SaveAsync(_model, _savePath);
+}
 
 engine::Routine MoneyStorage::DelayedSave(MoneyStorage* storage) {
     co_await storage->_waiterSave;

@@ -10,8 +10,8 @@
 //
 // The record (a StorageModel under object name + scene name) holds the
 // number of bills on the pile. It is written after every bill placed, twice
-// after every collection (at once and again _timeBeforeSaveMoney later), and
-// when the pile is destroyed. Before the
+// after every collection (at once and again _timeBeforeSaveMoney later, or
+// when the pile is switched off first), and when the pile is destroyed. Before the
 // first frame the saved number of bills is put back; a level played for the
 // first time starts with _initCount bills instead.
 //
@@ -56,6 +56,7 @@ protected:
     void Awake() override;
     void Start() override;
     void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
     bool CheckingAvailability() override;
     void OnSuccess() override;
@@ -81,4 +82,5 @@ private:
     float _highlightDelay = -1.f;
     bool _loaded = false;
     bool _restored = false;
+    bool _delayedSavePending = false;
 };

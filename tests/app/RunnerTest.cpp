@@ -5,17 +5,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "frame/save/PlayerGathererModel.h"
+#include "frame/save/RecordCodec.h"
+#include "frame/save/StorageModel.h"
 #include "support/TemporaryDataDirectory.h"
 #include "support/TraceText.h"
 
@@ -60,6 +65,30 @@ protected:
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
         r.err = ReadFile(err);
         return r;
+    }
+    // Several runs at once, each with its own stderr file; results in order.
+    std::vector<Result> RunAll(const std::vector<std::string>& argsList, std::size_t together = 8) {
+        std::vector<Result> results(argsList.size());
+        for (std::size_t first = 0; first < argsList.size(); first += together) {
+            const std::size_t last = std::min(argsList.size(), first + together);
+            std::vector<FILE*> pipes;
+            for (std::size_t i = first; i < last; ++i) {
+                const fs::path err = dir / ("stderr" + std::to_string(i) + ".txt");
+                const std::string command = std::string(BARNLOOP_BIN_DIR "/barnloop ") + argsList[i] + " 2>" + err.string();
+                pipes.push_back(popen(command.c_str(), "r"));
+            }
+            for (std::size_t i = first; i < last; ++i) {
+                FILE* pipe = pipes[i - first];
+                if (!pipe) continue;
+                Result& r = results[i];
+                std::array<char, 4096> buffer{};
+                while (const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) r.out.append(buffer.data(), n);
+                const int raw = pclose(pipe);
+                r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+                r.err = ReadFile(dir / ("stderr" + std::to_string(i) + ".txt"));
+            }
+        }
+        return results;
     }
     std::string Data(const std::string& name = "data") const { return " --data-dir " + (dir / name).string(); }
 };
@@ -197,6 +226,49 @@ TEST_F(Runner, TheDemoWalkCollectsTheStartingPileOnce) {
 
     EXPECT_EQ(runs[1].collects, 0);
     EXPECT_EQ(runs[1].balance, -1);  // the wallet never moved: nothing on the pile
+}
+
+// The record a save file holds, decoded as the game reads it; nullptr when the file is missing.
+template <class T>
+std::unique_ptr<T> Record(const fs::path& file) {
+    if (!fs::exists(file)) return nullptr;
+    const std::string bytes = ReadFile(file);
+    std::unique_ptr<SaveSystem::IData> record =
+        SaveSystem::Decode({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    std::unique_ptr<T> typed(dynamic_cast<T*>(record.get()));
+    if (typed) record.release();
+    return typed;
+}
+
+// The demo walk closed at many instants: before, at and just after the one
+// collection of the starting pile (six bills of 10, at 30.30 s), through the
+// wallet's quiet time, and well after it. Whenever the game closes, the
+// records together hold the 60 there are: what left the pile is in the wallet,
+// and the wallet on disk is the balance the game showed.
+TEST_F(Runner, ClosingTheDemoWalkAtAnyInstantKeepsEveryBill) {
+    const std::vector<double> instants = {5.0,   20.0,  30.25, 30.30, 30.32, 30.35, 30.4, 30.5,
+                                          30.6,  30.7,  30.75, 30.8,  30.85, 31.0,  45.0, 60.0};
+    std::vector<std::string> runs;
+    for (std::size_t i = 0; i < instants.size(); ++i)
+        runs.push_back("--headless --seed 7 --seconds " + std::to_string(instants[i]) +
+                       " --input " BARNLOOP_SOURCE_DIR "/levels/demo-input.json" + Data("quit" + std::to_string(i)));
+    const std::vector<Result> results = RunAll(runs);
+    int collectedBefore = 0;
+    for (std::size_t i = 0; i < instants.size(); ++i) {
+        SCOPED_TRACE("closed at " + std::to_string(instants[i]) + " s");
+        const Result& r = results[i];
+        ASSERT_EQ(r.status, 0) << r.err;
+        const fs::path data = dir / ("quit" + std::to_string(i));
+        const auto wallet = Record<PlayerGathererModel>(data / "Player");
+        const auto pile = Record<StorageModel>(data / "MoneyPileLevel1");
+        ASSERT_TRUE(wallet && pile);
+        EXPECT_EQ(wallet->Money() + 10 * pile->Count(), 60);
+        EXPECT_EQ(wallet->Money(), r.Last()["money"].get<int>()) << "the balance on disk is the one the game held";
+        if (wallet->Money() > 0) ++collectedBefore;
+    }
+    // Some instants fall before the collection and most after it, or the sum proves little.
+    EXPECT_GT(collectedBefore, 0);
+    EXPECT_LT(collectedBefore, static_cast<int>(instants.size()));
 }
 
 }  // namespace

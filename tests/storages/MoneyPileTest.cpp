@@ -398,3 +398,39 @@ TEST_F(MoneyPile, BillsPaidPastThePlayerAreBankedOnceByThePile) {
     EXPECT_EQ(bills->ActiveCount(), 0u);  // every bill flown in and returned
     EXPECT_EQ(Collects(), (std::vector<Collect>{{"Pile", "Player", 2}, {"Pile", "Player", 1}}));
 }
+
+// The wallet saves a collection only after its quiet time, while the pile has
+// saved its lowered count at once. Whether the level closes or the player is
+// switched off inside that time, the wallet on disk has the bills: the two
+// records together hold the money there is.
+TEST_F(MoneyPile, BillsBankedJustBeforeTheEndAreOnDisk) {
+    for (const bool closeLevel : {false, true}) {
+        SCOPED_TRACE(closeLevel ? "level closed" : "player switched off");
+        MoneyStorage& pile = Pile("Pile" + std::to_string(closeLevel));
+        PlayerGatherer& player = MakePlayer();
+        Frames(1);
+        const int before = player.Money();
+        Pay(pile, 3, 0.05f);
+        Frames(FramesFor(0.05f));
+        Enter(player, pile);
+        Frames(1);
+        ASSERT_EQ(player.Money(), before + 30);
+        Frames(2);  // well inside the quiet time
+        PlayerGathererModel wallet;
+        ASSERT_TRUE(SaveSystem::Saver::Load("Player", wallet));
+        ASSERT_EQ(wallet.Money(), before) << "still waiting for the quiet time";
+
+        const std::string pilePath = pile.SavePath();
+        if (closeLevel) {
+            engine.UnloadScene(scene);
+        } else {
+            player.gameObject().SetActive(false);
+        }
+        ASSERT_TRUE(SaveSystem::Saver::Load("Player", wallet));
+        EXPECT_EQ(wallet.Money(), before + 30);
+        EXPECT_EQ(Saved(pilePath), 0);
+        if (closeLevel) break;
+        engine.Destroy(player.gameObject());
+        Frames(1);
+    }
+}
