@@ -59,6 +59,10 @@ BaseCarriedObject* BaseGatherer::PutEndObject() { return _stack.Pop(); }
 
 void BaseGatherer::Clear() { _stack.Clear(); }
 
+void BaseGatherer::VisitHeldItems(HeldItems& held) {
+    for (const BaseCarriedObject* item : _stack.ConsumableObjects()) held.Item(item, "stack");
+}
+
 bool BaseGatherer::IsAvailable(BaseStorage*, bool isLoadingToStorage) {
     return !_stack.IsFull() || isLoadingToStorage;
 }

@@ -16,13 +16,14 @@
 #include "items/BaseCarriedObject.h"
 #include "items/ConsumableType.h"
 #include "items/GathererObjectsStack.h"
+#include "items/IItemHolder.h"
 #include "platform/core/Component.h"
 #include "platform/events/Event.h"
 
 class BaseConsumableObject;
 class BaseStorage;
 
-class BaseGatherer : public engine::Component {
+class BaseGatherer : public engine::Component, public IItemHolder {
 public:
     engine::Event<::ConsumableType> GatherEvent;
 
@@ -38,6 +39,8 @@ public:
     virtual void Clear();
     // A full gatherer can still be unloaded (isLoadingToStorage), never loaded.
     virtual bool IsAvailable(BaseStorage* storage, bool isLoadingToStorage);
+    // The items of the stack.
+    void VisitHeldItems(HeldItems& held) override;
 
     GathererObjectsStack& Stack() { return _stack; }
     const GathererObjectsStack& Stack() const { return _stack; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "customers/Order.h"
+#include "frame/guards/MoneyFlow.h"
 #include "platform/container/Container.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/FieldVisitor.h"
@@ -91,7 +92,12 @@ std::vector<CarriedMoney*> ConsumerGatherer::Bills(std::int32_t cost) {
     for (std::int32_t i = 1; i < count; ++i) {
         if (CarriedMoney* bill = _factory.Create()) bills.push_back(bill);
     }
-    for (CarriedMoney* bill : bills) bill->transform().SetPosition(transform().Position());
+    std::int64_t total = 0;
+    for (CarriedMoney* bill : bills) {
+        bill->transform().SetPosition(transform().Position());
+        total += bill->Cost();
+    }
+    MoneyFlow::Payment(*this, total);
     return bills;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/container/Container.h"
 #include "platform/scene/FieldVisitor.h"
 #include "platform/trace/TraceLog.h"
+#include "frame/guards/MoneyFlow.h"
 #include "platform/ui/Text.h"
 #include "presentation/BaseProceduralAnimation.h"
 #include "presentation/MoneyNotification.h"
@@ -96,10 +97,12 @@ void PlayerGatherer::LoadModel() {
     _modelLoaded = true;
     if (auto saved = SaveSystem::LoadForOwner<PlayerGathererModel>(gameObject().Name())) {
         _playerModel = std::move(*saved);
+        MoneyFlow::Record(*this, MoneyFlow::Reason::Restore, _playerModel.Money());
         return;
     }
     _playerModel = PlayerGathererModel{};
     _playerModel.SetMoney(_initCost);
+    MoneyFlow::Record(*this, MoneyFlow::Reason::Restore, _playerModel.Money());
     SaveModel();
 }
 
@@ -125,6 +128,11 @@ void PlayerGatherer::TraceMoney(std::string_view reason, std::int64_t amount) {
 }
 
 // ---- transfers
+
+void PlayerGatherer::VisitHeldItems(HeldItems& held) {
+    HumanGatherer::VisitHeldItems(held);
+    for (const BaseCarriedObject* bill : _flyingBills) held.BankedBill(bill);
+}
 
 void PlayerGatherer::Gather(BaseConsumableObject* crop) {
     if (!_isAvailable) return;
@@ -231,8 +239,11 @@ BaseCarriedObject* PlayerGatherer::GiveMoney(std::int32_t moneyValue) {
 
 void PlayerGatherer::Pay(std::int32_t cost) {
     if (!_isAvailable) return;
-    SetMoney(SaturatingAdd(Money(), -static_cast<std::int64_t>(cost)));
+    const std::int32_t before = Money();
+    SetMoney(SaturatingAdd(before, -static_cast<std::int64_t>(cost)));
     TraceMoney("pay", -static_cast<std::int64_t>(cost));
+    MoneyFlow::Record(*this, cost >= 0 ? MoneyFlow::Reason::Purchase : MoneyFlow::Reason::Income,
+                      static_cast<std::int64_t>(Money()) - before);
     SaveModel();
     MoneyChangedEvent.Invoke();
 }

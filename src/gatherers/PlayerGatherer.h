@@ -58,6 +58,10 @@ public:
     BaseCarriedObject* Put(::ConsumableType kind) override;
     BaseCarriedObject* PutEndObject() override;
     bool IsAvailable(BaseStorage* storage, bool isLoadingToStorage) override;
+    // The stack, and the banked bills still flying home.
+    void VisitHeldItems(HeldItems& held) override;
+    // The balance once loaded; nothing before (a check must not load the record).
+    std::int64_t HeldBalance() override { return _modelLoaded ? _playerModel.Money() : 0; }
 
     void TakeMoney(BaseCarriedObject* bill, bool inWorldCoords);
     BaseCarriedObject* GiveMoney(std::int32_t moneyValue);

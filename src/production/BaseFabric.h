@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "frame/coroutines/CoroutineObject.h"
+#include "items/IItemHolder.h"
 #include "platform/core/Component.h"
 #include "platform/events/Event.h"
 #include "platform/routines/Routine.h"
@@ -43,8 +44,10 @@ class AvailableConsumables;
 class BaseCarriedObject;
 class BaseStorage;
 
-class BaseFabric : public engine::Component, public IUpgradable {
+class BaseFabric : public engine::Component, public IUpgradable, public IItemHolder {
 public:
+    // Inputs taken in for the cycle under way; subclasses that keep them name them.
+    void VisitHeldItems(HeldItems&) override {}
     ~BaseFabric() override;
 
     // Once for every item to be taken, with the index of its input.

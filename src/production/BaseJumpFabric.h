@@ -37,6 +37,10 @@ public:
 
     // The input items taken in the current cycle.
     const std::vector<BaseCarriedObject*>& ArrivedObjects() const { return _arrivedObjects; }
+    void VisitHeldItems(HeldItems& held) override {
+        for (const BaseCarriedObject* item : _arrivedObjects) held.Item(item, "input taken in");
+        for (const BaseCarriedObject* item : _shrinkingObjects) held.Item(item, "input used up");
+    }
 
 protected:
     friend struct FabricTesting;

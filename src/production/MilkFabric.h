@@ -27,6 +27,10 @@ public:
     void Fields(engine::FieldVisitor& v) override;
 
     const std::vector<BaseCarriedObject*>& ArrivedObjects() const { return _arrivedObjects; }
+    // The feed taken in; feed being eaten is held by its shrinking tween alone.
+    void VisitHeldItems(HeldItems& held) override {
+        for (const BaseCarriedObject* item : _arrivedObjects) held.Item(item, "input taken in");
+    }
 
 protected:
     friend struct FabricTesting;

@@ -203,6 +203,14 @@ void BaseStorage::UpgradeCapacity(std::int32_t newValue) { SetMaxCount(newValue)
 
 void BaseStorage::UpgradeSpeed(float) {}
 
+void BaseStorage::VisitHeldItems(HeldItems& held) {
+    static constexpr std::string_view kStackNames[] = {"stack 0", "stack 1", "stack 2", "stack 3", "stack 4", "stack 5"};
+    for (std::size_t i = 0; i < _stacks.size(); ++i) {
+        const std::string_view as = i < std::size(kStackNames) ? kStackNames[i] : "stack";
+        for (const BaseCarriedObject* item : _stacks[i]->ConsumableObjects()) held.Item(item, as);
+    }
+}
+
 void BaseStorage::TracePut(const BaseGatherer& from, const BaseCarriedObject& item) {
     engine::TraceLog& trace = engine().Trace();
     if (!trace.Enabled()) return;

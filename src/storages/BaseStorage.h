@@ -30,6 +30,7 @@
 #include "frame/coroutines/CoroutineObject.h"
 #include "items/CarriedObjectsStack.h"
 #include "items/ConsumableType.h"
+#include "items/IItemHolder.h"
 #include "platform/core/Component.h"
 #include "platform/events/Event.h"
 #include "platform/routines/Routine.h"
@@ -45,7 +46,7 @@ class BaseGatherer;
 class Consumer;
 class ConsumersQueue;
 
-class BaseStorage : public engine::Component, public IUpgradable {
+class BaseStorage : public engine::Component, public IUpgradable, public IItemHolder {
 public:
     using StackList = std::vector<std::unique_ptr<CarriedObjectsStack>>;
 
@@ -123,6 +124,8 @@ public:
     // Items physically held, and the physical room, summed over the stacks.
     std::int32_t GetCount() const;
     std::int32_t GetMaxCount() const;
+    // Every item of every stack.
+    void VisitHeldItems(HeldItems& held) override;
 
     // ---- IUpgradable
     // Sets MaxCount only; subclasses needing more room resize their stacks.

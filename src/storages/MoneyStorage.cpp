@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "frame/guards/MoneyFlow.h"
 #include "frame/save/OwnerLoad.h"
 #include "frame/save/Saver.h"
 #include "gatherers/AssistantGatherer.h"
@@ -60,6 +61,7 @@ void MoneyStorage::Start() {
     for (std::int32_t i = 0; i < _initCount; ++i) {
         CarriedMoney* bill = _moneyFactory.Create();
         if (!bill) break;
+        MoneyFlow::Record(*this, MoneyFlow::Reason::Restore, bill->Cost());
         bill->transform().SetPosition(transform().Position());
         PushObject(bill, 1.f, 0.0001f);
     }
@@ -181,6 +183,7 @@ void MoneyStorage::PushObject(BaseCarriedObject* carriedObject, float jumpForce,
     Storage::PushObject(carriedObject, jumpForce, time);
     if (GetCount() == held) {
         SetCount(counted);
+        MoneyFlow::Record(*this, MoneyFlow::Reason::Discard, -static_cast<std::int64_t>(carriedObject->Cost()));
         carriedObject->Despawn();
         return;
     }

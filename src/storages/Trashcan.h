@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "frame/coroutines/CoroutineObject.h"
+#include "items/IItemHolder.h"
 #include "platform/core/Component.h"
 #include "platform/events/Event.h"
 #include "platform/math/Vector.h"
@@ -26,8 +27,12 @@
 class BaseCarriedObject;
 class BaseGatherer;
 
-class Trashcan : public engine::Component {
+class Trashcan : public engine::Component, public IItemHolder {
 public:
+    // The item shown inside; items still jumping in are held by their flights.
+    void VisitHeldItems(HeldItems& held) override {
+        for (const BaseCarriedObject* item : _prevCarrieds) held.Item(item, "inside");
+    }
     Trashcan();
     ~Trashcan() override;
 

@@ -55,7 +55,9 @@ protected:
 
     Result Run(const std::string& args) {
         const fs::path err = dir / "stderr.txt";
-        const std::string command = std::string(BARNLOOP_BIN_DIR "/barnloop ") + args + " 2>" + err.string();
+        // Every run checks the game's invariants frame by frame.
+        const std::string command =
+            std::string("BARNLOOP_CHECK_INVARIANTS=1 " BARNLOOP_BIN_DIR "/barnloop ") + args + " 2>" + err.string();
         Result r;
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) return r;

@@ -350,6 +350,8 @@ TEST_F(Wallet, MoneyAndGathersReachTheRunTrace) {
     const std::vector<std::string> expected{
         testsupport::EventText(engine::trace::Money, R"(,"gatherer":"Player","reason":"bank","amount":10,"balance":110})"),
         testsupport::EventText(engine::trace::Money, R"(,"gatherer":"Player","reason":"pay","amount":-5,"balance":105})"),
+        // A price paid leaves the level.
+        testsupport::EventText(engine::trace::MoneyFlow, R"(,"object":"Player","reason":"purchase","amount":-5})"),
         testsupport::EventText(engine::trace::Money, R"(,"gatherer":"Player","reason":"give","amount":-3,"balance":102})"),
         // Items held by no storage come from themselves.
         testsupport::EventText(engine::trace::Gather, R"(,"gatherer":"Player","kind":"Bread","from":"CarriedBread2","taken":true})"),

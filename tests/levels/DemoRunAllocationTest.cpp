@@ -12,6 +12,7 @@
 #include "AllocationSites.h"
 #include "frame/GameComponents.h"
 #include "frame/boot/Preload.h"
+#include "frame/guards/InvariantCheck.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputScript.h"
 #include "platform/navigation/NavigationWorld.h"
@@ -51,6 +52,8 @@ FrameCounts PlayDemo() {
     if (!manifest) return counts;
     {
         Engine engine;
+        // The run is checked frame by frame, and the check itself must not allocate either.
+        InvariantCheck::Install(engine).OnBroken([](const std::string& problems) { ADD_FAILURE() << problems; });
         TriggerWorld triggers(engine);
         NavigationWorld navigation(engine);
         ComponentRegistry registry;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "frame/GameComponents.h"
+#include "frame/guards/InvariantCheck.h"
 #include "platform/core/Engine.h"
 #include "platform/input/JoystickModel.h"
 #include "platform/navigation/NavigationWorld.h"
@@ -31,6 +32,8 @@ protected:
     GameObject* player = nullptr;
 
     void SetUp() override {
+        // Checked frame by frame: the check must not allocate either.
+        InvariantCheck::Install(engine).OnBroken([](const std::string& problems) { ADD_FAILURE() << problems; });
         RegisterGameComponents(registry);
         SceneErrors errors;
         scene = LoadScene(engine, registry, {std::string(BARNLOOP_SOURCE_DIR) + "/levels/Level1.json", "Level1", 1, {}, {}},

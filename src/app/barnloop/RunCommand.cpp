@@ -32,6 +32,7 @@
 #include "RunSummary.h"
 #include "frame/GameComponents.h"
 #include "frame/boot/Preload.h"
+#include "frame/guards/InvariantCheck.h"
 #include "frame/save/Saver.h"
 #include "gatherers/PlayerGatherer.h"
 #include "movement/Player.h"
@@ -123,6 +124,7 @@ Outcome Play(const RunOptions& options, const engine::SceneManifest& manifest, c
              RunSummary& summary, engine::SceneErrors& problems, const WindowLoop& window) {
     Outcome outcome;
     engine::Engine engine;
+    if (InvariantCheck::WantedByDefault()) InvariantCheck::Install(engine);
     engine.Trace().SetSink(&summary.Stream());
     SaveSystem::Saver::SetTrace(&engine.Trace());
     engine::Preferences().FlushAtEndOfFrames(&engine);

@@ -136,6 +136,7 @@ public:
     // by the container, so it lives as long as the scene. Bind a factory over it.
     ObjectPool& CreatePool(GameObject& original, std::size_t initialSize, Transform* parent);
     std::size_t PoolCount() const { return pools_.size(); }
+    const std::vector<std::unique_ptr<ObjectPool>>& Pools() const { return pools_; }
 
 private:
     using MakeFn = std::function<std::shared_ptr<void>(Container&)>;

@@ -6,14 +6,30 @@
 
 namespace engine {
 
+namespace {
+Engine::CreationHook& Hook() {
+    static Engine::CreationHook hook = nullptr;
+    return hook;
+}
+}  // namespace
+
 Engine::Engine() : tweens_(std::make_unique<TweenManager>(*this)) {
     updatables_.reserve(1024);
     pendingStart_.reserve(256);
     starting_.reserve(256);
+    if (CreationHook hook = Hook()) hook(*this);
 }
 
 Engine::~Engine() {
     while (!scenes_.empty()) UnloadScene(*scenes_.back());
+}
+
+void Engine::SetCreationHook(CreationHook hook) { Hook() = hook; }
+
+void Engine::SetSystem(FrameStage stage, std::unique_ptr<FrameSystem> system) {
+    const auto index = static_cast<int>(stage);
+    systems_[index] = system.get();
+    ownedSystems_[index] = std::move(system);
 }
 
 Scene& Engine::CreateScene(std::string name, std::int32_t buildIndex) {
@@ -52,6 +68,7 @@ void Engine::Step(float realDelta) {
     for (auto& action : endOfFrameRunning_) action();
     endOfFrameRunning_.clear();
     if (updatesDirty_) CompactUpdates();
+    if (FrameSystem* checks = System(FrameStage::Checks)) checks->Step(*this);
 }
 
 void Engine::OnLive(Component& c) {

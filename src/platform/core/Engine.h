@@ -10,6 +10,7 @@
 //   7. navigation agents                                    (FrameStage::Navigation)
 //   8. LateUpdate (cameras, billboards)
 //   9. deferred destruction, then end-of-frame actions such as scene switches
+//  10. checks of the frame's outcome, when installed               (FrameStage::Checks)
 //
 // Headless runs call Step with a fixed delta; the windowed client with the
 // measured one. Nothing here reads the wall clock.
@@ -30,7 +31,7 @@ namespace engine {
 
 class TweenManager;
 
-enum class FrameStage { Triggers, Navigation, Count };
+enum class FrameStage { Triggers, Navigation, Checks, Count };
 
 // A platform service stepped by the engine at a fixed point of the frame.
 class FrameSystem {
@@ -68,6 +69,8 @@ public:
     TouchInput& Touch() { return touch_; }
     TweenManager& Tweens() { return *tweens_; }
     void SetSystem(FrameStage stage, FrameSystem* system) { systems_[static_cast<int>(stage)] = system; }
+    // The same, the engine keeping the system until it is replaced or the engine goes.
+    void SetSystem(FrameStage stage, std::unique_ptr<FrameSystem> system);
     FrameSystem* System(FrameStage stage) const { return systems_[static_cast<int>(stage)]; }
 
     // ---- destruction, deferred to the end of the frame
@@ -75,6 +78,12 @@ public:
     void Destroy(Component& component);
     // Runs `action` at step 9 of the current frame (or the next, if called there).
     void AtEndOfFrame(std::function<void()> action);
+
+    // Called at the end of every engine's constructor: a build that checks
+    // every frame of every engine (the sanitizer build of the tests) installs
+    // its checks here. Empty by default.
+    using CreationHook = void (*)(Engine&);
+    static void SetCreationHook(CreationHook hook);
 
 private:
     friend class Component;
@@ -96,6 +105,7 @@ private:
     TouchInput touch_;
     std::unique_ptr<TweenManager> tweens_;
     FrameSystem* systems_[static_cast<int>(FrameStage::Count)]{};
+    std::unique_ptr<FrameSystem> ownedSystems_[static_cast<int>(FrameStage::Count)];
 
     std::vector<Component*> updatables_;
     std::vector<Component*> pendingStart_;

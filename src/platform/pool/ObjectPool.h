@@ -44,6 +44,9 @@ public:
     std::size_t InactiveCount() const { return inactive_.size(); }
     bool Owns(const GameObject& object) const;
     bool IsSpawned(const GameObject& object) const;
+    // Every copy, in the order made; the despawned ones, last despawned on top.
+    const std::vector<GameObject*>& Objects() const { return all_; }
+    const std::vector<GameObject*>& Despawned() const { return inactive_; }
 
 private:
     GameObject& Grow();

@@ -780,6 +780,14 @@ void TweenManager::KillTween(Tween& t, bool complete) {
     --depth_;
 }
 
+bool TweenManager::HasTweens(const void* target) const {
+    if (!target || targetBuckets_[Bucket(target)] == 0) return false;
+    for (std::size_t i = 0; i < targets_.size(); ++i) {
+        if (targets_[i] == target && active_[i]->alive) return true;
+    }
+    return false;
+}
+
 int TweenManager::Kill(const void* target, bool complete) {
     if (!target || targetBuckets_[Bucket(target)] == 0) return 0;
     int killed = 0;

@@ -189,6 +189,8 @@ public:
     // Kills every tween whose target is `target` (none for nullptr); returns how many.
     int Kill(const void* target, bool complete = false);
     void KillAll();
+    // True while a live tween has `target` as its target.
+    bool HasTweens(const void* target) const;
     // Live tweens, sequences and their members included.
     std::size_t ActiveCount() const { return live_; }
     // Grows the pool so that `count` tweens can live without allocating.
