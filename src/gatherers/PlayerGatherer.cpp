@@ -248,6 +248,14 @@ void PlayerGatherer::Pay(std::int32_t cost) {
     MoneyChangedEvent.Invoke();
 }
 
+void PlayerGatherer::GiveBack(std::int32_t amount) {
+    if (amount <= 0) return;
+    SetMoney(SaturatingAdd(Money(), amount));
+    TraceMoney("refund", amount);
+    SaveModel();
+    MoneyChangedEvent.Invoke();
+}
+
 void PlayerGatherer::PushMoneyNotification() { _notificationTimer->Start(); }
 
 void PlayerGatherer::ShowNotification() {

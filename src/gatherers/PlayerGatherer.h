@@ -67,6 +67,9 @@ public:
     BaseCarriedObject* GiveMoney(std::int32_t moneyValue);
     // A negative cost adds money (offline income is paid this way).
     void Pay(std::int32_t cost);
+    // Money a purchase took too much of comes back: always, even while the
+    // wallet is refusing trades, since it was the player's already.
+    void GiveBack(std::int32_t amount);
     void PushMoneyNotification();
     // Bills in the pile just collected; set by the money pile before it asks
     // for the notification, back to 0 once the notification shows.

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "frame/save/Record.h"
+#include "platform/scene/FieldVisitor.h"
 
 class BuyPlaceModel final : public SaveSystem::Record<BuyPlaceModel> {
 public:
@@ -16,6 +17,13 @@ public:
     void SetCost(std::int32_t value) { _cost = value; }
     bool IsUnlocked() const { return _isUnlocked; }
     void SetIsUnlocked(bool value) { _isUnlocked = value; }
+
+    // The per-scene default a buy place starts from, under the same names.
+    void Fields(engine::FieldVisitor& v) {
+        v.Field("_startCost", _startCost);
+        v.Field("_cost", _cost);
+        v.Field("_isUnlocked", _isUnlocked);
+    }
 
 private:
     friend class SaveSystem::Record<BuyPlaceModel>;

@@ -44,7 +44,7 @@ inline constexpr std::string_view leave[] = {"customer"};
 inline constexpr std::string_view buy_piece[] = {"place", "amount", "left"};
 inline constexpr std::string_view bought[] = {"place"};
 inline constexpr std::string_view hired[] = {"place", "worker"};
-inline constexpr std::string_view upgrade[] = {"upgrader", "level"};
+inline constexpr std::string_view upgrade[] = {"object", "track", "level", "price"};
 inline constexpr std::string_view refused[] = {"place", "reason"};
 }  // namespace fields
 
