@@ -13,4 +13,6 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterPresentationComponents(registry);
     RegisterProductionComponents(registry);
     RegisterPurchasesComponents(registry);
+    RegisterUpgradesComponents(registry);
+    RegisterStaffComponents(registry);
 }

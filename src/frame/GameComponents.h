@@ -21,3 +21,5 @@ void RegisterMovementComponents(engine::ComponentRegistry& registry);
 void RegisterPresentationComponents(engine::ComponentRegistry& registry);
 void RegisterProductionComponents(engine::ComponentRegistry& registry);
 void RegisterPurchasesComponents(engine::ComponentRegistry& registry);
+void RegisterUpgradesComponents(engine::ComponentRegistry& registry);
+void RegisterStaffComponents(engine::ComponentRegistry& registry);

@@ -22,13 +22,15 @@ protected:
     engine::TriggerWorld world{engine};
     engine::ComponentRegistry registry;
     engine::Scene* scene = nullptr;
+    // The tests folder whose fixtures/ holds the scene files.
+    std::string folder = "purchases";
 
     void Load(const std::string& fixture, const std::string& sceneName = "Farm", int buildIndex = 1) {
         if (!registry.Contains("Player")) RegisterGameComponents(registry);  // unless the test registered its own first
         engine::SceneErrors errors;
         scene = engine::LoadScene(
             engine, registry,
-            {std::string(BARNLOOP_SOURCE_DIR) + "/tests/purchases/fixtures/" + fixture, sceneName, buildIndex, {}, {}},
+            {std::string(BARNLOOP_SOURCE_DIR) + "/tests/" + folder + "/fixtures/" + fixture, sceneName, buildIndex, {}, {}},
             errors);
         ASSERT_NE(scene, nullptr) << errors.ToString();
     }

@@ -35,6 +35,9 @@ public:
     // A direct child by name, or a path of names separated by '/'.
     Transform* Find(std::string_view nameOrPath) const;
     std::size_t GetSiblingIndex() const;
+    // Moves it among its siblings; an index past the end makes it the last.
+    void SetSiblingIndex(std::size_t index);
+    void SetAsLastSibling() { SetSiblingIndex(static_cast<std::size_t>(-1)); }
     bool IsChildOf(const Transform& ancestor) const;
     Transform& Root();
 

@@ -15,6 +15,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Renderer.h"
 #include "platform/scene/Tag.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -35,6 +36,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<Tag>("Tag");
     registry.Register<Image>("Image");
     registry.Register<Text>("Text");
+    registry.Register<Button>("Button");
     registry.Register<Animation>("Animation");
     registry.Register<ParticleSystem>("ParticleSystem");
 }

@@ -1,0 +1,42 @@
+// A control a player can press: the model of a UI button.
+//
+// Its stable path is its object's scene path; the window's clicks, a tap of the
+// scripted input that lies on it and a press by path all end in Press(), so a
+// headless run presses exactly what a player presses. A press is refused
+// (false) while the button is not interactable or its object is not active.
+// Owners subscribe to onClick.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/events/Event.h"
+#include "platform/math/Vector.h"
+
+namespace engine {
+
+class Button : public Component {
+public:
+    Event<> onClick;
+
+    bool Interactable() const { return interactable_; }
+    void SetInteractable(bool interactable) { interactable_ = interactable; }
+    // Where it sits on the screen, in pixels from the top left, and its size;
+    // a tap inside presses it.
+    Vector2 ScreenPosition() const { return screenPosition_; }
+    Vector2 ScreenSize() const { return screenSize_; }
+    void SetScreenRect(Vector2 position, Vector2 size) {
+        screenPosition_ = position;
+        screenSize_ = size;
+    }
+    bool Contains(Vector2 pixel) const;
+
+    bool Press();
+
+    void Fields(FieldVisitor& v) override;
+
+private:
+    bool interactable_ = true;
+    Vector2 screenPosition_{};
+    Vector2 screenSize_{};
+};
+
+}  // namespace engine

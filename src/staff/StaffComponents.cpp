@@ -1,0 +1,5 @@
+#include "frame/GameComponents.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "staff/Assistant.h"
+
+void RegisterStaffComponents(engine::ComponentRegistry& registry) { registry.Register<Assistant>("Assistant"); }

@@ -1,0 +1,12 @@
+#include "upgrades/ShelfStorageUpgrader.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/scene/FieldVisitor.h"
+#include "storages/BaseStorage.h"
+
+void ShelfStorageUpgrader::Fields(engine::FieldVisitor& v) {
+    BaseWorkerUpgrader::Fields(v);
+    v.Field("_storage", _storage);
+}
+
+IUpgradable* ShelfStorageUpgrader::BuildingObject() const { return _storage; }

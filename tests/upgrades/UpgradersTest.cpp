@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "frame/save/BuyPlaceModel.h"
+#include "frame/save/Saver.h"
+#include "frame/save/UpgraderModel.h"
+#include "gatherers/PlayerGatherer.h"
+#include "movement/Player.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "purchases/HiringWorkerPlace.h"
+#include "purchases/PurchaseFixture.h"
+#include "staff/BaseWorkerAI.h"
+#include "storages/BaseStorage.h"
+#include "upgrades/FabricUpgrader.h"
+#include "upgrades/RecordingWorker.h"
+#include "upgrades/PlayerUpgrader.h"
+#include "upgrades/ShelfStorageUpgrader.h"
+#include "upgrades/UpgradePanel.h"
+#include "upgrades/UpgradePlate.h"
+#include "upgrades/UpgradePlateSorter.h"
+
+using namespace engine;
+
+namespace {
+
+class Upgraders : public PurchaseScene {
+protected:
+    PlayerGatherer* wallet = nullptr;
+    UpgradePlateSorter* sorter = nullptr;
+
+    void SetUp() override {
+        RecordingWorker::Register(registry);
+        RegisterGameComponents(registry);
+        LoadLevel();
+    }
+    void LoadLevel() {
+        folder = "upgrades";
+        Load("upgrades.json", "Level2", 2);
+        wallet = &Get<PlayerGatherer>("Player");
+        sorter = &Get<UpgradePlateSorter>("Menu/Plates");
+        Frames(1);
+    }
+    void Restart() {
+        engine.UnloadScene(*scene);
+        Frames(1);
+        SaveSystem::Saver::Flush();
+        LoadLevel();
+    }
+    void SetMoney(int money) { wallet->Pay(wallet->Money() - money); }
+    bool Press(const std::string& path) { return Get<Button>(path).Press(); }
+    bool Shown(const std::string& path) { return scene->Find(path)->ActiveSelf(); }
+    // The listed plates, by object name, in menu order.
+    std::vector<std::string> Listed() {
+        std::vector<std::string> names;
+        for (const UpgradableObjectInfo* info : sorter->Upgadables())
+            names.push_back(info->GetUpgradePlate()->gameObject().Name());
+        return names;
+    }
+    std::vector<std::string> PlateOrder() {
+        std::vector<std::string> names;
+        for (Transform* child : scene->Find("Menu/Plates")->transform().Children())
+            if (child->gameObject().GetComponent<UpgradePlate>()->LockState() == false)
+                names.push_back(child->gameObject().Name());
+        return names;
+    }
+    static bool RecordExists(const std::string& name) {
+        SaveSystem::Saver::Flush();
+        return std::filesystem::exists(SaveSystem::Saver::FullPath(name));
+    }
+};
+
+}  // namespace
+
+TEST_F(Upgraders, RecordsAreNamedAfterTheStationAndItsScene) {
+    EXPECT_EQ(Get<FabricUpgrader>("Bakery1").BuildingInfo().SaveName(), "Bakery1fabricLevel2");
+    EXPECT_EQ(Get<FabricUpgrader>("Bakery1").HelperWorkerInfo().SaveName(), "Bakery1assistantLevel2");
+    EXPECT_EQ(Get<ShelfStorageUpgrader>("Shelf").BuildingInfo().SaveName(), "Shelfstorage");
+    EXPECT_EQ(Get<ShelfStorageUpgrader>("Shelf").HelperWorkerInfo().SaveName(), "Shelfassistant");
+    EXPECT_EQ(Get<PlayerUpgrader>("Upgrader").PlayerInfo().SaveName(), "Upgrader");
+    EXPECT_TRUE(RecordExists("Shelfstorage"));
+    EXPECT_TRUE(RecordExists("Shelfassistant"));
+    EXPECT_TRUE(RecordExists("Upgrader"));
+    EXPECT_FALSE(RecordExists("Bakery1fabricLevel2"));  // no fabric wired: nothing to save
+}
+
+TEST_F(Upgraders, AShelfCapacityUpgradeResizesTheShelfAtOnceByItsButton) {
+    auto& goods = Get<BaseStorage>("Goods");
+    EXPECT_EQ(goods.MaxCount(), 8);
+    SetMoney(20);
+    EXPECT_TRUE(Press("Menu/Plates/Shelf/Upgrades/Capacity/Buy"));
+    EXPECT_EQ(goods.MaxCount(), 12);
+    EXPECT_EQ(wallet->Money(), 0);
+}
+
+TEST_F(Upgraders, PlatesListCheapestFirstAndFinishedLast) {
+    // First paid capacity prices: Shelf 20, Upgrader (Hero) 50, Bakery1 (Mill) 80.
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"Shelf", "Hero", "Mill"}));
+    EXPECT_EQ(PlateOrder(), (std::vector<std::string>{"Shelf", "Hero", "Mill"}));
+    EXPECT_FALSE(Get<UpgradePlate>("Menu/Plates/ShelfHand").LockState() == false);  // not hired: not shown
+    SetMoney(20);
+    ASSERT_TRUE(Press("Menu/Plates/Shelf/Upgrades/Capacity/Buy"));  // the shelf is finished now
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"Hero", "Mill", "Shelf"}));
+    EXPECT_EQ(PlateOrder(), (std::vector<std::string>{"Hero", "Mill", "Shelf"}));
+}
+
+TEST_F(Upgraders, BadgesLightExactlyWhileAnUpgradeIsAffordable) {
+    const std::string hero = "Menu/Plates/Hero/Upgrades/";
+    SetMoney(19);
+    EXPECT_FALSE(sorter->IsAvailable());
+    EXPECT_FALSE(Shown("Menu/Badge"));
+    EXPECT_FALSE(Get<Button>(hero + "Speed/Buy").Interactable());
+    EXPECT_FALSE(Press(hero + "Speed/Buy"));
+    EXPECT_EQ(wallet->Money(), 19);
+
+    SetMoney(20);  // exactly the hero's next speed price and the shelf's capacity price
+    EXPECT_TRUE(sorter->IsAvailable());
+    EXPECT_TRUE(Shown("Menu/Badge"));
+    EXPECT_TRUE(Shown(hero + "Speed/Badge"));
+    EXPECT_FALSE(Shown(hero + "Capacity/Badge"));
+    EXPECT_TRUE(Get<Button>(hero + "Speed/Buy").Interactable());
+    EXPECT_FALSE(Get<Button>(hero + "Capacity/Buy").Interactable());
+
+    ASSERT_TRUE(Press(hero + "Speed/Buy"));  // spends it all
+    EXPECT_FALSE(sorter->IsAvailable());
+    EXPECT_FALSE(Shown("Menu/Badge"));
+    EXPECT_FALSE(Shown(hero + "Speed/Badge"));
+    EXPECT_FALSE(Shown("Menu/Plates/Shelf/Upgrades/Capacity/Badge"));
+}
+
+TEST_F(Upgraders, HiringShowsTheWorkerAndItsPlateAgainAfterARestart) {
+    EXPECT_FALSE(Shown("ShelfHand"));
+    SetMoney(29);
+    Get<ShelfStorageUpgrader>("Shelf").TryCreateAssistant();  // short of the price
+    EXPECT_FALSE(Shown("ShelfHand"));
+    EXPECT_EQ(wallet->Money(), 29);
+
+    SetMoney(30);
+    Get<ShelfStorageUpgrader>("Shelf").TryCreateAssistant();
+    EXPECT_TRUE(Shown("ShelfHand"));
+    EXPECT_EQ(wallet->Money(), 0);
+    EXPECT_EQ(Get<RecordingWorker>("ShelfHand").capacity, 2);
+    EXPECT_FALSE(Get<UpgradePlate>("Menu/Plates/ShelfHand").LockState());
+    SaveSystem::Saver::Flush();
+    UpgraderModel building;
+    ASSERT_TRUE(SaveSystem::Saver::Load("Shelfstorage", building));
+    EXPECT_TRUE(building.WithAssistant());
+
+    Restart();
+    EXPECT_TRUE(Shown("ShelfHand"));
+    EXPECT_FALSE(Get<UpgradePlate>("Menu/Plates/ShelfHand").LockState());
+    EXPECT_EQ(Listed().size(), 4u);
+}
+
+// The hiring place comes before its station in the level, so its restore
+// raises its event before the station listens: the station asks it instead.
+TEST_F(Upgraders, AHiringPlaceFoundPaidCreatesTheWorkerWhateverTheOrderOfCreation) {
+    EXPECT_FALSE(Shown("ShelfHand"));
+    engine.UnloadScene(*scene);
+    Frames(1);
+    SaveSystem::Saver::Flush();
+    BuyPlaceModel paid;
+    paid.SetStartCost(10.f);
+    ASSERT_TRUE(SaveSystem::Saver::Save(paid, "HireLevel2"));
+    LoadLevel();
+    EXPECT_TRUE(Get<HiringWorkerPlace>("Hire").IsBought());
+    EXPECT_TRUE(Shown("ShelfHand"));
+    EXPECT_FALSE(Get<UpgradePlate>("Menu/Plates/ShelfHand").LockState());
+}
