@@ -10,3 +10,5 @@ void ShelfStorageUpgrader::Fields(engine::FieldVisitor& v) {
 }
 
 IUpgradable* ShelfStorageUpgrader::BuildingObject() const { return _storage; }
+std::string ShelfStorageUpgrader::BuildingRecordName() const { return gameObject().Name() + "storage"; }
+std::string ShelfStorageUpgrader::WorkerRecordName() const { return gameObject().Name() + "assistant"; }

@@ -14,8 +14,8 @@ public:
 
 protected:
     IUpgradable* BuildingObject() const override;
-    std::string BuildingRecordName() const override { return gameObject().Name() + "storage"; }
-    std::string WorkerRecordName() const override { return gameObject().Name() + "assistant"; }
+    std::string BuildingRecordName() const override;
+    std::string WorkerRecordName() const override;
 
 private:
     BaseStorage* _storage = nullptr;

@@ -23,6 +23,10 @@ public:
     void HeadForTrashcan(bool going) { SetGoingToTrashcan(going); }
     void UpgradeSpeed(float) override {}
     void UpgradeCapacity(std::int32_t) override {}
+    void TurnOnEvents() override {}
+    void SelectStorage() override {}
+    void TurnOffEvents() override {}
+    void GoToLoadPoint() override {}
 };
 
 // A bin with a lid: items fly 0.2 s into "Bin/Inside", one per 0.1 s; the lid
