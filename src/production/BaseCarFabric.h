@@ -48,7 +48,7 @@ public:
         if (!_isFull) {
             if (!this->IsReady()) return;
             BaseStorage* output = this->OutputStorage();
-            if (output && !output->IsFull()) {
+            if (output && output->HasRoom()) {
                 if (auto* production = this->ProductionCoroutine()) production->Start();
                 return;
             }
@@ -76,7 +76,7 @@ protected:
     void DoProduceAction() override {}
     void DoAfterProduceAction(engine::Transform* endPosition) override {
         BaseStorage* output = this->OutputStorage();
-        if (!output || output->Count() >= output->MaxCount()) return;
+        if (!output || !output->HasRoom()) return;
         _despawnResources = true;
         ++_counter;
         this->PushProduct(this->Spawn(), endPosition);

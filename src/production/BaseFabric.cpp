@@ -67,7 +67,8 @@ void BaseFabric::Build() {
 // ---- the cycle
 
 void BaseFabric::StartProduce() {
-    if (!_isReady || !_outputStorage || _outputStorage->IsFull()) return;
+    // Room, not just the count: a product the output cannot lay out would be lost.
+    if (!_isReady || !_outputStorage || !_outputStorage->HasRoom()) return;
     if (_productionCoroutine) _productionCoroutine->Start();
 }
 

@@ -33,5 +33,7 @@ void RegisterProductionComponents(engine::ComponentRegistry& registry) {
     registry.Register<CarMilkFabric>("CarMilkFabric");
     registry.Register<FabricStartLevels>("FabricStartLevels");
     AddFabricAuthoringRules(registry);
+    registry.AddRule<FabricStartLevels>("a fabric's starting capacity fits its storages' stacks",
+                                        &FabricStartLevels::CheckCapacityFits);
     AddMilkFabricAuthoringRules(registry);
 }

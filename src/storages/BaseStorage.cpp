@@ -138,6 +138,12 @@ engine::Routine BaseStorage::PutRoutine(BaseStorage* storage) {
 
 // ---- stack selection and transfers
 
+bool BaseStorage::HasRoom() const {
+    if (_stacks.empty() || Count() >= MaxCount() || _stacks.back()->IsFull()) return false;
+    const auto index = static_cast<std::size_t>(_currentStackIndex);
+    return index < _stacks.size() && !_stacks[index]->IsFull();
+}
+
 CarriedObjectsStack* BaseStorage::GetCurrentStackForPush() {
     if (_stacks.empty() || Count() == MaxCount()) return nullptr;
     CarriedObjectsStack* last = _stacks.back().get();

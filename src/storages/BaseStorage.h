@@ -69,6 +69,11 @@ public:
     BaseFabric* Fabric() const { return _fabric; }
     virtual bool IsFull() const { return Count() >= MaxCount(); }
     virtual bool IsEmpty() const { return Count() <= 0; }
+    // The next push would find a place: Count is below MaxCount and the stack
+    // it would go to is not full. MaxCount may promise more than the stacks
+    // hold (a capacity upgrade does), so whoever takes an item from a carrier
+    // to push it here asks this first, or the item would be held by nobody.
+    virtual bool HasRoom() const;
     float JumpPower() const { return _jumpPower; }
     float JumpTime() const { return _jumpTime; }
     std::vector<BaseGatherer*>& Targets() { return _targets; }

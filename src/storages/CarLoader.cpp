@@ -17,7 +17,7 @@ void CarLoader::OnSuccess() {
     for (std::size_t i = 0; i < Targets().size(); ++i) {
         // A full bay takes nothing: an item taken without a place would be
         // left hanging, held by nobody.
-        if (IsFull()) return;
+        if (!HasRoom()) return;
         BaseGatherer* gatherer = Targets()[i];
         if (BaseCarriedObject* item = gatherer->PutEndObject()) {
             TracePut(*gatherer, *item);

@@ -21,4 +21,6 @@ public:
     // Uncounts one item; the item itself is handed out by the counter.
     BaseCarriedObject* GetObject() override;
     bool IsFull() const override { return Count() >= MaxCount(); }
+    // The counter lays the items out and grows its places with the capacity.
+    bool HasRoom() const override { return !IsFull(); }
 };

@@ -30,7 +30,7 @@ void ResourceLoader::OnTriggerExit(engine::Collider& other) {
 }
 
 bool ResourceLoader::CheckingAvailability() {
-    if (IsFull()) return false;
+    if (!HasRoom()) return false;
     return std::any_of(Targets().begin(), Targets().end(),
                        [this](BaseGatherer* gatherer) { return gatherer->IsAvailable(this, true); });
 }
@@ -43,7 +43,7 @@ void ResourceLoader::OnSuccess() {
         if (gatherer->IsAvailable(this, true)) loaders.push_back(gatherer);
     }
     for (BaseGatherer* gatherer : loaders) {
-        if (!gatherer->IsAvailable(this, true) || Count() >= MaxCount()) continue;
+        if (!gatherer->IsAvailable(this, true) || !HasRoom()) continue;
         BaseCarriedObject* item = gatherer->Put(ConsumableType());
         if (!item) continue;
         TracePut(*gatherer, *item);

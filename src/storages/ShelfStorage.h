@@ -110,7 +110,7 @@ protected:
         UpgradeCapacity(static_cast<std::int32_t>(Stacks().size()));
         _model = SaveSystem::LoadForOwner<StorageModel>(_savePath).value_or(StorageModel{});
         _loaded = true;
-        for (std::int32_t restored = 0; restored < _model.Count() && !IsFull(); ++restored) {
+        for (std::int32_t restored = 0; restored < _model.Count() && HasRoom(); ++restored) {
             T* item = _factory.Create();
             if (!item) break;  // no pool of T in this level
             PushObject(item, 1.f, 0.1f);
@@ -202,7 +202,7 @@ private:
             if (loader->IsAvailable(this, true)) snapshot.push_back(loader);
         }
         for (BaseGatherer* loader : snapshot) {
-            if (!loader->IsAvailable(this, true) || Count() >= MaxCount()) continue;
+            if (!loader->IsAvailable(this, true) || !HasRoom()) continue;
             BaseCarriedObject* item = loader->Put(ConsumableType());
             if (!item) continue;
             _model.SetCount(_model.Count() + 1);

@@ -145,6 +145,25 @@ TEST_F(BaseFabricTest, FullOutputIdlesTheFabricUntilSomethingIsTaken) {
     EXPECT_EQ(loaders[0]->GetCount(), 0);
 }
 
+// A capacity past the output's room (its stack holds 20): once the stack is
+// full the fabric idles like at capacity, instead of eating its inputs and
+// throwing the products away.
+TEST_F(BaseFabricTest, AnOutputWithoutRoomIdlesTheFabricWhateverItsCapacity) {
+    BreadFabric& bakery = Bakery({{1, ConsumableType::Wheat}}, 25);
+    for (int i = 0; i < 19; ++i) output->PushObject(Spawn<CarriedBread>(bread), 1.f, 0.1f);
+    Fill<CarriedWheat>(0, wheat, 3);
+    ASSERT_FALSE(output->IsFull());
+
+    bakery.StartProduce();
+    Frames(3 * CycleFrames({}) + FramesFor(0.11f));
+    EXPECT_TRUE(bakery.IsReady());
+    EXPECT_EQ(Logged().arrivals.size(), 1u) << "one cycle for the one free place";
+    EXPECT_EQ(output->GetCount(), 20);
+    EXPECT_EQ(output->Count(), 20);
+    EXPECT_EQ(loaders[0]->GetCount(), 2) << "the inputs are kept for later";
+    EXPECT_EQ(bread.ActiveCount(), 20u);
+}
+
 TEST_F(BaseFabricTest, SpeedChangesTheNextCyclesPauseNotTheRunningOne) {
     const FabricTesting::Timing timing{.produceTime = 4.01f};
     BreadFabric& bakery = Bakery({{1, ConsumableType::Wheat}}, 5, timing);

@@ -103,6 +103,17 @@ TEST(FabricScene, FabricsWithoutTheirStoragesOrCowsAreRefused) {
     EXPECT_NE(text.find("Barn: MilkFabric._cowsAnimators: 0 cows for 2 feeds"), std::string::npos) << text;
 }
 
+// The mill's flour stack holds 4 but its starting capacity is 6 (its two
+// wheat stacks of 3 hold the 6); the press's capacity of 5 fits exactly.
+TEST(FabricScene, AStartingCapacityPastTheStacksRoomIsRefused) {
+    const engine::SceneErrors errors = engine::ValidateSceneFile(Registry(), kFixtures + "capacity_past_room.json");
+    const std::string text = errors.ToString();
+    EXPECT_EQ(errors.Count(), 1u) << text;
+    EXPECT_NE(text.find("Mill: FabricStartLevels._capacity: capacity 6 is more than Mill/Flour has room for (4)"),
+              std::string::npos)
+        << text;
+}
+
 namespace {
 
 template <class... T>

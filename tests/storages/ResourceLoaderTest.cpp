@@ -52,6 +52,23 @@ TEST_F(ResourceLoaderTest, AtCapacityTheTestFailsAndEveryLaterTickChecksAgain) {
     EXPECT_EQ(player.Stack().Count(), 1);
 }
 
+// A capacity past the room of the stacks (two places, capacity 5): the loader
+// takes only what it can lay out, and every item stays held by a stack.
+TEST_F(ResourceLoaderTest, ACapacityPastItsRoomTakesOnlyWhatTheStacksHold) {
+    auto& loader = Make<ResourceLoader>("Small", {.stackSize = 2, .type = ConsumableType::Wheat});
+    loader.UpgradeCapacity(5);
+    auto& player = MakeGatherer("Player");
+    Give<CarriedWheat>(player, wheat, 4);
+
+    Enter(player, loader);
+    Frames(1 + 6 * pace);
+    EXPECT_EQ(loader.GetCount(), 2);
+    EXPECT_EQ(loader.Count(), 2);
+    EXPECT_EQ(player.Stack().Count(), 2);
+    EXPECT_EQ(wheat.ActiveCount(), 4u);
+    EXPECT_TRUE(loader.IsReady()) << "its test answers false while nothing fits";
+}
+
 TEST_F(ResourceLoaderTest, EachGathererGivesOneItemOfTheKindPerStepInArrivalOrder) {
     // A mill that needs three wheat a cycle.
     engine::GameObject& mill = scene.CreateObject("Mill");

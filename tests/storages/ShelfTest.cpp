@@ -117,6 +117,24 @@ TEST_F(ShelfTest, ASavedCountBeyondTheSlotsRestoresWhatFitsAndKeepsTheRecord) {
     EXPECT_EQ(SavedCount(shelf.SavePath()), 9);
 }
 
+// A capacity upgrade past the slots (two slots, capacity 5): the shelf takes
+// from the player only what its slots hold, and its record counts only that.
+TEST_F(ShelfTest, ACapacityPastTheSlotsTakesOnlyWhatFits) {
+    BreadShelfStorage& shelf = Shelf("SmallShelf", 2);
+    Frames(1);
+    shelf.UpgradeCapacity(5);
+    auto& player = MakeGatherer<PlayerGatherer>("Player");
+    Give<CarriedBread>(player, bread, 4);
+
+    Enter(player, shelf);
+    Frames(1 + 6 * pace);
+    EXPECT_EQ(shelf.GetCount(), 2);
+    EXPECT_EQ(shelf.Count(), 2);
+    EXPECT_EQ(player.Stack().Count(), 2);
+    EXPECT_EQ(bread.ActiveCount(), 4u);
+    EXPECT_EQ(SavedCount(shelf.SavePath()), 2);
+}
+
 TEST_F(ShelfTest, EachStepServesCustomersFirstThenTakesOneItemPerLoader) {
     BreadShelfStorage& shelf = Shelf("Shelf");
     auto& customer = Customer();
