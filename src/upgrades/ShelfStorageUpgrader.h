@@ -3,6 +3,7 @@
 // NAME + "assistant").
 #pragma once
 
+#include "platform/core/GameObject.h"
 #include "upgrades/BaseWorkerUpgrader.h"
 
 class BaseStorage;
