@@ -18,7 +18,7 @@ bool AssistantGatherer::Serves(const BaseStorage* storage) const {
 }
 
 void AssistantGatherer::Gather(BaseConsumableObject* crop) {
-    if (!crop) return;
+    if (!crop || !crop->IsHarvestable()) return;
     if (crop->ConsumableType() == _consumableType && !_stack.IsFull()) {
         HumanGatherer::Gather(crop);
         if (_stack.IsFull()) GatherLastItemEvent.Invoke();

@@ -21,7 +21,7 @@ void BaseGatherer::Awake() {
 }
 
 void BaseGatherer::Gather(BaseConsumableObject* crop) {
-    if (!crop) return;
+    if (!crop || !crop->IsHarvestable()) return;
     const std::int32_t before = _stack.Count();
     if (!_stack.IsFull()) _stack.Push(crop->Take(), _jumpPower, _jumpTime);
     if (engine().Trace().Enabled()) TraceGather(crop->ConsumableType(), crop->gameObject().Path(), _stack.Count() > before);

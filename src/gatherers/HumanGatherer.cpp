@@ -14,7 +14,8 @@ void HumanGatherer::Fields(engine::FieldVisitor& v) {
 }
 
 void HumanGatherer::Gather(BaseConsumableObject* crop) {
-    if (crop) RaiseArms(crop->HandSpace());
+    if (!crop || !crop->IsHarvestable()) return;
+    RaiseArms(crop->HandSpace());
     BaseGatherer::Gather(crop);
 }
 

@@ -1,6 +1,12 @@
 // A field crop or a money pickup: touched by a carrier's volume, it yields one
 // carried item per Take() and never runs out.
 //
+// A plant that has been harvested is not harvestable until it has grown back,
+// _regrowTime seconds later: carriers touching it meanwhile get nothing, so a
+// field yields one item per plant per regrowth however often it is walked
+// through. An animation that shows the regrowth may end the wait itself with
+// SetGrown(true).
+//
 // Before its first frame (Start) a crop announces its kind to the level's
 // registry of goods on offer, if the container injected one; a crop in a
 // level without a registry still yields items.
@@ -9,7 +15,10 @@
 // from the level's factory of T: the seven plants (Plants.h) only fix T.
 #pragma once
 
+#include <memory>
+
 #include "customers/AvailableConsumables.h"
+#include "frame/coroutines/Timer.h"
 #include "items/BaseCarriedObject.h"
 #include "items/ConsumableType.h"
 #include "platform/container/Container.h"
@@ -33,6 +42,8 @@ public:
     virtual void Build();
     // A new item at the crop's position; nullptr when the level has no pool for it.
     virtual BaseCarriedObject* Take() = 0;
+    // Carriers ask before they harvest; a money pickup always is.
+    virtual bool IsHarvestable() const { return true; }
 
 protected:
     friend struct ItemTesting;  // tests build crops without a scene file
@@ -54,6 +65,7 @@ public:
     void Fields(engine::FieldVisitor& v) override {
         BaseConsumableObject::Fields(v);
         v.Field("_animation", _animation);
+        v.Field("_regrowTime", _regrowTime);
     }
     void Inject(engine::Container& c) override {
         BaseConsumableObject::Inject(c);
@@ -63,15 +75,45 @@ public:
     BaseCarriedObject* Take() override {
         if (_animation) _animation->Play();
         T* item = _carriedFactory.Create();
-        if (item) item->transform().SetPosition(transform().Position());
+        if (item) {
+            item->transform().SetPosition(transform().Position());
+            SetGrown(false);
+        }
         return item;
     }
+
+    bool IsHarvestable() const override { return _isGrown; }
+    bool IsGrown() const { return _isGrown; }
+    // false starts the regrowth; true ends it at once.
+    void SetGrown(bool grown) {
+        _isGrown = grown;
+        if (!_regrowTimer) return;
+        if (grown) {
+            _regrowTimer->Stop();
+        } else {
+            _regrowTimer->Start();
+        }
+    }
+    float RegrowTime() const { return _regrowTime; }
 
 protected:
     friend struct ItemTesting;
 
     BaseConsumableObjectOf() : BaseConsumableObject(T::Kind) {}
 
+    void Awake() override {
+        BaseConsumableObject::Awake();
+        _regrowTimer = std::make_unique<CoroutineWrapper::Timer>(*this, [this] { _isGrown = true; }, _regrowTime, false);
+    }
+    // The regrowth stops with the component; a plant switched back on grows anew.
+    void OnEnable() override {
+        BaseConsumableObject::OnEnable();
+        if (!_isGrown && _regrowTimer) _regrowTimer->Start();
+    }
+
     BaseProceduralAnimation* _animation = nullptr;
     BaseCarriedObject::Factory<T> _carriedFactory;
+    float _regrowTime = 3.f;
+    bool _isGrown = true;
+    std::unique_ptr<CoroutineWrapper::Timer> _regrowTimer;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "GathererFixture.h"
@@ -114,6 +115,7 @@ protected:
     ObjectPool& wheatPool = Pool<CarriedWheat>();
     HumanGatherer& carrier = MakeCarrier<HumanGatherer>("Worker", 2);
     std::vector<ConsumableType> gathered;
+    Wheat* wheat = nullptr;
 
     void SetUp() override {
         carrier.gameObject().AddComponent<Rigidbody>()->SetIsKinematic(true);
@@ -122,7 +124,8 @@ protected:
         plant.transform().SetPosition({5.f, 0.f, 0.f});
         auto* volume = plant.AddComponent<SphereCollider>();
         volume->SetIsTrigger(true);
-        plant.AddComponent<Wheat>()->Constructor(BaseCarriedObject::Factory<CarriedWheat>(wheatPool));
+        wheat = plant.AddComponent<Wheat>();
+        wheat->Constructor(BaseCarriedObject::Factory<CarriedWheat>(wheatPool));
         scene.Awaken();
         carrier.GatherEvent.Subscribe([this](ConsumableType kind) { gathered.push_back(kind); });
     }
@@ -130,19 +133,61 @@ protected:
         carrier.transform().SetPosition({x, 0.f, 0.f});
         Frames(1);
     }
+    // Frames of 1/60 s for the plant to grow back.
+    int RegrowFrames() const { return static_cast<int>(std::ceil(wheat->RegrowTime() * 60.f - 1e-3f)); }
 };
 
-TEST_F(WalkThroughField, EachEntryHarvestsOneItemUntilTheStackIsFull) {
+// Stepping back and forth at a field's edge harvests a plant once per
+// regrowth, not once per step.
+TEST_F(WalkThroughField, EachEntryHarvestsOneItemOnceThePlantHasGrownBackUntilTheStackIsFull) {
+    const int regrow = RegrowFrames();
     WalkTo(5.f);
     EXPECT_EQ(carrier.Stack().Count(), 1);
+    EXPECT_FALSE(wheat->IsHarvestable());
     Frames(10);  // standing in the field harvests nothing more
     EXPECT_EQ(carrier.Stack().Count(), 1);
+    for (int step = 0; step < 3; ++step) {
+        WalkTo(0.f);
+        WalkTo(5.f);
+    }
+    EXPECT_EQ(carrier.Stack().Count(), 1) << "the plant is still growing back";
+    EXPECT_EQ(gathered.size(), 1u) << "an unripe plant is not even touched";
+
     WalkTo(0.f);
+    Frames(regrow);
+    EXPECT_TRUE(wheat->IsHarvestable());
     WalkTo(5.f);
     EXPECT_EQ(carrier.Stack().Count(), 2);
     WalkTo(0.f);
-    WalkTo(5.f);  // full: nothing taken, the touch still reported
+    Frames(regrow);
+    WalkTo(5.f);  // full: nothing taken, the touch still reported, the plant left standing
     EXPECT_EQ(carrier.Stack().Count(), 2);
+    EXPECT_TRUE(wheat->IsHarvestable());
     EXPECT_EQ(wheatPool.ActiveCount(), 2u);
     EXPECT_EQ(gathered.size(), 3u);
+}
+
+// The regrowth is the plant's own: the same plant harvested by Take, switched
+// off while it grows and back on, or ended early by whoever shows it growing.
+TEST_F(WalkThroughField, APlantGrowsBackAfterItsRegrowTime) {
+    const int regrow = RegrowFrames();
+    ASSERT_NE(wheat->Take(), nullptr);
+    Frames(regrow - 1);
+    EXPECT_FALSE(wheat->IsHarvestable());
+    Frames(2);  // the summed frame times may fall a hair short of the last frame
+    EXPECT_TRUE(wheat->IsHarvestable());
+
+    ASSERT_NE(wheat->Take(), nullptr);
+    wheat->gameObject().SetActive(false);
+    Frames(2 * regrow);
+    wheat->gameObject().SetActive(true);
+    EXPECT_FALSE(wheat->IsHarvestable()) << "no growing while switched off";
+    Frames(regrow + 1);
+    EXPECT_TRUE(wheat->IsHarvestable());
+
+    ASSERT_NE(wheat->Take(), nullptr);
+    wheat->SetGrown(true);
+    EXPECT_TRUE(wheat->IsHarvestable());
+    Frames(regrow);
+    EXPECT_TRUE(wheat->IsHarvestable());
 }

@@ -66,6 +66,7 @@ TEST_F(FieldScene, AWorkerHarvestsWhatItWalksIntoUntilFull) {
     EXPECT_FLOAT_EQ(animator->GetFloat("handSpace"), 1.5f);  // the wheat at the bottom
     EXPECT_EQ(worker->Stack().ConsumableObjects()[1]->ConsumableType(), ConsumableType::Corn);
 
+    WalkTo(0.f, 15);  // the wheat grows back meanwhile
     WalkTo(5.f);  // full: nothing taken, still reported
     EXPECT_EQ(worker->Stack().Count(), 2);
     EXPECT_EQ(gathered, (std::vector<ConsumableType>{ConsumableType::Wheat, ConsumableType::Corn, ConsumableType::Wheat}));

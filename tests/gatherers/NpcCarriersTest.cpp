@@ -117,8 +117,10 @@ TEST_F(NpcCarriers, AnAssistantHarvestsOnlyItsKindAndDropsItsArmsWhenEmpty) {
 
     assistant.Gather(&wheatField);
     EXPECT_EQ(last, 0);
+    wheatField.SetGrown(true);
     assistant.Gather(&wheatField);
     EXPECT_EQ(last, 1);  // full now
+    wheatField.SetGrown(true);
     assistant.Gather(&wheatField);
     EXPECT_EQ(assistant.Stack().Count(), 2);
     EXPECT_EQ(wheat.ActiveCount(), 2u);
