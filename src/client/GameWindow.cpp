@@ -168,11 +168,14 @@ void GameWindow::Draw(const engine::Engine& engine) {
     hud_.money = ReadMoney(engine);
     hud_.frameMilliseconds = static_cast<float>(times_.RecentMeanMilliseconds());
     hud_.framesPerSecond = hud_.frameMilliseconds > 0.f ? 1000.f / hud_.frameMilliseconds : 0.f;
+    if (JoystickHeld(engine)) hud_.showControls = false;
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
-    DrawHud(hud_, engine, windowW > 0 ? static_cast<float>(width) / static_cast<float>(windowW) : 1.f);
+    const float pixelsPerPoint = windowW > 0 ? static_cast<float>(width) / static_cast<float>(windowW) : 1.f;
+    DrawLabels(renderer_->Labels(), renderer_->ViewProjection(), pixelsPerPoint);
+    DrawHud(hud_, engine, pixelsPerPoint);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

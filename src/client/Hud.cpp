@@ -2,6 +2,8 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+
 #include "client/SceneQuery.h"
 #include "gatherers/PlayerGatherer.h"
 #include "platform/input/JoystickModel.h"
@@ -14,12 +16,33 @@ constexpr ImGuiWindowFlags kOverlay = ImGuiWindowFlags_NoDecoration | ImGuiWindo
                                       ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings |
                                       ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav;
 
-void DrawJoystick(const engine::Engine& engine, float pixelsPerPoint) {
+const engine::JoystickModel* HeldJoystick(const engine::Engine& engine) {
     const engine::JoystickModel* held = nullptr;
     ForEachActive<engine::JoystickModel>(engine, [&](engine::JoystickModel& j) {
         if (j.IsActiveAndEnabled() && j.Held()) held = &j;
         return held == nullptr;
     });
+    return held;
+}
+
+ImU32 ToImGui(engine::Color c, float alpha = 1.f) {
+    const auto channel = [](float v) { return static_cast<int>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+    return IM_COL32(channel(c.r), channel(c.g), channel(c.b), channel(alpha));
+}
+
+void DrawControlsHint() {
+    const ImGuiIO& io = ImGui::GetIO();
+    const char* lines = "Drag low in the window, or use WASD or the arrow keys, to walk.\n"
+                        "Walk into a field to harvest; bring goods to the mill, the bakery and the shop shelves.\n"
+                        "Esc quits.";
+    ImGui::SetNextWindowPos(ImVec2(0.5f * io.DisplaySize.x, io.DisplaySize.y - 16.f), ImGuiCond_Always, ImVec2(0.5f, 1.f));
+    ImGui::SetNextWindowBgAlpha(0.6f);
+    if (ImGui::Begin("##controls", nullptr, kOverlay)) ImGui::TextUnformatted(lines);
+    ImGui::End();
+}
+
+void DrawJoystick(const engine::Engine& engine, float pixelsPerPoint) {
+    const engine::JoystickModel* held = HeldJoystick(engine);
     if (!held) return;
     const float screenHeight = ImGui::GetIO().DisplaySize.y;
     // Game pixels have y up from the bottom; ImGui points have y down from the top.
@@ -75,7 +98,39 @@ void DrawHud(const HudModel& hud, const engine::Engine& engine, float pixelsPerP
     }
     ImGui::End();
 
+    if (hud.showControls) DrawControlsHint();
     DrawJoystick(engine, pixelsPerPoint);
+}
+
+bool JoystickHeld(const engine::Engine& engine) { return HeldJoystick(engine) != nullptr; }
+
+void DrawLabels(const std::vector<WorldLabel>& labels, const Mat4& viewProjection, float pixelsPerPoint) {
+    const ImGuiIO& io = ImGui::GetIO();
+    const float width = io.DisplaySize.x * pixelsPerPoint, height = io.DisplaySize.y * pixelsPerPoint;
+    ImDrawList* draw = ImGui::GetBackgroundDrawList();
+    ImFont* font = ImGui::GetFont();
+    for (const WorldLabel& label : labels) {
+        engine::Vector2 pixel;
+        const engine::Vector3 above = label.position + engine::Vector3::Up() * (label.sign ? 0.35f : 0.2f);
+        if (!Project(viewProjection, above, width, height, pixel)) continue;
+        const ImVec2 at(pixel.x / pixelsPerPoint, io.DisplaySize.y - pixel.y / pixelsPerPoint);
+        if (at.x < -200.f || at.y < -50.f || at.x > io.DisplaySize.x + 200.f || at.y > io.DisplaySize.y + 50.f) continue;
+        const float size = label.sign ? 20.f : 17.f;
+        const char* begin = label.text.data();
+        const char* end = begin + label.text.size();
+        const ImVec2 extent = font->CalcTextSizeA(size, 1000.f, 0.f, begin, end);
+        const ImVec2 pad(label.sign ? 8.f : 6.f, 3.f);
+        const ImVec2 low(at.x - 0.5f * extent.x - pad.x, at.y - extent.y - 2.f * pad.y);
+        const ImVec2 high(at.x + 0.5f * extent.x + pad.x, at.y);
+        // Dark text on light plaques, light text on dark ones.
+        const engine::Color plaque = label.sign ? label.plaque : engine::Color{0.1f, 0.1f, 0.12f, 1.f};
+        const float luminance = 0.3f * plaque.r + 0.59f * plaque.g + 0.11f * plaque.b;
+        const ImU32 ink = luminance > 0.55f ? IM_COL32(40, 30, 20, 255) : IM_COL32(255, 255, 255, 255);
+        draw->AddRectFilled(ImVec2(low.x + 2.f, low.y + 3.f), ImVec2(high.x + 2.f, high.y + 3.f), IM_COL32(0, 0, 0, 60), 5.f);
+        draw->AddRectFilled(low, high, ToImGui(plaque, label.sign ? 0.95f : 0.7f), 5.f);
+        if (label.sign) draw->AddRect(low, high, IM_COL32(90, 60, 35, 220), 5.f, 0, 2.f);
+        draw->AddText(font, size, ImVec2(low.x + pad.x, low.y + pad.y), ink, begin, end);
+    }
 }
 
 }  // namespace client

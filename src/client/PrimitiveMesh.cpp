@@ -7,8 +7,13 @@ namespace client {
 
 namespace {
 
-constexpr int kSegments = 24;  // around the vertical axis
-constexpr int kRings = 16;     // pole to pole of a sphere
+// Segments around the vertical axis and rings pole to pole of a sphere.
+struct Resolution {
+    int segments;
+    int rings;
+};
+
+Resolution ResolutionOf(MeshDetail detail) { return detail == MeshDetail::Smooth ? Resolution{24, 16} : Resolution{12, 8}; }
 
 struct Builder {
     Mesh mesh;
@@ -80,7 +85,8 @@ Mesh Cube() {
 
 // A sphere of diameter 1 around (0, centreY, 0). With `cut` the equator is
 // doubled, the upper half marked stretch +1 and the lower -1 (the capsule).
-Mesh Sphere(float centreY, bool cut) {
+Mesh Sphere(float centreY, bool cut, Resolution r) {
+    const int kSegments = r.segments, kRings = r.rings;
     Builder b;
     const int half = kRings / 2;
     std::vector<std::uint32_t> rows;  // (rings + 1 + cut) rows of (segments + 1) vertices
@@ -108,9 +114,10 @@ Mesh Sphere(float centreY, bool cut) {
     return std::move(b.mesh);
 }
 
-Mesh Cylinder() {
+Mesh Cylinder(Resolution r) {
+    const int kSegments = r.segments;
     Builder b;
-    std::uint32_t bottom[kSegments + 1], top[kSegments + 1];
+    std::vector<std::uint32_t> bottom(kSegments + 1), top(kSegments + 1);
     for (int s = 0; s <= kSegments; ++s) {
         const float c = std::cos(Angle(s, kSegments)), n = std::sin(Angle(s, kSegments));
         bottom[s] = b.Vertex(0.5f * c, 0.f, 0.5f * n, c, 0.f, n);
@@ -120,7 +127,7 @@ Mesh Cylinder() {
     for (float y : {0.f, 1.f}) {
         const float ny = y > 0.5f ? 1.f : -1.f;
         const std::uint32_t centre = b.Vertex(0.f, y, 0.f, 0.f, ny, 0.f);
-        std::uint32_t rim[kSegments + 1];
+        std::vector<std::uint32_t> rim(kSegments + 1);
         for (int s = 0; s <= kSegments; ++s) {
             rim[s] = b.Vertex(0.5f * std::cos(Angle(s, kSegments)), y, 0.5f * std::sin(Angle(s, kSegments)), 0.f, ny, 0.f);
         }
@@ -145,18 +152,68 @@ Mesh Quad() {
     return std::move(b.mesh);
 }
 
+// Base of diameter 1 at y = 0, apex at y = 1.
+Mesh Cone(Resolution r) {
+    const int kSegments = r.segments;
+    Builder b;
+    const float slant = std::sqrt(1.f + 0.25f);
+    for (int s = 0; s < kSegments; ++s) {
+        const float a0 = Angle(s, kSegments), a1 = Angle(s + 1, kSegments), mid = 0.5f * (a0 + a1);
+        const auto rim = [&](float a) {
+            return b.Vertex(0.5f * std::cos(a), 0.f, 0.5f * std::sin(a), std::cos(a) / slant, 0.5f / slant,
+                            std::sin(a) / slant);
+        };
+        const std::uint32_t r0 = rim(a0), r1 = rim(a1);
+        const std::uint32_t apex =
+            b.Vertex(0.f, 1.f, 0.f, std::cos(mid) / slant, 0.5f / slant, std::sin(mid) / slant);
+        b.Triangle(r0, r1, apex);
+    }
+    const std::uint32_t centre = b.Vertex(0.f, 0.f, 0.f, 0.f, -1.f, 0.f);
+    std::vector<std::uint32_t> rim(kSegments + 1);
+    for (int s = 0; s <= kSegments; ++s)
+        rim[s] = b.Vertex(0.5f * std::cos(Angle(s, kSegments)), 0.f, 0.5f * std::sin(Angle(s, kSegments)), 0.f, -1.f, 0.f);
+    for (int s = 0; s < kSegments; ++s) b.Triangle(centre, rim[s], rim[s + 1]);
+    return std::move(b.mesh);
+}
+
+// A unit square base at y = 0 and a ridge along x at y = 1 over z = 0.
+Mesh Wedge() {
+    Builder b;
+    const float bottom[3] = {0.f, 0.f, 0.f}, u[3] = {0.5f, 0.f, 0.f}, v[3] = {0.f, 0.f, 0.5f}, down[3] = {0.f, -1.f, 0.f};
+    b.Face(bottom, u, v, down);
+    const float norm = std::sqrt(1.f + 0.25f);
+    for (float side : {-1.f, 1.f}) {
+        const float n[3] = {0.f, 0.5f / norm, side / norm};
+        const std::uint32_t a = b.Vertex(-0.5f, 0.f, 0.5f * side, n[0], n[1], n[2]);
+        const std::uint32_t c = b.Vertex(0.5f, 0.f, 0.5f * side, n[0], n[1], n[2]);
+        const std::uint32_t d = b.Vertex(0.5f, 1.f, 0.f, n[0], n[1], n[2]);
+        const std::uint32_t e = b.Vertex(-0.5f, 1.f, 0.f, n[0], n[1], n[2]);
+        b.Quad(a, c, d, e);
+    }
+    for (float end : {-0.5f, 0.5f}) {
+        const float nx = end < 0.f ? -1.f : 1.f;
+        b.Triangle(b.Vertex(end, 0.f, -0.5f, nx, 0.f, 0.f), b.Vertex(end, 0.f, 0.5f, nx, 0.f, 0.f),
+                   b.Vertex(end, 1.f, 0.f, nx, 0.f, 0.f));
+    }
+    return std::move(b.mesh);
+}
+
 }  // namespace
 
-Mesh BuildPrimitive(engine::PrimitiveShape shape) {
+Mesh BuildPrimitive(engine::PrimitiveShape shape, MeshDetail detail) {
+    const Resolution r = ResolutionOf(detail);
     switch (shape) {
         case engine::PrimitiveShape::Cube: return Cube();
-        case engine::PrimitiveShape::Sphere: return Sphere(0.5f, false);
-        case engine::PrimitiveShape::Cylinder: return Cylinder();
-        case engine::PrimitiveShape::Capsule: return Sphere(0.f, true);
+        case engine::PrimitiveShape::Sphere: return Sphere(0.5f, false, r);
+        case engine::PrimitiveShape::Cylinder: return Cylinder(r);
+        case engine::PrimitiveShape::Capsule: return Sphere(0.f, true, r);
         case engine::PrimitiveShape::Plane: return Plane();
         case engine::PrimitiveShape::Quad: return Quad();
+        case engine::PrimitiveShape::Cone: return Cone(r);
+        case engine::PrimitiveShape::Wedge: return Wedge();
+        case engine::PrimitiveShape::None: break;
     }
-    return Cube();
+    return {};
 }
 
 }  // namespace client

@@ -1,7 +1,7 @@
 // The unit meshes of the renderer's primitive shapes, built once on the CPU.
 //
 // A Renderer's size is the shape's full extent along its local axes. Solids
-// (cube, sphere, cylinder, capsule) stand on the object's origin: their bottom
+// (cube, sphere, cylinder, capsule, cone, wedge) stand on the object's origin: their bottom
 // is at local y = 0, so an object placed on the ground at y = 0 sits on it.
 // Flat shapes are centred on the origin: a plane lies in x-z facing up, a quad
 // in x-y facing -z (towards a camera in front of it) and is seen from both sides.
@@ -30,6 +30,11 @@ struct Mesh {
     std::vector<std::uint32_t> indices;  // triangles, clockwise seen from outside
 };
 
-Mesh BuildPrimitive(engine::PrimitiveShape shape);
+// Round shapes come smooth or in the game's low-poly look, which also keeps
+// software GL's vertex work (done on the drawing thread) small.
+enum class MeshDetail { Smooth, LowPoly };
+
+// Empty for PrimitiveShape::None.
+Mesh BuildPrimitive(engine::PrimitiveShape shape, MeshDetail detail = MeshDetail::Smooth);
 
 }  // namespace client

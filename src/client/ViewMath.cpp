@@ -64,6 +64,27 @@ Mat4 PerspectiveMatrix(float fieldOfViewDegrees, float aspect, float nearPlane, 
     return r;
 }
 
+Mat4 OrthographicMatrix(float halfWidth, float halfHeight, float nearPlane, float farPlane) {
+    Mat4 r;
+    r.m[0] = 1.f / halfWidth;
+    r.m[5] = 1.f / halfHeight;
+    r.m[10] = 2.f / (farPlane - nearPlane);
+    r.m[14] = -(farPlane + nearPlane) / (farPlane - nearPlane);
+    r.m[15] = 1.f;
+    return r;
+}
+
+engine::Vector3 GroundFocus(const CameraPose& camera, float fallback) {
+    const engine::Vector3 forward = camera.rotation.Normalized() * engine::Vector3::Forward();
+    if (forward.y < -1e-3f) {
+        const float t = -camera.position.y / forward.y;
+        if (t > 0.f) return camera.position + forward * t;
+    }
+    engine::Vector3 ahead = camera.position + forward * fallback;
+    ahead.y = 0.f;
+    return ahead;
+}
+
 bool Project(const Mat4& viewProjection, engine::Vector3 world, float width, float height, engine::Vector2& pixel) {
     const float in[4] = {world.x, world.y, world.z, 1.f};
     float clip[4];

@@ -40,6 +40,13 @@ Mat4 ViewMatrix(const CameraPose& camera);
 // View to clip; depth -1 at `nearPlane` and +1 at `farPlane`.
 Mat4 PerspectiveMatrix(float fieldOfViewDegrees, float aspect, float nearPlane, float farPlane);
 
+// View to clip for a box of half extents `halfWidth`, `halfHeight` along x and
+// y, depth -1 at `nearPlane` and +1 at `farPlane` (the sun's view for shadows).
+Mat4 OrthographicMatrix(float halfWidth, float halfHeight, float nearPlane, float farPlane);
+// Where the camera's line of sight meets the ground plane y = 0; when it looks
+// above the horizon, the point `fallback` ahead of the camera on the ground.
+engine::Vector3 GroundFocus(const CameraPose& camera, float fallback = 20.f);
+
 // A world point to window pixels (origin bottom left, y up), false behind the camera.
 bool Project(const Mat4& viewProjection, engine::Vector3 world, float width, float height, engine::Vector2& pixel);
 

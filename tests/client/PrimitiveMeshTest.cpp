@@ -43,10 +43,12 @@ void EachTriangle(const Mesh& mesh, Fn&& fn) {
 }  // namespace
 
 TEST(PrimitiveMesh, EveryShapeIsWellFormed) {
+    for (client::MeshDetail detail : {client::MeshDetail::Smooth, client::MeshDetail::LowPoly})
     for (PrimitiveShape shape : {PrimitiveShape::Cube, PrimitiveShape::Sphere, PrimitiveShape::Cylinder,
-                                 PrimitiveShape::Capsule, PrimitiveShape::Plane, PrimitiveShape::Quad}) {
-        SCOPED_TRACE(static_cast<int>(shape));
-        const Mesh mesh = BuildPrimitive(shape);
+                                 PrimitiveShape::Capsule, PrimitiveShape::Plane, PrimitiveShape::Quad,
+                                 PrimitiveShape::Cone, PrimitiveShape::Wedge}) {
+        SCOPED_TRACE(static_cast<int>(shape) * 10 + static_cast<int>(detail));
+        const Mesh mesh = BuildPrimitive(shape, detail);
         ASSERT_FALSE(mesh.indices.empty());
         EXPECT_EQ(mesh.indices.size() % 3, 0u);
         for (std::uint32_t index : mesh.indices) ASSERT_LT(index, mesh.vertices.size());
@@ -79,6 +81,8 @@ TEST(PrimitiveMesh, SolidsAreClosedOutwardAndOfTheirVolume) {
         {PrimitiveShape::Cylinder, pi / 4, 0.0, 1.0, {0, 0.5, 0}},
         // A unit sphere cut at the equator and pulled one unit apart: sphere plus cylinder.
         {PrimitiveShape::Capsule, pi / 6 + pi / 4, -1.0, 1.0, {0, 0, 0}},
+        {PrimitiveShape::Cone, pi / 12, 0.0, 1.0, {0, 0.25, 0}},
+        {PrimitiveShape::Wedge, 0.5, 0.0, 1.0, {0, 0.3, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.shape));
@@ -104,6 +108,7 @@ TEST(PrimitiveMesh, SolidsAreClosedOutwardAndOfTheirVolume) {
         EXPECT_NEAR(high, c.top, 1e-6);
         EXPECT_NEAR(wide, 0.5, 1e-6);
     }
+    EXPECT_TRUE(BuildPrimitive(PrimitiveShape::None).indices.empty()) << "none draws nothing";
 }
 
 TEST(PrimitiveMesh, FlatShapesFaceTheirSides) {

@@ -7,108 +7,19 @@
 
 #include <chrono>
 #include <cstdio>
-#include <memory>
 #include <set>
-#include <string>
 
-#include "client/GameWindow.h"
-#include "client/SceneRenderer.h"
-#include "frame/GameComponents.h"
-#include "platform/core/Engine.h"
+#include "client/Level1Window.h"
 #include "platform/input/JoystickModel.h"
-#include "platform/navigation/NavigationWorld.h"
-#include "platform/physics/TriggerWorld.h"
-#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Renderer.h"
-#include "platform/scene/SceneManager.h"
-#include "support/TemporaryDataDirectory.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr float kStep = 1.f / 60.f;
-constexpr int kWidth = 640, kHeight = 360;
-
-struct Rgb {
-    int r, g, b;
-};
-
-class Level1Window : public ::testing::Test {
-protected:
-    testsupport::TemporaryDataDirectory data{"barnloop-client"};
-    std::unique_ptr<client::GameWindow> window;
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<TriggerWorld> triggers;
-    std::unique_ptr<NavigationWorld> navigation;
-    ComponentRegistry registry;
-    std::unique_ptr<SceneManager> manager;
-
-    void SetUp() override {
-        std::string whyNot;
-        window = client::GameWindow::Open({kWidth, kHeight, false}, whyNot);
-        ASSERT_NE(window, nullptr) << whyNot;
-
-        engine = std::make_unique<Engine>();
-        triggers = std::make_unique<TriggerWorld>(*engine);
-        navigation = std::make_unique<NavigationWorld>(*engine);
-        RegisterGameComponents(registry);
-        SceneErrors errors;
-        auto manifest = SceneManifest::Load(std::string(BARNLOOP_SOURCE_DIR) + "/levels/scenes.json", errors);
-        ASSERT_TRUE(manifest) << errors.ToString();
-        manager = std::make_unique<SceneManager>(*engine, registry, *manifest);
-        ASSERT_TRUE(manager->LoadSceneNow(1, errors)) << errors.ToString();
-        engine->Step(kStep);
-    }
-    void TearDown() override {
-        manager.reset();
-        navigation.reset();
-        triggers.reset();
-        engine.reset();
-        window.reset();
-    }
-
-    GameObject& Object(const char* path) {
-        GameObject* o = manager->ActiveScene()->Find(path);
-        EXPECT_NE(o, nullptr) << path;
-        return *o;
-    }
-    // Draws a frame and reads it back before it is shown.
-    std::vector<std::uint8_t> DrawAndRead() {
-        window->Draw(*engine);
-        int w = 0, h = 0;
-        auto pixels = window->ReadPixels(w, h);
-        EXPECT_EQ(w, kWidth);
-        EXPECT_EQ(h, kHeight);
-        window->Present();
-        return pixels;
-    }
-    // The colour drawn where a world point lands on the screen.
-    Rgb At(const std::vector<std::uint8_t>& pixels, Vector3 world) {
-        Vector2 p;
-        EXPECT_TRUE(client::Project(window->Renderer().ViewProjection(), world, kWidth, kHeight, p));
-        const int x = std::clamp(static_cast<int>(p.x), 0, kWidth - 1);
-        const int y = std::clamp(static_cast<int>(p.y), 0, kHeight - 1);
-        const std::uint8_t* c = &pixels[(static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)) * 4];
-        return {c[0], c[1], c[2]};
-    }
-    static void PushMouse(Uint32 type, int x, int y) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-            e.motion.state = SDL_BUTTON_LMASK;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = 1;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-    }
-};
+using clienttest::kStep;
+using clienttest::Rgb;
+using Level1Window = clienttest::Level1WindowOf<640, 360>;
 
 }  // namespace
 

@@ -38,6 +38,8 @@ public:
     bool IsPlaying() const { return playing_; }
     bool IsEmitting() const { return emitting_; }
     std::int32_t ParticleCount() const { return static_cast<std::int32_t>(ages_.size()); }
+    // Seconds lived by each particle in the air, oldest first (for drawing them).
+    const std::vector<float>& Ages() const { return ages_; }
 
     float EmissionRate() const { return emissionRate_; }
     void SetEmissionRate(float perSecond) { emissionRate_ = perSecond; }

@@ -4,6 +4,10 @@
 
 namespace engine {
 
-void Text::Fields(FieldVisitor& v) { v.Field("text", text_); }
+void Text::Fields(FieldVisitor& v) {
+    v.Field("text", text_);
+    v.Field("inWorld", inWorld_);
+    v.Field("showWithin", showWithin_);
+}
 
 }  // namespace engine

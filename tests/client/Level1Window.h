@@ -1,0 +1,122 @@
+// Level1 opened in a real window (tests run under a virtual display) for the
+// window tests: frames drawn through the level's camera and read back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/GameWindow.h"
+#include "client/SceneRenderer.h"
+#include "client/Screenshot.h"
+#include "frame/GameComponents.h"
+#include "platform/core/Engine.h"
+#include "platform/navigation/NavigationWorld.h"
+#include "platform/physics/TriggerWorld.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/SceneManager.h"
+#include "support/TemporaryDataDirectory.h"
+
+namespace clienttest {
+
+using namespace engine;
+
+
+constexpr float kStep = 1.f / 60.f;
+
+struct Rgb {
+    int r, g, b;
+};
+
+// Level1 in a window of the fixture's size, through the level's own camera.
+template <int Width, int Height>
+class Level1WindowOf : public ::testing::Test {
+protected:
+    static constexpr int kWidth = Width, kHeight = Height;
+    testsupport::TemporaryDataDirectory data{"barnloop-client"};
+    std::unique_ptr<client::GameWindow> window;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<TriggerWorld> triggers;
+    std::unique_ptr<NavigationWorld> navigation;
+    ComponentRegistry registry;
+    std::unique_ptr<SceneManager> manager;
+
+    void SetUp() override {
+        std::string whyNot;
+        window = client::GameWindow::Open({kWidth, kHeight, false}, whyNot);
+        ASSERT_NE(window, nullptr) << whyNot;
+
+        engine = std::make_unique<Engine>();
+        triggers = std::make_unique<TriggerWorld>(*engine);
+        navigation = std::make_unique<NavigationWorld>(*engine);
+        RegisterGameComponents(registry);
+        SceneErrors errors;
+        auto manifest = SceneManifest::Load(std::string(BARNLOOP_SOURCE_DIR) + "/levels/scenes.json", errors);
+        ASSERT_TRUE(manifest) << errors.ToString();
+        manager = std::make_unique<SceneManager>(*engine, registry, *manifest);
+        ASSERT_TRUE(manager->LoadSceneNow(1, errors)) << errors.ToString();
+        engine->Step(kStep);
+    }
+    void TearDown() override {
+        manager.reset();
+        navigation.reset();
+        triggers.reset();
+        engine.reset();
+        window.reset();
+    }
+
+    GameObject& Object(const char* path) {
+        GameObject* o = manager->ActiveScene()->Find(path);
+        EXPECT_NE(o, nullptr) << path;
+        return *o;
+    }
+    // Draws a frame and reads it back before it is shown.
+    std::vector<std::uint8_t> DrawAndRead() {
+        window->Draw(*engine);
+        int w = 0, h = 0;
+        auto pixels = window->ReadPixels(w, h);
+        EXPECT_EQ(w, kWidth);
+        EXPECT_EQ(h, kHeight);
+        window->Present();
+        return pixels;
+    }
+    // The colour drawn where a world point lands on the screen.
+    Rgb At(const std::vector<std::uint8_t>& pixels, Vector3 world) {
+        Vector2 p;
+        EXPECT_TRUE(client::Project(window->Renderer().ViewProjection(), world, kWidth, kHeight, p));
+        const int x = std::clamp(static_cast<int>(p.x), 0, kWidth - 1);
+        const int y = std::clamp(static_cast<int>(p.y), 0, kHeight - 1);
+        const std::uint8_t* c = &pixels[(static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)) * 4];
+        return {c[0], c[1], c[2]};
+    }
+    // With BARNLOOP_SCREENSHOTS set, the frame goes there as NAME.png.
+    void Save(const std::vector<std::uint8_t>& pixels, const char* name) {
+        if (const char* dir = std::getenv("BARNLOOP_SCREENSHOTS")) {
+            ASSERT_TRUE(testsupport::SavePng(std::string(dir) + "/" + name + ".png", pixels, kWidth, kHeight));
+        }
+    }
+    static void PushMouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+};
+
+}  // namespace clienttest

@@ -1,0 +1,226 @@
+// How Level1 looks at the window's full size, checked from the pixels drawn:
+// the farmer under a full stack, the field's soil, plants, shadows, and the
+// cost of a frame. With BARNLOOP_SCREENSHOTS=DIR the frames are kept as PNGs
+// (the README's pictures come from here).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string_view>
+
+#include "client/Level1Window.h"
+#include "gatherers/PlayerGatherer.h"
+#include "items/BaseConsumableObject.h"
+#include "platform/scene/Renderer.h"
+
+using namespace engine;
+
+namespace {
+
+using clienttest::kStep;
+using clienttest::Rgb;
+
+class Level1WindowLook : public clienttest::Level1WindowOf<1280, 720> {
+protected:
+    using Pixels = std::vector<std::uint8_t>;
+
+    void Steps(float seconds) {
+        for (float t = 0.f; t < seconds; t += kStep) engine->Step(kStep);
+    }
+    Rgb Pixel(const Pixels& pixels, int x, int y) const {
+        x = std::clamp(x, 0, kWidth - 1);
+        y = std::clamp(y, 0, kHeight - 1);
+        const std::uint8_t* c = &pixels[(static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)) * 4];
+        return {c[0], c[1], c[2]};
+    }
+    Vector2 Screen(Vector3 world) {
+        Vector2 p;
+        EXPECT_TRUE(client::Project(window->Renderer().ViewProjection(), world, kWidth, kHeight, p));
+        return p;
+    }
+    // The pixels of the box around `world` (half sizes in pixels) that pass `test`.
+    template <class Test>
+    int Count(const Pixels& pixels, Vector2 centre, int halfWidth, int halfHeight, Test test) const {
+        int n = 0;
+        for (int y = static_cast<int>(centre.y) - halfHeight; y <= static_cast<int>(centre.y) + halfHeight; ++y)
+            for (int x = static_cast<int>(centre.x) - halfWidth; x <= static_cast<int>(centre.x) + halfWidth; ++x)
+                n += test(Pixel(pixels, x, y)) ? 1 : 0;
+        return n;
+    }
+    void SetVisible(const char* path, bool visible) {
+        Object(path).template GetComponent<Renderer>()->SetVisible(visible);
+    }
+    void Harvest(const char* plant) {
+        auto* crop = Object(plant).GetComponent<BaseConsumableObject>();
+        ASSERT_NE(crop, nullptr) << plant;
+        Object("Player").GetComponent<PlayerGatherer>()->Gather(crop);
+    }
+    static int Luminance(Rgb c) { return (299 * c.r + 587 * c.g + 114 * c.b) / 1000; }
+    static bool Grass(Rgb c) { return c.g > c.r + 25 && c.g > c.b + 25; }
+    // The farmer's shirt and sleeves, lit or in shade.
+    static bool Shirt(Rgb c) { return c.b > c.r + 35 && c.b > c.g + 25; }
+};
+
+// The highest screen row (y up) in a column band where two frames differ.
+int TopOfDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, int width, int x0, int x1,
+                    int height) {
+    for (int y = height - 1; y >= 0; --y)
+        for (int x = std::max(x0, 0); x <= std::min(x1, width - 1); ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+            if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2]) return y;
+        }
+    return -1;
+}
+
+}  // namespace
+
+TEST_F(Level1WindowLook, TheFarmerStaysInSightUnderAFullStack) {
+    Save(DrawAndRead(), "start");
+    for (const char* plant : {"WheatField/Wheat1", "WheatField/Wheat2", "WheatField/Wheat3", "WheatField/Wheat4",
+                              "WheatField/Wheat5", "WheatField/Wheat6", "WheatField/Wheat7", "WheatField/Wheat8",
+                              "CornField/Corn1", "CornField/Corn2"})
+        Harvest(plant);
+    Steps(1.f);  // every item has jumped onto the farmer's back
+    GameObject& hands = Object("Player/Hands");
+    ASSERT_EQ(Object("Player").GetComponent<PlayerGatherer>()->Stack().Count(), 10);
+
+    const Pixels carrying = DrawAndRead();
+    Save(carrying, "carrying");
+    bool full = false;
+    for (const client::WorldLabel& label : window->Renderer().Labels()) full = full || label.text == "MAX";
+    EXPECT_TRUE(full) << "a full stack says so";
+
+    // The same frame with the stack hidden shows the whole farmer.
+    std::vector<Renderer*> items;
+    for (Transform* child : hands.transform().Children())
+        if (auto* r = child->gameObject().GetComponent<Renderer>(); r && r->Visible()) items.push_back(r);
+    ASSERT_GE(items.size(), 10u);
+    for (Renderer* r : items) r->SetVisible(false);
+    const Pixels alone = DrawAndRead();
+
+    const Vector2 farmer = Screen(Object("Player").transform().Position() + Vector3{0.f, 1.f, 0.f});
+    const int shirtAlone = Count(alone, farmer, 30, 45, Shirt);
+    const int shirtCarrying = Count(carrying, farmer, 30, 45, Shirt);
+    EXPECT_GT(shirtAlone, 150) << "the farmer's shirt shows from the camera";
+    EXPECT_GE(shirtCarrying, shirtAlone * 95 / 100) << "the stack on the back covers the farmer";
+    // The stack itself is drawn: above the farmer the two frames differ.
+    const Vector2 stack = Screen(hands.transform().Position() + Vector3{0.f, 2.f, 0.f});
+    int changed = 0;
+    for (int y = static_cast<int>(stack.y) - 60; y <= static_cast<int>(stack.y) + 60; ++y)
+        for (int x = static_cast<int>(stack.x) - 30; x <= static_cast<int>(stack.x) + 30; ++x) {
+            const Rgb a = Pixel(carrying, x, y), b = Pixel(alone, x, y);
+            changed += a.r != b.r || a.g != b.g || a.b != b.b;
+        }
+    EXPECT_GT(changed, 800) << "ten items show above the farmer";
+}
+
+TEST_F(Level1WindowLook, FieldSoilHoldsStillAndHidesTheGrassUnderIt) {
+    for (int i = 1; i <= 8; ++i) SetVisible(("WheatField/Wheat" + std::to_string(i)).c_str(), false);
+    const Pixels first = DrawAndRead();
+    const Pixels second = DrawAndRead();
+    Save(first, "field");
+    const Vector3 field = Object("WheatField").transform().Position();
+    int sampled = 0, grass = 0, changed = 0;
+    for (float x = -2.3f; x <= 2.3f; x += 0.1f)
+        for (float z = -1.1f; z <= 1.1f; z += 0.1f) {
+            const Vector2 p = Screen(field + Vector3{x, 0.f, z});
+            const Rgb a = Pixel(first, static_cast<int>(p.x), static_cast<int>(p.y));
+            const Rgb b = Pixel(second, static_cast<int>(p.x), static_cast<int>(p.y));
+            ++sampled;
+            grass += Grass(a) ? 1 : 0;
+            changed += a.r != b.r || a.g != b.g || a.b != b.b;
+        }
+    ASSERT_GT(sampled, 500);
+    EXPECT_EQ(grass, 0) << "grass shows through the soil at " << grass << " of " << sampled << " points";
+    EXPECT_EQ(changed, 0) << "a still camera draws the field the same twice";
+}
+
+// A plant is drawn as high as the game stands it: lowered (as the growth
+// animation sinks a harvested plant), its top drops on the screen.
+TEST_F(Level1WindowLook, APlantIsDrawnAsHighAsItsTransformStands) {
+    Transform& plant = Object("WheatField/Wheat1").transform();
+    DrawAndRead();  // the camera's matrices, to find the plant on the screen
+    const int x = static_cast<int>(Screen(plant.Position()).x);
+    const auto top = [&] {
+        SetVisible("WheatField/Wheat1", true);
+        const Pixels shown = DrawAndRead();
+        SetVisible("WheatField/Wheat1", false);
+        const Pixels hidden = DrawAndRead();
+        return TopOfDifference(shown, hidden, kWidth, x - 15, x + 15, kHeight);
+    };
+    const int ripe = top();
+    plant.SetLocalScale({1.f, 0.3f, 1.f});
+    const int sunk = top();
+    ASSERT_GT(ripe, 0);
+    ASSERT_GT(sunk, 0);
+    EXPECT_LT(sunk, ripe - 8) << "ripe top at row " << ripe << ", lowered top at row " << sunk;
+}
+
+TEST_F(Level1WindowLook, AHarvestedPlantIsDrawnLowerThanARipeOne) {
+    Transform& harvested = Object("WheatField/Wheat1").transform();
+    const Vector3 position = harvested.LocalPosition(), scale = harvested.LocalScale();
+    Harvest("WheatField/Wheat1");
+    Steps(0.5f);
+    if (harvested.LocalPosition() == position && harvested.LocalScale() == scale)
+        GTEST_SKIP() << "the game does not lower a harvested plant yet: its transform stays as it was";
+    // Wheat1 and Wheat2 stand side by side in one row: their bases share a screen row.
+    const auto top = [&](const char* path) {
+        const int x = static_cast<int>(Screen(Object(path).transform().Position()).x);
+        SetVisible(path, true);
+        const Pixels shown = DrawAndRead();
+        SetVisible(path, false);
+        const Pixels hidden = DrawAndRead();
+        SetVisible(path, true);
+        return TopOfDifference(shown, hidden, kWidth, x - 15, x + 15, kHeight);
+    };
+    DrawAndRead();
+    EXPECT_LT(top("WheatField/Wheat1"), top("WheatField/Wheat2"));
+}
+
+TEST_F(Level1WindowLook, ShadowsFallAwayFromTheSun) {
+    // A pole on open grass in front of the farmer.
+    Scene& scene = *manager->ActiveScene();
+    GameObject& pole = scene.CreateObject("Pole");
+    pole.transform().SetPosition({5.f, 0.f, -9.f});
+    auto* renderer = pole.AddComponent<Renderer>();
+    renderer->SetShape(PrimitiveShape::Cylinder);
+    renderer->SetSize({0.5f, 4.f, 0.5f});
+    renderer->SetColor({0.9f, 0.9f, 0.9f});
+    const Pixels pixels = DrawAndRead();
+    Save(pixels, "shadow");
+
+    Vector3 sun = client::SceneRenderer::SunDirection();
+    // Halfway along the pole's shadow, and as far on its sunny side.
+    const float reach = 2.f * std::sqrt(sun.x * sun.x + sun.z * sun.z) / -sun.y;
+    Vector3 along{sun.x, 0.f, sun.z};
+    along = along.Normalized() * reach;
+    const Vector3 base = pole.transform().Position();
+    const Rgb shade = At(pixels, base + along);
+    const Rgb light = At(pixels, base - along);
+    EXPECT_TRUE(Grass(shade) && Grass(light)) << "both points lie on the grass";
+    EXPECT_LT(Luminance(shade) * 10, Luminance(light) * 8)
+        << "shade " << shade.r << "," << shade.g << "," << shade.b << " lit " << light.r << "," << light.g << "," << light.b;
+}
+
+// What a frame costs at the window's full size: stepping the game, drawing,
+// and handing the frame to the display, as the game loop does it.
+TEST_F(Level1WindowLook, ReportsTheFrameCost) {
+    constexpr int kFrames = 120;
+    client::FrameTimes times;
+    auto last = std::chrono::steady_clock::now();
+    for (int i = 0; i < kFrames; ++i) {
+        ASSERT_TRUE(window->HandleEvents(*engine, false));
+        engine->Step(kStep);
+        window->Draw(*engine);
+        window->Present();
+        const auto now = std::chrono::steady_clock::now();
+        times.Add(std::chrono::duration<double>(now - last).count());
+        last = now;
+    }
+    EXPECT_EQ(times.Count(), static_cast<std::uint64_t>(kFrames));
+    EXPECT_GT(window->Renderer().DrawnObjects(), 50u);
+    std::printf("Level1 at %dx%d: %.2f ms per frame on average, %.2f ms at worst of the last %zu\n", kWidth, kHeight,
+                times.MeanMilliseconds(), times.RecentWorstMilliseconds(), client::FrameTimes::kWindow);
+    RecordProperty("frame_ms", std::to_string(times.MeanMilliseconds()));
+}
+
