@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/core/Engine.h"
+#include "platform/scene/CopyObject.h"
 #include "platform/scene/Renderer.h"
 #include "platform/scene/SceneLoader.h"
 #include "scene/TestComponents.h"
@@ -105,6 +106,47 @@ TEST_F(Loaded, PrefabsWithOverridesNestingAndTemplates) {
     EXPECT_FALSE(templ->IsActiveAndEnabled());
     EXPECT_EQ(templ->_other, templ->gameObject().transform().Find("Lid")->gameObject().GetComponent<Probe>());
     EXPECT_EQ(scene->Find("Crate"), nullptr);
+}
+
+// A model's parts come from its prefab, stay when an instance changes other
+// renderer fields, and go along when a pool copies the object.
+TEST_F(Loaded, ModelsKeepTheirPartsThroughPrefabsAndCopies) {
+    Scene* scene = Load("model.json");
+    ASSERT_NE(scene, nullptr) << errors.ToString();
+    const auto expectCart = [](const Renderer& r) {
+        ASSERT_EQ(r.Parts().size(), 2u);
+        const RenderPart& body = r.Parts()[0];
+        EXPECT_EQ(body.shape, PrimitiveShape::Cube);
+        EXPECT_EQ(body.position, Vector3(0, 0.2f, 0));
+        EXPECT_LT(Quaternion::Angle(body.rotation, Quaternion::Euler(0, 90, 0)), 1e-2f);
+        EXPECT_EQ(body.size, Vector3(1, 0.4f, 2));
+        EXPECT_EQ(body.color, Color(0.5f, 0.3f, 0.1f));
+        const RenderPart& wheel = r.Parts()[1];
+        EXPECT_EQ(wheel.shape, PrimitiveShape::Cylinder);
+        EXPECT_FLOAT_EQ(wheel.swing, 10.f);
+        EXPECT_FLOAT_EQ(wheel.spin, 90.f);
+        EXPECT_EQ(wheel.color, Color::White()) << "a part left uncoloured is white";
+        EXPECT_TRUE(r.KeepInSight());
+        EXPECT_FLOAT_EQ(r.Bob(), 0.1f);
+        EXPECT_EQ(r.LabelColor(), Color(0, 0, 1));
+    };
+    expectCart(Get<Renderer>(*scene, "Plain"));
+    const Renderer& tinted = Get<Renderer>(*scene, "Tinted");
+    expectCart(tinted);
+    EXPECT_EQ(tinted.GetColor(), Color(1, 0, 0));
+    EXPECT_EQ(tinted.Label(), "Red cart");
+    EXPECT_EQ(Get<Renderer>(*scene, "Plain").Label(), "");
+
+    GameObject& copy = CopyObject(Registry(), *scene->Find("Tinted"), *scene, nullptr);
+    const Renderer* copied = copy.GetComponent<Renderer>();
+    ASSERT_NE(copied, nullptr);
+    expectCart(*copied);
+    EXPECT_EQ(copied->Label(), "Red cart");
+
+    const Renderer& sign = Get<Renderer>(*scene, "Sign");
+    EXPECT_EQ(sign.Shape(), PrimitiveShape::None);
+    EXPECT_TRUE(sign.Decal());
+    EXPECT_TRUE(sign.Parts().empty());
 }
 
 TEST_F(Loaded, AuthoringRulesFillFieldsOnLoad) {
