@@ -9,13 +9,10 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/core/Transform.h"
 #include "platform/scene/FieldVisitor.h"
-
-namespace engine {
-class Transform;
-}
-class BaseStorage;
-class Storage;
+#include "storages/BaseStorage.h"
+#include "storages/Storage.h"
 
 class StorageWithPath {
 public:
