@@ -10,6 +10,7 @@
 #include "platform/input/InputScript.h"
 #include "platform/input/JoystickModel.h"
 #include "platform/input/TouchInput.h"
+#include "platform/ui/Button.h"
 #include "support/TemporaryDataDirectory.h"
 
 using namespace engine;
@@ -155,6 +156,8 @@ TEST(InputScriptParse, RejectsBadScriptsNamingFileAndEvent) {
         {R"({"events":[{"t":0,"press":[1,1]},{"t":1,"tap":[2,2]}]})", "bad.json: event 1: the touch is already down"},
         {R"({"events":[{"t":0,"drag":[1,1]}]})", "bad.json: event 0: the touch is not down"},
         {R"({"events":[{"t":0,"tap":[1,1]},{"t":1,"release":true}]})", "bad.json: event 1: the touch is not down"},
+        {R"({"events":[{"t":0,"button":3}]})", "bad.json: event 0: \"button\" must be the path of a control"},
+        {R"({"events":[{"t":0,"button":""}]})", "bad.json: event 0: \"button\" must be the path of a control"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -233,4 +236,38 @@ TEST(ScriptedInputPlay, HeldStickReachesAJoystickOfALaterScene) {
     EXPECT_EQ(later->Magnitude(), 0.f);
     input.BeforeStep();
     EXPECT_NEAR(later->Magnitude(), 0.5f, 1e-6f);
+}
+
+TEST(ScriptedInputPlay, PressesControlsByPathAndByTheirPixelsAsAClickDoes) {
+    Stage stage;
+    GameObject& menu = stage.scene.CreateObject("Menu");
+    GameObject& object = stage.scene.CreateObject("Buy", &menu.transform());
+    Button* buy = object.AddComponent<Button>();
+    buy->SetScreenRect({100, 200}, {50, 20});
+    int clicks = 0;
+    buy->onClick.Subscribe([&] { ++clicks; });
+    ScriptedInput input(InputScript::Parse(R"({"events":[
+        {"t":0,"button":"Menu/Buy"}, {"t":0.1,"tap":[120,210]}, {"t":0.2,"tap":[160,210]},
+        {"t":0.3,"button":"Menu/Nothing"}, {"t":0.4,"button":"Menu/Buy"}, {"t":0.5,"button":"Menu/Buy"}]})",
+                                           "buttons.json"),
+                        stage.engine);
+    std::vector<int> seen;
+    for (int frame = 0; frame < 40; ++frame) {
+        if (frame == 23) buy->SetInteractable(false);  // a price the player cannot afford
+        if (frame == 28) {
+            buy->SetInteractable(true);
+            object.SetActive(false);
+        }
+        input.BeforeStep();
+        stage.engine.Step(kDt);
+        seen.push_back(clicks);
+    }
+    EXPECT_EQ(seen[0], 1);   // by path
+    EXPECT_EQ(seen[6], 2);   // a tap inside its rectangle
+    EXPECT_EQ(seen[12], 2);  // a tap beside it
+    EXPECT_EQ(seen.back(), 2);  // no such path, then refused while not interactable, then inactive
+    EXPECT_EQ(Button::PressByPath(stage.engine, "Menu/Buy"), false);
+    object.SetActive(true);
+    EXPECT_EQ(Button::PressByPath(stage.engine, "Menu/Buy"), true);
+    EXPECT_EQ(clicks, 3);
 }

@@ -1,4 +1,5 @@
 #include "platform/input/InputScript.h"
+#include "platform/ui/Button.h"
 
 #include <nlohmann/json.hpp>
 
@@ -24,7 +25,8 @@ constexpr Action kActions[] = {{"joystick", InputEvent::Kind::Joystick},
                                {"tap", InputEvent::Kind::Tap},
                                {"press", InputEvent::Kind::Press},
                                {"drag", InputEvent::Kind::Drag},
-                               {"release", InputEvent::Kind::Release}};
+                               {"release", InputEvent::Kind::Release},
+                               {"button", InputEvent::Kind::Button}};
 
 // An event may start this little before its time (float steps add up to not quite t).
 constexpr double kTimeSlack = 1e-4;
@@ -64,14 +66,18 @@ InputEvent ParseEvent(const Json& item, const std::string& where) {
         if (action) throw InputScriptError(where + ": more than one action (\"" + action->key + "\", \"" + key + "\")");
         action = found;
         event.kind = found->kind;
-        if (found->kind == InputEvent::Kind::Release) {
+        if (found->kind == InputEvent::Kind::Button) {
+            if (!value.is_string() || value.get<std::string>().empty())
+                throw InputScriptError(where + ": \"button\" must be the path of a control");
+            event.path = value.get<std::string>();
+        } else if (found->kind == InputEvent::Kind::Release) {
             if (!value.is_boolean() || !value.get<bool>()) throw InputScriptError(where + ": \"release\" must be true");
         } else {
             event.value = Pair(value, where, key);
         }
     }
     if (!timed) throw InputScriptError(where + ": missing \"t\"");
-    if (!action) throw InputScriptError(where + ": no action (joystick, tap, press, drag or release)");
+    if (!action) throw InputScriptError(where + ": no action (joystick, tap, press, drag, release or button)");
     return event;
 }
 
@@ -111,6 +117,7 @@ InputScript InputScript::Parse(std::string_view text, const std::string& source)
                 touching = event.kind == InputEvent::Kind::Drag;
                 break;
             case InputEvent::Kind::Joystick:
+            case InputEvent::Kind::Button:
                 break;
         }
         script.events.push_back(event);
@@ -146,7 +153,9 @@ void ScriptedInput::BeforeStep() {
             case InputEvent::Kind::Tap:
                 touch.Press(event.value);
                 tapHeld_ = true;
+                Button::PressAt(*engine_, event.value);
                 break;
+            case InputEvent::Kind::Button: Button::PressByPath(*engine_, event.path); break;
         }
         if (tapHeld_) break;
     }

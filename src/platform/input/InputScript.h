@@ -6,7 +6,8 @@
 //     {"t": 3.0, "tap": [540, 960]},       touch down at pixel (540, 960), up a frame later
 //     {"t": 4.0, "press": [100, 200]},     touch down and held ...
 //     {"t": 4.5, "drag": [180, 200]},      ... moved ...
-//     {"t": 5.0, "release": true}          ... and lifted
+//     {"t": 5.0, "release": true},         ... and lifted
+//     {"t": 6.0, "button": "UI/Menu/Buy"}  the control at that scene path pressed
 //   ]}
 //
 // t is in seconds of unscaled game time (Engine::UnscaledTime: in a headless run, frames
@@ -18,7 +19,10 @@
 // engine, those of scenes loaded later too. Touch positions are in pixels. A tap holds
 // the touch for exactly one frame: events after it wait for the next frame. Each event
 // has "t" and exactly one action; a press or tap needs the touch up, a drag or release
-// needs it down. Anything else is an InputScriptError naming the file and the event.
+// needs it down. A "button" presses the control (engine::Button) at that object path
+// in any loaded scene, as a player's click does: refused quietly when it is missing,
+// inactive or not interactable. A tap whose pixel lies on a control presses it too.
+// Anything else is an InputScriptError naming the file and the event.
 #pragma once
 
 #include <cstddef>
@@ -40,10 +44,11 @@ public:
 };
 
 struct InputEvent {
-    enum class Kind { Joystick, Tap, Press, Drag, Release };
+    enum class Kind { Joystick, Tap, Press, Drag, Release, Button };
     double t = 0.0;
     Kind kind = Kind::Joystick;
-    Vector2 value{};  // stick offset or touch position; unused by Release
+    Vector2 value{};  // stick offset or touch position; unused by Release and Button
+    std::string path;  // the control a Button event presses
 };
 
 struct InputScript {

@@ -1,5 +1,8 @@
 #include "platform/ui/Button.h"
 
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/scene/FieldVisitor.h"
 
 namespace engine {
@@ -14,6 +17,25 @@ bool Button::Press() {
     if (!interactable_ || !IsActiveAndEnabled()) return false;
     onClick.Invoke();
     return true;
+}
+
+bool Button::PressByPath(Engine& engine, std::string_view path) {
+    for (const auto& scene : engine.Scenes()) {
+        if (GameObject* object = scene->Find(path)) {
+            if (Button* button = object->GetComponent<Button>()) return button->Press();
+        }
+    }
+    return false;
+}
+
+bool Button::PressAt(Engine& engine, Vector2 pixel) {
+    for (const auto& scene : engine.Scenes()) {
+        for (const auto& object : scene->Objects()) {
+            Button* button = object->GetComponent<Button>();
+            if (button && button->IsActiveAndEnabled() && button->Contains(pixel)) return button->Press();
+        }
+    }
+    return false;
 }
 
 void Button::Fields(FieldVisitor& v) {

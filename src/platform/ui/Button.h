@@ -11,6 +11,8 @@
 #include "platform/events/Event.h"
 #include "platform/math/Vector.h"
 
+#include <string_view>
+
 namespace engine {
 
 class Button : public Component {
@@ -30,6 +32,12 @@ public:
     bool Contains(Vector2 pixel) const;
 
     bool Press();
+
+    // The control at an object path in any loaded scene, pressed; false when
+    // there is none or it refuses.
+    static bool PressByPath(Engine& engine, std::string_view path);
+    // The first active control whose screen rectangle holds the pixel, pressed.
+    static bool PressAt(Engine& engine, Vector2 pixel);
 
     void Fields(FieldVisitor& v) override;
 
