@@ -1,6 +1,7 @@
 #include "storages/MoneyStorage.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "frame/guards/MoneyFlow.h"
@@ -43,7 +44,6 @@ void MoneyStorage::Awake() {
     if (std::optional<StorageModel> saved = SaveSystem::LoadForOwner<StorageModel>(_savePath)) {
         _model = *saved;
         _initCount = _model.Count();
-        _model.SetCount(0);
     } else {
         _model = StorageModel{};
     }
@@ -52,18 +52,32 @@ void MoneyStorage::Awake() {
     _delayedSave = std::make_unique<CoroutineWrapper::CoroutineObject>(*this, [this] { return DelayedSave(this); });
 }
 
+// The record holds every bill of the pile, the saved or starting ones
+// included, from the first frame on; only as many as the stacks hold are laid
+// out, the others wait in the record for room. A pile saved with more bills
+// than it can show (or with a count no pile could hold) starts at once and
+// loses none of them.
 void MoneyStorage::Start() {
     _restored = true;
-    if (_initCount <= 0) {
-        ShowVisual(false);
-        return;
-    }
-    for (std::int32_t i = 0; i < _initCount; ++i) {
+    const std::int32_t bills = std::max(_initCount, 0);
+    _model.SetCount(bills);
+    _waiting = bills;
+    LayOutWaiting();
+    if (GetCount() == 0) ShowVisual(false);
+    if (bills > 0) Save();
+}
+
+// Bills from the record onto the free places, each counted into the level's
+// money as it appears; a level without a money pool keeps them waiting.
+void MoneyStorage::LayOutWaiting() {
+    while (_waiting > 0 && HasRoom()) {
         CarriedMoney* bill = _moneyFactory.Create();
-        if (!bill) break;
+        if (!bill) return;
         MoneyFlow::Record(*this, MoneyFlow::Reason::Restore, bill->Cost());
         bill->transform().SetPosition(transform().Position());
-        PushObject(bill, 1.f, 0.0001f);
+        ShowVisual(true);
+        Storage::PushObject(bill, 1.f, 0.0001f);
+        --_waiting;
     }
 }
 
@@ -75,8 +89,8 @@ void MoneyStorage::OnDisable() {
 }
 
 void MoneyStorage::OnDestroy() {
-    // A pile destroyed before its first frame still owes its saved bills.
-    if (_loaded && !_restored) _model.SetCount(_model.Count() + std::max(_initCount, 0));
+    // A pile destroyed before its first frame still owes its saved or starting bills.
+    if (_loaded && !_restored) _model.SetCount(std::max(_initCount, 0));
     if (_loaded) Save();
     Targets().clear();
 }
@@ -144,6 +158,7 @@ void MoneyStorage::OnSuccess() {
 
     const auto collected = static_cast<std::int32_t>(handed);
     _model.SetCount(_model.Count() - collected);
+    LayOutWaiting();
     Save();
     _delayedSavePending = true;
     _delayedSave->Start();
@@ -175,17 +190,20 @@ void MoneyStorage::HideVisualLater(float seconds) {
 
 // ---- paying in
 
+// A bill paid onto a full pile goes back to its pool but stays in the record,
+// waiting for room; only a record that can count no more throws it away.
 void MoneyStorage::PushObject(BaseCarriedObject* carriedObject, float jumpForce, float time) {
     if (!carriedObject) return;
     const std::int32_t held = GetCount();
     const std::int32_t counted = Count();
     ShowVisual(true);
-    Storage::PushObject(carriedObject, jumpForce, time);
+    if (HasRoom()) Storage::PushObject(carriedObject, jumpForce, time);
     if (GetCount() == held) {
         SetCount(counted);
         MoneyFlow::Record(*this, MoneyFlow::Reason::Discard, -static_cast<std::int64_t>(carriedObject->Cost()));
         carriedObject->Despawn();
-        return;
+        if (_model.Count() == std::numeric_limits<std::int32_t>::max()) return;
+        ++_waiting;
     }
     _model.SetCount(_model.Count() + 1);
     Save();

@@ -9,13 +9,15 @@
 // back on the pile, where it is still counted and still saved.
 //
 // The record (a StorageModel under object name + scene name) holds the
-// number of bills on the pile. It is written after every bill placed, twice
+// number of bills of the pile. It is written after every bill paid in, twice
 // after every collection (at once and again _timeBeforeSaveMoney later, or
-// when the pile is switched off first), and when the pile is destroyed. Before the
-// first frame the saved number of bills is put back; a level played for the
-// first time starts with _initCount bills instead.
+// when the pile is switched off first), and when the pile is destroyed. Before
+// the first frame the saved bills are put back; a level played for the first
+// time starts with _initCount bills instead.
 //
-// A bill that finds no room on a full pile goes back to its pool uncounted.
+// The pile shows no more bills than its stacks hold. Saved bills past that,
+// and bills paid onto a full pile, stay counted in the record and wait there;
+// each collection lays out as many of them as now fit, so none is lost.
 #pragma once
 
 #include <cstdint>
@@ -66,6 +68,7 @@ private:
     BaseGatherer* CollectorOf(engine::Collider& other) const;
     BaseGatherer* FirstCollector();
     void HideVisualLater(float seconds);
+    void LayOutWaiting();
     void ShowVisual(bool visible);
     void Save();
 
@@ -83,4 +86,6 @@ private:
     bool _loaded = false;
     bool _restored = false;
     bool _delayedSavePending = false;
+    // Bills in the record that are not on the pile, waiting for room.
+    std::int32_t _waiting = 0;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -341,15 +342,67 @@ TEST_F(MoneyPile, OnlyAnAvailablePlayerOrThiefKeepsThePileWorking) {
     EXPECT_EQ(pile.Count(), 1);
 }
 
-TEST_F(MoneyPile, ABillFindingNoRoomGoesBackToItsPoolUncounted) {
+// A bill paid onto a full pile goes back to its pool, but the customer's money
+// stays in the record and comes out once the pile has room again.
+TEST_F(MoneyPile, ABillFindingNoRoomWaitsInTheRecordForTheNextCollection) {
     MoneyStorage& pile = Pile("Pile", 0, 1, 2);
+    PlayerGatherer& player = MakePlayer();
     Frames(1);
     EXPECT_EQ(pile.MaxCount(), 2);
     Pay(pile, 3, 0.05f);
     EXPECT_EQ(pile.Count(), 2);
     EXPECT_EQ(pile.GetCount(), 2);
-    EXPECT_EQ(pile.Model().Count(), 2);
+    EXPECT_EQ(pile.Model().Count(), 3);
+    EXPECT_EQ(Saved(pile), 3);
     EXPECT_EQ(bills->ActiveCount(), 2u);
+
+    Frames(FramesFor(0.05f));
+    Enter(player, pile);
+    Frames(1 + 3 * pace);
+    EXPECT_EQ(player.Money(), 30);
+    EXPECT_EQ(pile.Model().Count(), 0);
+    EXPECT_EQ(Saved(pile), 0);
+    EXPECT_EQ(pile.GetCount(), 0);
+}
+
+// Saved bills past the pile's room (two stacks of 10): the pile starts at once
+// with what it can show, the record keeps them all, and the player standing on
+// it collects them all, a pileful per step. A count no pile could ever show
+// must not hang the start either.
+TEST_F(MoneyPile, ASavedCountPastItsRoomRestoresWhatFitsAndLosesNone) {
+    const struct {
+        int saved;
+        int collectSteps;
+    } cases[] = {{50, 3}, {std::numeric_limits<std::int32_t>::max(), 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.saved) + " bills saved");
+        const std::string name = "Pile" + std::to_string(c.saved);
+        StorageModel model;
+        model.SetCount(c.saved);
+        ASSERT_TRUE(SaveSystem::Saver::Save(model, name + scene.Name()));
+        MoneyStorage& pile = Pile(name);
+        Frames(1);
+        EXPECT_EQ(pile.GetCount(), 20);
+        EXPECT_EQ(pile.Count(), 20);
+        EXPECT_EQ(pile.Model().Count(), c.saved);
+        EXPECT_EQ(Saved(pile), c.saved);
+        EXPECT_EQ(bills->ActiveCount(), 20u);
+        if (c.collectSteps == 0) continue;
+
+        PlayerGatherer& player = MakePlayer();
+        Frames(1);
+        Enter(player, pile);
+        Frames(1 + (c.collectSteps + 1) * pace);
+        EXPECT_EQ(player.Money(), 10 * c.saved);
+        EXPECT_EQ(pile.Model().Count(), 0);
+        EXPECT_EQ(Saved(pile), 0);
+        EXPECT_EQ(pile.GetCount(), 0);
+        EXPECT_EQ(Collects().size(), static_cast<std::size_t>(c.collectSteps));
+        Leave(player);
+        Frames(1);
+        engine.Destroy(player.gameObject());
+        Frames(FramesFor(0.5f));
+    }
 }
 
 TEST_F(MoneyPile, AnUnloadedPileKeepsItsBillsOnDisk) {
