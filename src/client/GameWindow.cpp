@@ -174,6 +174,7 @@ void GameWindow::Draw(const engine::Engine& engine) {
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     const float pixelsPerPoint = windowW > 0 ? static_cast<float>(width) / static_cast<float>(windowW) : 1.f;
+    DrawWorldImages(renderer_->Images(), renderer_->ViewProjection(), pixelsPerPoint);
     DrawLabels(renderer_->Labels(), renderer_->ViewProjection(), pixelsPerPoint);
     DrawHud(hud_, engine, pixelsPerPoint);
     ImGui::Render();

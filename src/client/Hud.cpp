@@ -3,7 +3,10 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
+#include "client/ItemIcons.h"
 #include "client/SceneQuery.h"
 #include "gatherers/PlayerGatherer.h"
 #include "platform/input/JoystickModel.h"
@@ -130,6 +133,43 @@ void DrawLabels(const std::vector<WorldLabel>& labels, const Mat4& viewProjectio
         draw->AddRectFilled(low, high, ToImGui(plaque, label.sign ? 0.95f : 0.7f), 5.f);
         if (label.sign) draw->AddRect(low, high, IM_COL32(90, 60, 35, 220), 5.f, 0, 2.f);
         draw->AddText(font, size, ImVec2(low.x + pad.x, low.y + pad.y), ink, begin, end);
+    }
+}
+
+
+void DrawWorldImages(const std::vector<WorldImage>& images, const Mat4& viewProjection, float pixelsPerPoint) {
+    const ImGuiIO& io = ImGui::GetIO();
+    const float width = io.DisplaySize.x * pixelsPerPoint, height = io.DisplaySize.y * pixelsPerPoint;
+    ImDrawList* draw = ImGui::GetBackgroundDrawList();
+    const auto toPoints = [&](engine::Vector3 world, ImVec2& out) {
+        engine::Vector2 pixel;
+        if (!Project(viewProjection, world, width, height, pixel)) return false;
+        out = ImVec2(pixel.x / pixelsPerPoint, io.DisplaySize.y - pixel.y / pixelsPerPoint);
+        return true;
+    };
+    constexpr int kRim = 40;
+    for (const WorldImage& image : images) {
+        const float radius = 0.5f * image.size;
+        if (const ItemIcon* icon = FindItemIcon(image.sprite)) {
+            ImVec2 centre, edge;
+            if (!toPoints(image.position + engine::Vector3::Up() * 0.5f, centre) ||
+                !toPoints(image.position + engine::Vector3{radius, 0.5f, 0.f}, edge))
+                continue;
+            DrawItemIcon(*draw, centre, std::max(10.f, std::abs(edge.x - centre.x)), *icon);
+            continue;
+        }
+        // A ring lying on the ground, filled clockwise from the far side as far as the fill amount.
+        ImVec2 rim[kRim + 1];
+        bool visible = true;
+        for (int i = 0; i <= kRim && visible; ++i) {
+            const float a = 2.f * std::numbers::pi_v<float> * static_cast<float>(i) / kRim;
+            visible = toPoints(image.position + engine::Vector3{radius * std::sin(a), 0.05f, radius * std::cos(a)}, rim[i]);
+        }
+        if (!visible) continue;
+        draw->AddPolyline(rim, kRim + 1, IM_COL32(0, 0, 0, 90), ImDrawFlags_None, 7.f);
+        const int filled = static_cast<int>(std::lround(std::clamp(image.fill, 0.f, 1.f) * kRim));
+        if (filled > 0)
+            draw->AddPolyline(rim, filled + 1, ToImGui(image.color), ImDrawFlags_None, 5.f);
     }
 }
 

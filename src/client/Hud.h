@@ -41,6 +41,8 @@ void DrawHud(const HudModel& hud, const engine::Engine& engine, float pixelsPerP
 // The labels at their places on the screen, under the HUD's windows.
 // `viewProjection` is the one the labels' frame was drawn with.
 void DrawLabels(const std::vector<WorldLabel>& labels, const Mat4& viewProjection, float pixelsPerPoint);
+// The in-world images (icons, progress rings) at their places, under the labels.
+void DrawWorldImages(const std::vector<WorldImage>& images, const Mat4& viewProjection, float pixelsPerPoint);
 // Whether a joystick is held (the player steers) this frame.
 bool JoystickHeld(const engine::Engine& engine);
 

@@ -15,6 +15,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/particles/ParticleSystem.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace client {
@@ -464,6 +465,7 @@ void SceneRenderer::Collect(const engine::Engine& engine, const CameraPose& came
         batch.translucent.clear();
     }
     labels_.clear();
+    images_.clear();
     sighted_.clear();
     drawn_ = 0;
     focus_ = GroundFocus(camera);
@@ -478,6 +480,10 @@ void SceneRenderer::Collect(const engine::Engine& engine, const CameraPose& came
                 r && r->IsActiveAndEnabled() && r->Visible())
                 CollectObject(*object, *r, advance, engine.DeltaTime());
             CollectSmoke(*object, engine.Time());
+            if (const engine::Image* image = object->GetComponent<engine::Image>();
+                image && image->InWorld() && image->IsActiveAndEnabled())
+                images_.push_back({object->transform().Position(), image->Sprite(), image->Color(), image->FillAmount(),
+                                   image->WorldSize()});
             const engine::Text* text = object->GetComponent<engine::Text>();
             if (!text || !text->InWorld() || text->text().empty() || !text->IsActiveAndEnabled()) continue;
             const engine::Vector3 at = object->transform().Position();

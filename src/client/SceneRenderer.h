@@ -7,6 +7,7 @@
 //   client::SceneRenderer renderer;                 // needs a current GL 3.3 core context
 //   renderer.Draw(engine, camera, width, height);   // each frame, into the bound framebuffer
 //   for (const WorldLabel& l : renderer.Labels())   // names and counts to draw over the scene
+//   for (const WorldImage& i : renderer.Images())   // icons and rings lying in the scene
 //
 // Sections of the .cpp: shaders; set-up; collecting instances (models, walk
 // and spin motion, smoke puffs, labels, what hides a kept-in-sight object);
@@ -46,6 +47,15 @@ struct WorldLabel {
     bool sign = true;
 };
 
+// An in-world image: an item kind's icon or a progress ring on the ground.
+struct WorldImage {
+    engine::Vector3 position;
+    std::string_view sprite;
+    engine::Color color;
+    float fill = 1.f;
+    float size = 1.f;
+};
+
 class SceneRenderer {
 public:
     // Throws std::runtime_error when the shaders do not build (no usable GL 3.3).
@@ -61,6 +71,7 @@ public:
     std::size_t DrawnObjects() const { return drawn_; }
     const Mat4& ViewProjection() const { return viewProjection_; }
     const std::vector<WorldLabel>& Labels() const { return labels_; }
+    const std::vector<WorldImage>& Images() const { return images_; }
     // The sun's direction of travel.
     static engine::Vector3 SunDirection();
 
@@ -128,6 +139,7 @@ private:
     std::array<ShapeBatch, kShapes> batches_;
     std::vector<Motion> motions_;
     std::vector<WorldLabel> labels_;
+    std::vector<WorldImage> images_;
     std::vector<engine::Vector3> sighted_;  // chests of kept-in-sight objects
     engine::Vector3 focus_{};               // where the camera looks on the ground
     std::uint64_t lastFrame_ = ~std::uint64_t{0};

@@ -11,7 +11,9 @@
 #include "client/Level1Window.h"
 #include "gatherers/PlayerGatherer.h"
 #include "items/BaseConsumableObject.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/scene/Renderer.h"
+#include "platform/ui/Image.h"
 
 using namespace engine;
 
@@ -54,6 +56,28 @@ protected:
         auto* crop = Object(plant).GetComponent<BaseConsumableObject>();
         ASSERT_NE(crop, nullptr) << plant;
         Object("Player").GetComponent<PlayerGatherer>()->Gather(crop);
+    }
+    // Images are put in the world by scene data; tests build theirs the same way.
+    static void SetInWorld(Image& image, float size) {
+        struct Writer : FieldVisitor {
+            float size;
+            void Visit(std::string_view name, bool& v) override { if (name == "inWorld") v = true; }
+            void Visit(std::string_view name, float& v) override { if (name == "worldSize") v = size; }
+            void Visit(std::string_view, std::int32_t&) override {}
+            void Visit(std::string_view, std::string&) override {}
+            void Visit(std::string_view, Vector2&) override {}
+            void Visit(std::string_view, Vector3&) override {}
+            void Visit(std::string_view, Color&) override {}
+            void Visit(std::string_view, Quaternion&) override {}
+            void VisitEnum(std::string_view, std::int64_t&, std::span<const EnumEntry>, std::string_view) override {}
+            void VisitReference(std::string_view, ReferenceSlot&) override {}
+            bool BeginRecord(std::string_view) override { return false; }
+            void EndRecord() override {}
+            bool BeginList(std::string_view, std::size_t&) override { return false; }
+            void EndList() override {}
+        } writer;
+        writer.size = size;
+        image.Fields(writer);
     }
     static int Luminance(Rgb c) { return (299 * c.r + 587 * c.g + 114 * c.b) / 1000; }
     static bool Grass(Rgb c) { return c.g > c.r + 25 && c.g > c.b + 25; }
@@ -200,6 +224,28 @@ TEST_F(Level1WindowLook, ShadowsFallAwayFromTheSun) {
     EXPECT_TRUE(Grass(shade) && Grass(light)) << "both points lie on the grass";
     EXPECT_LT(Luminance(shade) * 10, Luminance(light) * 8)
         << "shade " << shade.r << "," << shade.g << "," << shade.b << " lit " << light.r << "," << light.g << "," << light.b;
+}
+
+// A progress image lying in the world is drawn as a ring on the ground,
+// filled clockwise from its far side as far as its fill amount.
+TEST_F(Level1WindowLook, AProgressImageIsARingFilledAsFarAsItsAmount) {
+    Scene& scene = *manager->ActiveScene();
+    GameObject& zone = scene.CreateObject("Zone");
+    zone.transform().SetPosition({4.f, 0.f, -6.f});
+    auto* ring = zone.AddComponent<Image>();
+    ring->SetColor({1.f, 0.f, 1.f});
+    ring->SetFillAmount(0.5f);
+    SetInWorld(*ring, 2.f);
+    const Pixels half = DrawAndRead();
+    const auto magenta = [](Rgb c) { return c.r > 180 && c.b > 180 && c.g < 80; };
+    const Vector3 at = zone.transform().Position();
+    const int right = Count(half, Screen(at + Vector3{1.f, 0.f, 0.f}), 8, 8, magenta);
+    const int left = Count(half, Screen(at + Vector3{-1.f, 0.f, 0.f}), 8, 8, magenta);
+    EXPECT_GT(right, 10) << "the first half of the ring runs through the right side";
+    EXPECT_EQ(left, 0) << "the unfilled half shows no fill colour";
+    ring->SetFillAmount(1.f);
+    const Pixels full = DrawAndRead();
+    EXPECT_GT(Count(full, Screen(at + Vector3{-1.f, 0.f, 0.f}), 8, 8, magenta), 10);
 }
 
 // What a frame costs at the window's full size: stepping the game, drawing,

@@ -16,6 +16,8 @@ void Image::Fields(FieldVisitor& v) {
     v.Field("color", color_);
     v.Field("fillAmount", fillAmount_);
     SetFillAmount(fillAmount_);
+    v.Field("inWorld", inWorld_);
+    v.Field("worldSize", worldSize_);
 }
 
 }  // namespace engine
