@@ -38,24 +38,47 @@ double FrameTimes::RecentMeanMilliseconds() const {
     return n ? 1000.0 * sum / static_cast<double>(n) : 0.0;
 }
 
+namespace {
+
+// The display variables that are set, as "DISPLAY=:0", or "" when none is.
+std::string DisplaysNamed() {
+    std::string named;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(variable);
+        if (!value || !*value) continue;
+        if (!named.empty()) named += " and ";
+        named += std::string(variable) + "=" + value;
+    }
+    return named;
+}
+
+}  // namespace
+
 std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::string& whyNot) {
     // SDL falls back to drivers that show nothing (offscreen, dummy) when no
     // display answers; those count as a display only when asked for by name.
     const bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
-    if (!driverChosen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    const std::string displays = DisplaysNamed();
+    if (!driverChosen && displays.empty()) {
         whyNot = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         return nullptr;
     }
+    const std::string silent = displays + (displays.find(" and ") == std::string::npos ? " answers" : " answer") +
+                               " nothing (no display server there)";
+    // With only an X display named, SDL need not try Wayland first (which
+    // prints its own complaint when there is none).
+    if (!driverChosen && std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     std::unique_ptr<GameWindow> w(new GameWindow());
     // Video stays initialised for the process: SDL 2.26 does not find its X11
     // driver again after quitting it, so a second window would see no display.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        whyNot = std::string("no display (") + SDL_GetError() + ")";
+        whyNot = driverChosen ? std::string("no display (") + SDL_GetError() + ")" : silent;
         return nullptr;
     }
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (!driverChosen && (driver == "offscreen" || driver == "dummy")) {
-        whyNot = "no display (SDL found only its " + driver + " driver)";
+        whyNot = silent;
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

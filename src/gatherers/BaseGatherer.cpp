@@ -24,7 +24,8 @@ void BaseGatherer::Gather(BaseConsumableObject* crop) {
     if (!crop || !crop->IsHarvestable()) return;
     const std::int32_t before = _stack.Count();
     if (!_stack.IsFull()) _stack.Push(crop->Take(), _jumpPower, _jumpTime);
-    if (engine().Trace().Enabled()) TraceGather(crop->ConsumableType(), crop->gameObject().Path(), _stack.Count() > before);
+    if (engine().Trace().Enabled())
+        TraceGather(crop->ConsumableType(), crop->gameObject().Path(), "crop", _stack.Count() > before);
     InvokeGaherEvent(crop->ConsumableType());
 }
 
@@ -34,22 +35,25 @@ void BaseGatherer::Gather(BaseCarriedObject* item) {
     // Where it comes from is read before the push re-parents it: the storage
     // holding it, else the item itself (a bill lying on the ground).
     std::string from;
+    const char* source = "ground";
     if (engine().Trace().Enabled()) {
         const BaseStorage* storage = item->gameObject().GetComponentInParent<BaseStorage>();
         from = storage ? storage->gameObject().Path() : item->gameObject().Path();
+        if (storage) source = "storage";
     }
     const std::int32_t before = _stack.Count();
     _stack.Push(item, _jumpPower, _jumpTime);
-    TraceGather(item->ConsumableType(), from, _stack.Count() > before);
+    TraceGather(item->ConsumableType(), from, source, _stack.Count() > before);
     InvokeGaherEvent(item->ConsumableType());
 }
 
-void BaseGatherer::TraceGather(::ConsumableType kind, const std::string& from, bool taken) {
+void BaseGatherer::TraceGather(::ConsumableType kind, const std::string& from, const char* source, bool taken) {
     engine::TraceLog& trace = engine().Trace();
     if (!trace.Enabled()) return;
     trace.Emit(engine::trace::Gather, {{"gatherer", gameObject().Path()},
                           {"kind", ConsumableTypeName(kind)},
                           {"from", from},
+                          {"source", source},
                           {"taken", taken}});
 }
 

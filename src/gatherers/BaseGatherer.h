@@ -59,7 +59,9 @@ protected:
     void InvokeGaherEvent(::ConsumableType kind);
     // One trace line per gather call: what came, from which object, and
     // whether the stack took it.
-    void TraceGather(::ConsumableType kind, const std::string& from, bool taken);
+    // `source`: "crop" (harvested), "storage" (handed over by one) or "ground"
+    // (an item lying free, a bill of a reward burst say).
+    void TraceGather(::ConsumableType kind, const std::string& from, const char* source, bool taken);
 
     std::int32_t _priority = 0;
     GathererObjectsStack _stack;

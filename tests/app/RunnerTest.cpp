@@ -53,11 +53,12 @@ protected:
     testsupport::TemporaryDataDirectory scratch{"barnloop-runner", testsupport::TemporaryDataDirectory::Use::Plain};
     const fs::path& dir = scratch.Path();
 
-    Result Run(const std::string& args) {
+    // `environment`: a command prefix such as "env DISPLAY=:1".
+    Result Run(const std::string& args, const std::string& environment = {}) {
         const fs::path err = dir / "stderr.txt";
         // Every run checks the game's invariants frame by frame.
-        const std::string command =
-            std::string("BARNLOOP_CHECK_INVARIANTS=1 " BARNLOOP_BIN_DIR "/barnloop ") + args + " 2>" + err.string();
+        const std::string command = environment + " BARNLOOP_CHECK_INVARIANTS=1 " BARNLOOP_BIN_DIR "/barnloop " + args +
+                                    " 2>" + err.string();
         Result r;
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) return r;
@@ -121,6 +122,9 @@ INSTANTIATE_TEST_SUITE_P(
     Options, BadArguments,
     ::testing::Values(BadCase{"UnknownOption", "--fly", "--fly"},
                       BadCase{"NegativeSeconds", "--seconds -3", "--seconds"},
+                      BadCase{"ZeroSeconds", "--seconds 0", "--seconds: must be above 0"},
+                      BadCase{"EndlessSeconds", "--seconds inf", "--seconds: must be at most"},
+                      BadCase{"EmptyDataDir", "--data-dir ''", "--data-dir: must name a directory"},
                       BadCase{"LevelNotANumber", "--level two", "--level"},
                       BadCase{"NoSuchLevel", "--scenes " + kFixtures + "scenes.json --level 3", "no level 3"},
                       BadCase{"MissingInput", "--input " + kFixtures + "absent.json", "absent.json"},
@@ -128,6 +132,23 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"BadLevelData", "--scenes " + kFixtures + "broken_scenes.json --level 1",
                               "broken.json: Player: Player._mover"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Without --headless and with a DISPLAY that no server answers, the run says
+// just that and plays on headless.
+TEST_F(Runner, ASilentDisplayIsNamedBeforeRunningHeadless) {
+#ifndef BARNLOOP_WITH_CLIENT
+    GTEST_SKIP() << "this build has no windowed client";
+#else
+    const std::string display = ":7391";
+    ASSERT_FALSE(fs::exists("/tmp/.X11-unix/X7391")) << "an X server listens on " << display;
+    const Result silent = Run("--seconds 0.5 --scenes " + kFixtures + "scenes.json" + Data(),
+                              "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=" + display);
+    EXPECT_EQ(silent.status, 0) << silent.err;
+    EXPECT_NE(silent.err.find("DISPLAY=" + display + " answers nothing"), std::string::npos) << silent.err;
+    EXPECT_NE(silent.err.find("running headless"), std::string::npos) << silent.err;
+    EXPECT_EQ(silent.Last()["frames"], 30);
+#endif
+}
 
 TEST_F(Runner, BootReopensTheLastLevelPlayedOnTheSameData) {
     const std::string base = "--headless --seconds 2 --scenes " + kFixtures + "scenes.json" + Data();
@@ -286,6 +307,7 @@ TEST_F(Runner, TheDemoWalkRunsWheatThroughFlourToBreadOnTheShelf) {
     ASSERT_EQ(r.status, 0) << r.err;
     std::map<std::string, int> produced;  // fabric/kind
     std::map<std::string, int> put;       // storage/kind
+    std::map<std::string, int> harvested;  // kind
     int firstFlour = -1;
     int firstBread = -1;
     std::istringstream lines(ReadFile(trace));
@@ -298,6 +320,8 @@ TEST_F(Runner, TheDemoWalkRunsWheatThroughFlourToBreadOnTheShelf) {
             if (first < 0) first = e["frame"];
         } else if (testsupport::IsEvent(e, engine::trace::Put)) {
             ++put[e["storage"].get<std::string>() + "/" + e["kind"].get<std::string>()];
+        } else if (testsupport::IsEvent(e, engine::trace::Gather) && e["source"] == "crop" && e["taken"] == true) {
+            ++harvested[e["kind"].get<std::string>()];
         }
     }
     const int wheatIn = put["Mill/Wheat/Wheat"];
@@ -309,4 +333,20 @@ TEST_F(Runner, TheDemoWalkRunsWheatThroughFlourToBreadOnTheShelf) {
     EXPECT_EQ(put["Shop/BreadShelf/Bread"], produced["Bakery/Bread"]);
     EXPECT_EQ(produced.size(), 2u) << "only the mill and the bakery are fed";
     EXPECT_LT(firstFlour, firstBread);
+
+    // The closing lines tell the same story in words.
+    const auto said = [&](const std::string& start) {
+        const auto at = r.out.find("  " + start);
+        return at == std::string::npos ? std::string{} : r.out.substr(at, r.out.find('\n', at) - at);
+    };
+    ASSERT_GE(harvested["Wheat"], 1);
+    ASSERT_GE(harvested["Corn"], 1);
+    EXPECT_EQ(harvested.size(), 2u);
+    EXPECT_NE(said("harvested: ").find(std::to_string(harvested["Wheat"]) + " wheat"), std::string::npos) << r.out;
+    EXPECT_NE(said("harvested: ").find(std::to_string(harvested["Corn"]) + " corn"), std::string::npos) << r.out;
+    EXPECT_NE(said("produced: ").find(std::to_string(produced["Mill/Flour"]) + " flour"), std::string::npos) << r.out;
+    EXPECT_NE(said("produced: ").find(std::to_string(produced["Bakery/Bread"]) + " bread"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(said("sold: "), "  sold:      nothing") << "no customers in the demo walk yet";
+    EXPECT_EQ(said("money: ").rfind("  money:     60 in the wallet", 0), 0u) << r.out;
 }

@@ -354,9 +354,9 @@ TEST_F(Wallet, MoneyAndGathersReachTheRunTrace) {
         testsupport::EventText(engine::trace::MoneyFlow, R"(,"object":"Player","reason":"purchase","amount":-5})"),
         testsupport::EventText(engine::trace::Money, R"(,"gatherer":"Player","reason":"give","amount":-3,"balance":102})"),
         // Items held by no storage come from themselves.
-        testsupport::EventText(engine::trace::Gather, R"(,"gatherer":"Player","kind":"Bread","from":"CarriedBread2","taken":true})"),
-        testsupport::EventText(engine::trace::Gather, R"(,"gatherer":"Player","kind":"Bread","from":"CarriedBread3","taken":true})"),
-        testsupport::EventText(engine::trace::Gather, R"(,"gatherer":"Player","kind":"Bread","from":"CarriedBread4","taken":false})"),
+        testsupport::EventText(engine::trace::Gather, R"(,"gatherer":"Player","kind":"Bread","from":"CarriedBread2","source":"ground","taken":true})"),
+        testsupport::EventText(engine::trace::Gather, R"(,"gatherer":"Player","kind":"Bread","from":"CarriedBread3","source":"ground","taken":true})"),
+        testsupport::EventText(engine::trace::Gather, R"(,"gatherer":"Player","kind":"Bread","from":"CarriedBread4","source":"ground","taken":false})"),
     };
     EXPECT_EQ(lines, expected);
 }

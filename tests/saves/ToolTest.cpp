@@ -86,6 +86,9 @@ TEST_F(ToolTest, SinglesPrintShortestAndReadBackBitForBit) {
 TEST_F(ToolTest, ExitStatusAndMessages) {
     const std::string good = Save(AllRecordCases()[3]);  // Player
     WriteFile(data.File("Broken"), Bytes{0, 1, 2});
+    const std::string prefs = data.File("preferences.json");
+    const Bytes prefsText{'{', '"', 'P', '"', ':', '1', '}'};
+    WriteFile(prefs, prefsText);
     struct Row {
         const char* name;
         std::string args, input;
@@ -121,6 +124,9 @@ TEST_F(ToolTest, ExitStatusAndMessages) {
          R"({"class":"TutorialModel","members":{"_currentPartIndex":0,"_rewardsIndexes":["a"],"_isComplete":false}})", 1,
          "_rewardsIndexes element must be an integer"},
         {"write into a file path", "write " + good + "/x", level, 1, good + "/x"},
+        {"dump the preference store", "dump " + prefs, "", 2, prefs + ": this is the preference store (JSON text)"},
+        {"write over the preference store", "write " + prefs, level, 2, "not a save record"},
+        {"check an empty data dir", "check --data-dir ''", "", 2, "--data-dir: must name a directory"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -131,6 +137,7 @@ TEST_F(ToolTest, ExitStatusAndMessages) {
             EXPECT_TRUE(r.err.empty()) << r.err;
         }
     }
+    EXPECT_EQ(ReadFile(prefs), prefsText);
     EXPECT_NE(Tool("--help").out.find("check"), std::string::npos);
     PlayerGathererModel five;
     five.SetMoney(5);

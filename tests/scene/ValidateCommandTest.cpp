@@ -17,8 +17,8 @@ struct Outcome {
     std::vector<std::string> lines;
 };
 
-Outcome Validate(const std::vector<std::string>& files) {
-    std::string command = std::string(BARNLOOP_BIN_DIR) + "/barnloop validate";
+Outcome Validate(const std::vector<std::string>& files, const std::string& options = {}) {
+    std::string command = std::string(BARNLOOP_BIN_DIR) + "/barnloop validate " + options;
     for (const std::string& f : files) command += " '" + f + "'";
     Outcome run;
     FILE* pipe = popen((command + " 2>&1").c_str(), "r");
@@ -49,6 +49,26 @@ TEST(ValidateCommand, AcceptsTheShippedScenes) {
     const Outcome run = Validate(files);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.lines, expected);
+}
+
+// Without files: every scene of the manifest, the game's own by default, each
+// with the prefabs it uses.
+TEST(ValidateCommand, WithoutFilesChecksTheManifestsScenesAndTheirPrefabs) {
+    const Outcome shipped = Validate({});
+    EXPECT_EQ(shipped.status, 0);
+    ASSERT_GE(shipped.lines.size(), 2u);
+    for (const std::string& line : shipped.lines) EXPECT_TRUE(line.ends_with(".json: ok")) << line;
+    EXPECT_TRUE(shipped.lines[0].ends_with("levels/boot.json: ok")) << shipped.lines[0];
+
+    const std::string fixtures = std::string(BARNLOOP_SOURCE_DIR) + "/tests/app/fixtures/";
+    const Outcome broken = Validate({}, "--scenes " + fixtures + "prefab_scenes.json");
+    EXPECT_EQ(broken.status, 2);
+    ASSERT_EQ(broken.lines.size(), 2u);
+    EXPECT_TRUE(broken.lines[0].ends_with("levels/boot.json: ok")) << broken.lines[0];
+    EXPECT_EQ(broken.lines[1].rfind(fixtures + "prefabs/Scarecrow.json: Scarecrow: Renderer.sise: unknown field", 0), 0u) << broken.lines[1];
+
+    const Outcome missing = Validate({}, "--scenes " + fixtures + "no_such_manifest.json");
+    EXPECT_EQ(missing.status, 2);
 }
 
 TEST(ValidateCommand, OneLinePerProblemAndStatusTwo) {

@@ -19,7 +19,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,7 +28,9 @@
 #include <nlohmann/json.hpp>
 
 #include "Command.h"
+#include "Manifest.h"
 #include "RunSummary.h"
+#include "app/OptionChecks.h"
 #include "frame/GameComponents.h"
 #include "frame/boot/Preload.h"
 #include "frame/guards/InvariantCheck.h"
@@ -72,18 +73,6 @@ int Refuse(const std::string& message) {
     return kBadSceneDataExit;
 }
 
-// levels/scenes.json of the source tree the executable was built in (build/bin/
-// sits two levels below it), else of the current directory.
-std::string DefaultManifest() {
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        const auto beside = exe.parent_path().parent_path().parent_path() / "levels" / "scenes.json";
-        if (std::filesystem::exists(beside, error)) return beside.string();
-    }
-    return "levels/scenes.json";
-}
-
 template <class T>
 T* FindComponent(const engine::Engine& engine) {
     for (const auto& scene : engine.Scenes()) {
@@ -92,15 +81,6 @@ T* FindComponent(const engine::Engine& engine) {
         }
     }
     return nullptr;
-}
-
-std::string KindList(const std::map<std::string, std::int64_t>& kinds) {
-    std::string text;
-    for (const auto& [kind, count] : kinds) {
-        if (!text.empty()) text += ", ";
-        text += std::to_string(count) + " " + kind;
-    }
-    return text.empty() ? "nothing" : text;
 }
 
 // The frames of a windowed run: steps until the window closes, calling
@@ -261,11 +241,10 @@ int RunGame(const RunOptions& options) {
     if (!windowLoop && outcome.frames > 0)
         std::printf("  wall time per frame: %.1f us on average, %.2f ms at worst\n",
                     wall * 1e6 / static_cast<double>(outcome.frames), outcome.worstFrameSeconds * 1e3);
-    std::printf("  harvested and taken: %s\n", KindList(summary.Kinds(engine::trace::Gather)).c_str());
-    std::printf("  put into storages:   %s\n", KindList(summary.Kinds(engine::trace::Put)).c_str());
-    std::printf("  money: %lld after %lld changes; %lld saves, %lld preference writes\n",
-                static_cast<long long>(money), static_cast<long long>(summary.Count(engine::trace::Money)),
-                static_cast<long long>(summary.Count(engine::trace::Save)), static_cast<long long>(summary.Count(engine::trace::Pref)));
+    for (const std::string& line : summary.PlayerLines(money)) std::printf("  %s\n", line.c_str());
+    std::printf("  saved:     %lld record writes, %lld preference changes\n",
+                static_cast<long long>(summary.Count(engine::trace::Save)),
+                static_cast<long long>(summary.Count(engine::trace::Pref)));
 
     nlohmann::json result = {{"level", outcome.level},
                              {"scene", outcome.scene},
@@ -285,11 +264,11 @@ Command AddRunCommand(CLI::App& app) {
     app.add_flag("--headless", options->headless, "Run without a window: fixed 1/60 s steps, as fast as possible");
     app.add_option("--level", options->level, "Open this level (build index 1...N) instead of the saved one");
     app.add_option("--seconds", options->seconds, "Game seconds to run (headless default 60; a window runs until closed)")
-        ->check(CLI::PositiveNumber);
+        ->check(app::GameSeconds);
     app.add_option("--seed", options->seed, "Seed of the game's random source (default 1)");
     app.add_option("--input", options->input, "Scripted input (levels/README-input.md)")->check(CLI::ExistingFile);
     app.add_option("--trace", options->trace, "Write the run trace here, one JSON object per line");
-    app.add_option("--data-dir", options->dataDir, "Directory of saves and preferences");
+    app.add_option("--data-dir", options->dataDir, "Directory of saves and preferences")->check(app::NamesADirectory);
     app.add_option("--scenes", options->scenes, "Scene manifest (default: levels/scenes.json)")
         ->check(CLI::ExistingFile);
     return {&app, [options] { return RunGame(*options); }};

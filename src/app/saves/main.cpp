@@ -5,7 +5,7 @@
 //   barnloop-saves check [DIR]   every save file of a data directory; each bad one on stderr
 //
 // Exit status: 0 success, 1 a bad or unreadable file (stderr names it and what
-// is wrong), 2 a usage error.
+// is wrong), 2 a usage error (the preference store named as a record, too).
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
@@ -16,6 +16,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/OptionChecks.h"
 #include "app/saves/SaveJson.h"
 #include "frame/save/RecordCodec.h"
 #include "platform/persistence/AtomicFile.h"
@@ -38,7 +39,19 @@ engine::nrbf::ClassRecord ReadRecord(const std::string& path) {
     return record;
 }
 
+bool IsPreferenceStore(const std::string& path) {
+    return std::filesystem::path(path).filename() == engine::PreferenceStore::FileName;
+}
+
+// The preference store is a JSON text beside the records, not a record: it is
+// read as it is, and writing a record over it would lose every preference.
+int NotARecord(const std::string& path) {
+    std::cerr << path << ": this is the preference store (JSON text), not a save record; read it as it is\n";
+    return Usage;
+}
+
 int Dump(const std::string& path) {
+    if (IsPreferenceStore(path)) return NotARecord(path);
     try {
         std::cout << saves::ToJson(ReadRecord(path)) << '\n';
         return 0;
@@ -49,6 +62,7 @@ int Dump(const std::string& path) {
 }
 
 int Write(const std::string& path) {
+    if (IsPreferenceStore(path)) return NotARecord(path);
     engine::nrbf::ClassRecord record;
     try {
         const std::string text{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
@@ -111,8 +125,9 @@ int main(int argc, char** argv) {
     auto* write = app.add_subcommand("write", "read that JSON on stdin and write the record to FILE");
     write->add_option("FILE", file, "save file")->required();
     auto* check = app.add_subcommand("check", "read every save file in DIR and report each bad one");
-    check->add_option("DIR", dir, "data directory (default: the game's, see --data-dir)");
-    check->add_option("--data-dir", dataDir, "the game's data directory, as barnloop takes it");
+    check->add_option("DIR", dir, "data directory (default: the game's, see --data-dir)")->check(app::NamesADirectory);
+    check->add_option("--data-dir", dataDir, "the game's data directory, as barnloop takes it")
+        ->check(app::NamesADirectory);
     app.footer("Exit status: 0 success, 1 a bad or unreadable file, 2 a usage error.");
 
     try {
