@@ -15,4 +15,5 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterPurchasesComponents(registry);
     RegisterUpgradesComponents(registry);
     RegisterStaffComponents(registry);
+    RegisterCustomersComponents(registry);
 }

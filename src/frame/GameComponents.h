@@ -23,3 +23,4 @@ void RegisterProductionComponents(engine::ComponentRegistry& registry);
 void RegisterPurchasesComponents(engine::ComponentRegistry& registry);
 void RegisterUpgradesComponents(engine::ComponentRegistry& registry);
 void RegisterStaffComponents(engine::ComponentRegistry& registry);
+void RegisterCustomersComponents(engine::ComponentRegistry& registry);

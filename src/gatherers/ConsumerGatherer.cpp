@@ -107,8 +107,19 @@ void ConsumerGatherer::Pay(BaseCarriedObject* item, MoneyStorage* storage) {
 }
 
 void ConsumerGatherer::Pay(std::int32_t cost, MoneyStorage* storage) {
-    if (!storage) return;
-    const std::vector<CarriedMoney*> bills = Bills(cost);
+    if (!storage || cost <= 0) return;
+    // Whole bills, and the rest as one bill worth just that: the pile receives
+    // exactly what the customer owes, never a bill more or less.
+    std::vector<CarriedMoney*> bills;
+    std::int32_t left = cost;
+    while (left > 0) {
+        CarriedMoney* bill = _factory.Create();
+        if (!bill) break;
+        bill->transform().SetPosition(transform().Position());
+        if (bill->Cost() <= 0 || bill->Cost() > left) bill->SetCost(left);
+        left -= bill->Cost();
+        bills.push_back(bill);
+    }
     for (std::size_t k = 0; k < bills.size(); ++k) {
         storage->PushObject(bills[k], _jumpPower + 2.f, _jumpTime + 0.5f + 0.1f * static_cast<float>(k));
     }

@@ -7,9 +7,11 @@
 // so the lines are filled in order. Every landing on its stack raises
 // GatherEvent(Null); completing a line raises CompletingOrderEvent.
 //
-// Paying: a price becomes price / (one bill's value) bills, at least one,
-// jumping into a money pile. Pay(int, pile) sends them one after another, each
-// 0.1 s later than the one before.
+// Paying for an item: its price becomes price / (one bill's value) bills, at
+// least one, jumping into a money pile. Paying a customer's bill, Pay(int,
+// pile), sends whole bills and one bill worth the rest, so the pile gets
+// exactly the amount (nothing for 0), one after another, each 0.1 s later than
+// the one before.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,11 @@
 #include "frame/GameComponents.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "presentation/BoxAnimation.h"
+#include "presentation/ConsumerGathererView.h"
 #include "presentation/MoneyNotification.h"
 
 void RegisterPresentationComponents(engine::ComponentRegistry& registry) {
     registry.Register<MoneyNotification>("MoneyNotification");
+    registry.Register<BoxAnimation>("BoxAnimation");
+    registry.Register<ConsumerGathererView>("ConsumerGathererView");
 }

@@ -370,7 +370,7 @@ TEST_F(NpcCarriers, PayingACostThrowsBillsOneAfterAnother) {
     const struct {
         int cost;
         int bills;
-    } cases[] = {{45, 4}, {10, 1}, {5, 1}, {0, 1}, {100, 10}};
+    } cases[] = {{45, 5}, {10, 1}, {5, 1}, {0, 0}, {100, 10}};
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE("paying " + std::to_string(c.cost));
@@ -388,8 +388,16 @@ TEST_F(NpcCarriers, PayingACostThrowsBillsOneAfterAnother) {
         for (std::size_t k = 0; k < pile.throws.size(); ++k) {
             EXPECT_FLOAT_EQ(pile.throws[k].jumpForce, customer.JumpPower() + 2.f);
             EXPECT_FLOAT_EQ(pile.throws[k].time, customer.JumpTime() + 0.5f + 0.1f * static_cast<float>(k));
-            EXPECT_EQ(pile.bills[k]->Cost(), 10);
         }
+        // Whole bills first, then the change: the pile holds exactly the amount.
+        int paid = 0;
+        for (std::size_t k = 0; k < pile.bills.size(); ++k) {
+            if (k + 1 < pile.bills.size()) {
+                EXPECT_EQ(pile.bills[k]->Cost(), 10);
+            }
+            paid += pile.bills[k]->Cost();
+        }
+        EXPECT_EQ(paid, c.cost);
         EXPECT_EQ(pile.Count(), c.bills);
     }
 }

@@ -86,14 +86,6 @@ TEST_F(StorageScene, ACopyGetsItsOwnStacks) {
 
 namespace {
 
-// A waiting line with no customers, so that scene files can place one.
-class LineDouble : public ConsumersQueue {
-public:
-    void Add(Consumer*) override {}
-    Consumer* GetConsumer() override { return nullptr; }
-    bool HasPlace() const override { return true; }
-};
-
 engine::Scene* LoadFixture(engine::Engine& engine, const engine::ComponentRegistry& registry, const std::string& name,
                            engine::SceneErrors& errors) {
     return engine::LoadScene(
@@ -107,7 +99,6 @@ TEST(ShelfScene, TheLayoutRuleMakesOneSlotPerActiveChildAndFindsTheHelpers) {
     engine::Engine engine;
     engine::ComponentRegistry registry;
     RegisterGameComponents(registry);
-    registry.Register<LineDouble>("LineDouble");
     engine::SceneErrors errors;
     engine::Scene* scene = LoadFixture(engine, registry, "shelf.json", errors);
     ASSERT_NE(scene, nullptr) << errors.ToString();

@@ -3,6 +3,8 @@
 #include "customers/AvailableConsumables.h"
 #include "customers/AvailableOrderLoaders.h"
 #include "customers/AvailableShelfs.h"
+#include "customers/ConsumerGenerator.h"
+#include "customers/OrderGenerator.h"
 #include "movement/DirectCamera.h"
 #include "movement/FollowCamera.h"
 #include "movement/Player.h"
@@ -33,6 +35,8 @@ void BindInstaller::BindComponent(engine::Container& container, engine::GameObje
 
 void BindInstaller::InstallBindings(engine::Container& container) {
     BindComponent<Player>(container, _player);
+    BindComponent<OrderGenerator>(container, _generator);
+    BindComponent<ConsumerGenerator>(container, _consumerGenerator);
     BindComponent<DirectCamera>(container, _directCamera);
     BindComponent<FollowCamera>(container, _followCamera);
     BindComponent<engine::Camera>(container, _camera);

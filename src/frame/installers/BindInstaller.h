@@ -5,11 +5,12 @@
 // order and customer generators, tutor arrow, menu, cameras, quest), then,
 // once per scene and shared by all, AvailableConsumables, AvailableShelfs and
 // AvailableOrderLoaders. Each scene object is bound as the component of its
-// class on the object named (an object without one binds nothing): so far
-// Player from `_player`, DirectCamera from `_directCamera`, FollowCamera from
-// `_followCamera` and engine::Camera from `_camera`. The generators, the arrow,
-// the menu and the quest come with their own classes; until then those fields
-// are plain object references and bind nothing.
+// class on the object named (an object without one binds nothing): Player
+// from `_player`, OrderGenerator from `_generator`, ConsumerGenerator from
+// `_consumerGenerator`, DirectCamera from `_directCamera`, FollowCamera from
+// `_followCamera` and engine::Camera from `_camera`. The arrow, the menu and
+// the quest come with their own classes; until then those fields are plain
+// object references and bind nothing.
 //
 // Its editor autofill is an authoring rule (run on load and in validate):
 // `_menu` takes the child named "UI" of the installer's parent, and

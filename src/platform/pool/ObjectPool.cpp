@@ -46,6 +46,10 @@ bool ObjectPool::Owns(const GameObject& object) const {
     return std::find(all_.begin(), all_.end(), &object) != all_.end();
 }
 
+std::size_t ObjectPool::IndexOf(const GameObject& object) const {
+    return static_cast<std::size_t>(std::find(all_.begin(), all_.end(), &object) - all_.begin());
+}
+
 bool ObjectPool::IsSpawned(const GameObject& object) const {
     if (!Owns(object)) return false;
     return std::find(inactive_.begin(), inactive_.end(), &object) == inactive_.end();

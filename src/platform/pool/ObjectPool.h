@@ -47,6 +47,8 @@ public:
     // Every copy, in the order made; the despawned ones, last despawned on top.
     const std::vector<GameObject*>& Objects() const { return all_; }
     const std::vector<GameObject*>& Despawned() const { return inactive_; }
+    // Place of `object` in the order the copies were made; Size() when not a member.
+    std::size_t IndexOf(const GameObject& object) const;
 
 private:
     GameObject& Grow();

@@ -1,0 +1,110 @@
+// Customers enter a level through a generator.
+//
+// BaseConsumerGenerator keeps the pace: once StartSpawn() has run, every
+// _deltaTime seconds it adds _deltaTime to the time gathered, and when that
+// exceeds _spawnCooldown it calls Generate() and starts gathering from zero
+// (a cooldown of 3 with the default tick tries at 4, 8, 12 s). StartSpawn()
+// restarts the count from zero. A finished customer is sent out to an exit
+// point (with two or more, never the last one) and returned to its pool on
+// arrival; it stops counting under the cap the moment it starts walking.
+//
+// ConsumerGenerator spawns pooled customers: below MaxCount, with chance
+// _probability, it takes one from the customer factory at StartPos and raises
+// SpawnedConsumerEvent. Quest steps listed in _partWithChange raise the cap to
+// their _changeValue and space attempts _spawnDelayOnPart further apart per
+// step index (CalibrateSizeOnFinish); without a quest the level's MaxCount holds.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "customers/Consumer.h"
+#include "frame/coroutines/CoroutineObject.h"
+#include "platform/core/Component.h"
+#include "platform/events/Event.h"
+#include "platform/routines/Routine.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+class BaseConsumerGenerator : public engine::Component {
+public:
+    BaseConsumerGenerator();
+    ~BaseConsumerGenerator() override;
+
+    void Fields(engine::FieldVisitor& v) override;
+
+    void StartSpawn();
+    virtual void CompleteQuest(Consumer* consumer);
+    virtual void RecalculateSpawnDelay() {}
+
+    engine::Transform* StartPos() const { return _startPos; }
+    void SetStartPos(engine::Transform* pos) { _startPos = pos; }
+    float SpawnCooldown() const { return _spawnCooldown; }
+    void SetSpawnCooldown(float seconds) { _spawnCooldown = seconds; }
+    const std::vector<Consumer*>& Consumers() const { return _consumers; }
+    const std::vector<Consumer*>& ComplitedConsumers() const { return _complitedConsumers; }
+    std::int32_t MaxCount() const { return _maxCount; }
+    bool IsSpawning() const { return _spawnCoroutine && _spawnCoroutine->IsProcessing(); }
+
+protected:
+    friend struct CustomersTesting;
+
+    void Awake() override;
+    virtual void Generate() = 0;
+    float Probability() const { return _probability; }
+    void SetMaxCount(std::int32_t count) { _maxCount = count; }
+    const std::vector<engine::Transform*>& AvailableTradingPoses() const { return _availableTradingPoses; }
+
+    engine::Transform* _startPos = nullptr;
+    std::vector<engine::Transform*> _tradingPoses;
+    std::vector<engine::Transform*> _queuePoses;
+    std::vector<engine::Transform*> _endPoses;
+    float _probability = 1.f;
+    float _spawnCooldown = 3.f;
+    float _deltaTime = 1.f;
+    std::int32_t _maxCount = 0;
+    std::vector<Consumer*> _consumers;
+    std::vector<Consumer*> _complitedConsumers;
+    std::vector<engine::Transform*> _availableTradingPoses;
+    std::unique_ptr<CoroutineWrapper::CoroutineObject> _spawnCoroutine;
+
+private:
+    static engine::Routine SpawnRoutine(BaseConsumerGenerator* self);
+
+    float _currentTime = 0.f;
+};
+
+class ConsumerGenerator : public BaseConsumerGenerator {
+public:
+    engine::Event<Consumer*> SpawnedConsumerEvent;
+
+    void Constructor(Consumer::Factory factory) { _factory = factory; }
+    void Inject(engine::Container& container) override;
+    void Fields(engine::FieldVisitor& v) override;
+
+    // For a finished quest step listed in _partWithChange.
+    void CalibrateSizeOnFinish(engine::GameObject* part);
+    // For a started step at index 2 or later: the cap of the step before it.
+    void CalibrateSizeOnStart(engine::GameObject* part);
+
+protected:
+    void Awake() override;
+    void Generate() override;
+    Consumer::Factory Factory() const { return _factory; }
+
+    std::int32_t _defaultSpawnCount = 5;
+    float _spawnDelayOnPart = 0.5f;
+    // The quest and its steps are the scene objects that carry them.
+    engine::GameObject* _quest = nullptr;
+    std::vector<engine::GameObject*> _partWithChange;
+    std::vector<std::int32_t> _changeValue;
+    Consumer::Factory _factory;
+    float _mainDelay = 0.f;
+
+private:
+    void RaiseMaxCount(std::size_t index);
+};

@@ -1,0 +1,27 @@
+#include "customers/ConsumerGenerator.h"
+#include "customers/ConsumersQueue.h"
+#include "customers/IndependentConsumer.h"
+#include "customers/IndependentOrderLoader.h"
+#include "customers/Order.h"
+#include "customers/OrderGenerator.h"
+#include "customers/OrderLoader.h"
+#include "frame/GameComponents.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "staff/Cashier.h"
+
+void RegisterCustomersComponents(engine::ComponentRegistry& registry) {
+    registry.Register<Order>("Order");
+    registry.Register<Consumer>("Consumer");
+    registry.Register<IndependentConsumer>("IndependentConsumer");
+    registry.Register<ConsumersQueue>("ConsumersQueue");
+    registry.Register<ConsumersTradingQueue>("ConsumersTradingQueue");
+    registry.Register<NotMovableConsumersQueue>("NotMovableConsumersQueue");
+    registry.Register<ConsumerGenerator>("ConsumerGenerator");
+    registry.Register<OrderGenerator>("OrderGenerator");
+    registry.Register<UnlimitedOrderGenerator>("UnlimitedOrderGenerator");
+    registry.Register<OrderGenBigConsumablesOrderGenerator>("OrderGenBigConsumablesOrderGenerator");
+    registry.Register<OrderLoader>("OrderLoader");
+    registry.Register<IndependentOrderLoader>("IndependentOrderLoader");
+    registry.Register<IndependentTableOrderLoader>("IndependentTableOrderLoader");
+    registry.Register<Cashier>("Cashier");
+}

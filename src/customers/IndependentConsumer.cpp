@@ -1,0 +1,190 @@
+#include "customers/IndependentConsumer.h"
+
+#include <algorithm>
+
+#include "customers/ConsumersQueue.h"
+#include "customers/IndependentOrderLoader.h"
+#include "customers/Order.h"
+#include "customers/OrderGenerator.h"
+#include "frame/coroutines/Timer.h"
+#include "gatherers/ConsumerGatherer.h"
+#include "movement/NPCMover.h"
+#include "platform/container/Container.h"
+#include "platform/scene/FieldVisitor.h"
+#include "presentation/ConsumerGathererView.h"
+#include "storages/BaseStorage.h"
+
+IndependentConsumer::IndependentConsumer() = default;
+IndependentConsumer::~IndependentConsumer() = default;
+
+void IndependentConsumer::Constructor(OrderGenerator* generator, AvailableShelfs* shelfs,
+                                      AvailableOrderLoaders* loaders) {
+    _generator = generator;
+    _shelfs = shelfs;
+    _loaders = loaders;
+}
+
+void IndependentConsumer::Inject(engine::Container& container) {
+    Constructor(container.TryResolve<OrderGenerator>(), &container.Resolve<AvailableShelfs>(),
+                &container.Resolve<AvailableOrderLoaders>());
+}
+
+void IndependentConsumer::Fields(engine::FieldVisitor& v) {
+    Consumer::Fields(v);
+    v.Field("_waitFreePlaceOnShelf", _waitFreePlaceOnShelf);
+    v.Field("_stayOnQueue", _stayOnQueue);
+}
+
+void IndependentConsumer::Start() {
+    _refindTimer = std::make_unique<CoroutineWrapper::Timer>(*this, [this] { Retry(); }, _waitFreePlaceOnShelf, true);
+    _positionTimer = std::make_unique<CoroutineWrapper::Timer>(*this, [this] { WalkToShelfPosition(); }, 1.f, false);
+    OrderGeneration();
+    _started = true;
+}
+
+void IndependentConsumer::OnEnable() {
+    // The pool enables a reused customer before its generator places it; a walk
+    // started now would be dropped by that placement.
+    if (_started) StartCoroutine(GenerateNextFrame(this));
+}
+
+engine::Routine IndependentConsumer::GenerateNextFrame(IndependentConsumer* self) {
+    co_await engine::WaitForFrame{};
+    self->OrderGeneration();
+}
+
+void IndependentConsumer::OnSpawned(engine::ObjectPool& pool) {
+    Consumer::OnSpawned(pool);
+    if (_gatherer) _gatherer->OnSpawned();
+}
+
+void IndependentConsumer::OnDespawned() {
+    if (_refindTimer) _refindTimer->Stop();
+    if (_positionTimer) _positionTimer->Stop();
+    if (_gatherer) _gatherer->CompletingOrderEvent.Unsubscribe(this, &IndependentConsumer::FindShelf);
+    ReleaseShelf();
+    _shopping = false;
+    Consumer::OnDespawned();
+}
+
+void IndependentConsumer::StartQuest(std::vector<Order*>, ::MoneyStorage* moneyStorage) {
+    _moneyStorage = moneyStorage;
+    if (_mover) {
+        _mover->GoalAchievingEvent.Unsubscribe<Consumer>(this, &IndependentConsumer::RotateToTrade);
+        _mover->GoalAchievingEvent.Subscribe<Consumer>(this, &IndependentConsumer::RotateToTrade);
+    }
+    _cost = 0;
+}
+
+void IndependentConsumer::Retry() {
+    // Shopping and no shelf had room: look again. Otherwise draw an order.
+    if (_shopping && !_shelf) FindShelf();
+    else OrderGeneration();
+}
+
+void IndependentConsumer::OrderGeneration() {
+    if (!_orders.empty() || !_generator) {
+        if (!_generator && _refindTimer) _refindTimer->Start();
+        return;
+    }
+    std::vector<Order*> orders = _generator->Generate();
+    if (orders.empty()) orders = _generator->Generate();
+    if (orders.empty()) {
+        if (_refindTimer) _refindTimer->Start();
+        return;
+    }
+    if (_refindTimer) _refindTimer->Stop();
+    if (_gatherer && _gatherer->View()) _gatherer->View()->TurnPanels(true, orders);
+    StartQuest(std::move(orders));
+    _shopping = true;
+    if (_gatherer) {
+        _gatherer->CompletingOrderEvent.Unsubscribe(this, &IndependentConsumer::FindShelf);
+        _gatherer->CompletingOrderEvent.Subscribe(this, &IndependentConsumer::FindShelf);
+    }
+    FindShelf();
+}
+
+void IndependentConsumer::ReleaseShelf() {
+    if (!_shelf) return;
+    if (_stayOnQueue) {
+        // Leaves the line itself: the customer at the front is not always the one done.
+        if (ConsumersQueue* queue = _shelf->Queue()) queue->CompleteQuest(this);
+    } else if (_shelfPosition) {
+        _shelf->AddPosition(_shelfPosition);
+    }
+    if (_positionTimer) _positionTimer->Stop();
+    _shelf = nullptr;
+    _shelfPosition = nullptr;
+}
+
+void IndependentConsumer::FindShelf() {
+    if (_refindTimer) _refindTimer->Stop();
+    if (_orders.empty()) {
+        if (_refindTimer) _refindTimer->Start();
+        return;
+    }
+    ReleaseShelf();
+    ConsumerGathererView* view = _gatherer ? _gatherer->View() : nullptr;
+    for (const Order* order : _orders) {
+        if (order->IsComplete() || !_shelfs) continue;
+        const auto& shelves = _shelfs->Available();
+        auto found = std::find_if(shelves.begin(), shelves.end(), [order](const BaseStorage* s) {
+            return s->ConsumableType() == order->ConsumableType();
+        });
+        if (found == shelves.end()) continue;
+        BaseStorage* shelf = *found;
+        if (_stayOnQueue) {
+            if (!shelf->HasAvailableQueuePosition()) continue;
+            _shelf = shelf;
+            if (view) {
+                view->TurnPanels(true, _orders);
+                view->TurnPanel();
+            }
+            shelf->AddConsumer(this);
+            return;
+        }
+        if (engine::Transform* position = shelf->GetPosition()) {
+            _shelf = shelf;
+            _shelfPosition = position;
+            if (view) view->TurnPanels(true, _orders);
+            if (_positionTimer) _positionTimer->Start();
+            return;
+        }
+    }
+    if (IsComplete()) {
+        GoToCheckout();
+        return;
+    }
+    if (_refindTimer) _refindTimer->Start();
+}
+
+void IndependentConsumer::WalkToShelfPosition() {
+    if (!_shelfPosition || !_mover) return;
+    if (_gatherer && _gatherer->View()) _gatherer->View()->TurnPanels(true, _orders);
+    _mover->SetTarget(_shelfPosition);
+    _mover->MoveToTarget();
+}
+
+void IndependentConsumer::GoToCheckout() {
+    IndependentOrderLoader* chosen = nullptr;
+    if (_loaders) {
+        for (IndependentOrderLoader* loader : _loaders->Available()) {
+            if (!chosen || loader->QueueLength() <= chosen->QueueLength()) chosen = loader;
+        }
+    }
+    if (!chosen) {
+        // No checkout stands yet: keep the goods and look again later.
+        if (_refindTimer) _refindTimer->Start();
+        return;
+    }
+    if (_refindTimer) _refindTimer->Stop();
+    if (_gatherer) _gatherer->CompletingOrderEvent.Unsubscribe(this, &IndependentConsumer::FindShelf);
+    ReleaseShelf();
+    _shopping = false;
+    if (_gatherer && _gatherer->View()) {
+        _gatherer->View()->TurnPanels(false, {});
+        _gatherer->View()->TurnCash();
+    }
+    chosen->AddConsumerInQueue(this);
+    _cost = 0;
+}
