@@ -27,6 +27,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/pool/ObjectPool.h"
 #include "platform/random/Random.h"
 #include "presentation/BoxAnimation.h"
@@ -124,6 +126,8 @@ protected:
                 engine::GameObject& box = scene.CreateObject("Box", &body.transform());
                 box.transform().SetLocalPosition({0.f, 1.f, 0.4f});
                 engine::GameObject& inside = scene.CreateObject("Inside", &box.transform());
+                body.AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+                body.AddComponent<engine::SphereCollider>()->SetRadius(0.3f);
                 auto* mover = body.AddComponent<NPCMover>();
                 auto* gatherer = body.AddComponent<IndependentConsumerGatherer>();
                 auto* bin = box.AddComponent<Trashcan>();
