@@ -353,11 +353,17 @@ void SceneRenderer::Add(engine::PrimitiveShape shape, const Instance& instance) 
 
 SceneRenderer::Motion& SceneRenderer::MotionOf(const engine::GameObject& object) {
     for (Motion& m : motions_) {
-        if (m.object == &object) return m;
+        if (m.object != &object) continue;
+        m.seen = true;
+        return m;
     }
+    // Entries of objects gone are dropped each frame but the storage stays,
+    // so goods coming and going from their pools allocate nothing here.
     Motion& m = motions_.emplace_back();
     m.object = &object;
     m.last = object.transform().Position();
+    m.lastLocal = object.transform().LocalPosition();
+    m.seen = true;
     return m;
 }
 
@@ -392,11 +398,25 @@ void SceneRenderer::CollectObject(const engine::GameObject& object, const engine
         walks = walks || part.swing != 0.f;
         spins = spins || part.spin != 0.f;
     }
-    float swingPhase = 0.f, walkAmount = 0.f, bob = 0.f;
+    float swingPhase = 0.f, walkAmount = 0.f, bob = 0.f, pop = 1.f;
     double spinTime = 0.0;
+    // Goods sit under a holder without a renderer of its own (a stack's start
+    // point, a shelf's slot); coming to rest there after moving is a landing.
+    const engine::Transform* holder = t.Parent();
+    if (!walks && !spins && holder && !holder->gameObject().GetComponent<engine::Renderer>()) {
+        Motion& m = MotionOf(object);
+        if (advance) {
+            const bool moving = (t.LocalPosition() - m.lastLocal).SqrMagnitude() > 1e-8f;
+            if (m.moving && !moving) m.pop = 0.f;
+            else if (m.pop >= 0.f) m.pop += delta;
+            if (m.pop > kPopSeconds) m.pop = -1.f;
+            m.moving = moving;
+            m.lastLocal = t.LocalPosition();
+        }
+        if (m.pop >= 0.f) pop = 1.f + kPopScale * std::sin(std::numbers::pi_v<float> * m.pop / kPopSeconds);
+    }
     if (walks || spins) {
         Motion& m = MotionOf(object);
-        m.seen = true;
         if (advance && delta > 0.f) {
             engine::Vector3 moved = p - m.last;
             moved.y = 0.f;
@@ -417,7 +437,7 @@ void SceneRenderer::CollectObject(const engine::GameObject& object, const engine
         bob = renderer.Bob() * walkAmount * std::abs(std::sin(swingPhase));
     }
 
-    const engine::Vector3 modelScale = Scaled(lossy, renderer.Size());
+    const engine::Vector3 modelScale = Scaled(lossy, renderer.Size()) * pop;
     for (const engine::RenderPart& part : parts) {
         if (part.shape == engine::PrimitiveShape::None) continue;
         engine::Quaternion local = part.rotation;
@@ -476,9 +496,14 @@ void SceneRenderer::Collect(const engine::Engine& engine, const CameraPose& came
     for (const auto& scene : engine.Scenes()) {
         for (const auto& object : scene->Objects()) {
             if (!object->ActiveInHierarchy()) continue;
-            if (const engine::Renderer* r = object->GetComponent<engine::Renderer>();
-                r && r->IsActiveAndEnabled() && r->Visible())
-                CollectObject(*object, *r, advance, engine.DeltaTime());
+            if (const engine::Renderer* r = object->GetComponent<engine::Renderer>(); r && r->IsActiveAndEnabled()) {
+                if (r->Visible()) {
+                    CollectObject(*object, *r, advance, engine.DeltaTime());
+                } else {
+                    // Hidden for a moment, an object keeps how it was moving.
+                    for (Motion& m : motions_) m.seen = m.seen || m.object == object.get();
+                }
+            }
             CollectSmoke(*object, engine.Time());
             if (const engine::Image* image = object->GetComponent<engine::Image>();
                 image && image->InWorld() && image->IsActiveAndEnabled())

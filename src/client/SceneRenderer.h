@@ -14,8 +14,9 @@
 // the shadow pass; the lit pass.
 //
 // Looks only, from what the scene holds: a walking bob comes from how far an
-// object moved since the last frame, a spin from its Animation playing; the
-// game never hears of either.
+// object moved since the last frame, a spin from its Animation playing, the
+// pop of an item landing from its coming to rest under its holder; the game
+// never hears of any of them.
 //
 // One instanced draw per shape and pass (a blended one for translucent
 // colours). Per-object data lives in buffers that only grow, so a frame after
@@ -83,6 +84,9 @@ public:
     // own stack never covers it, and stays in front of the ground below.
     static constexpr float kCarriedPush = 1.0f;
     static constexpr int kShadowMapSize = 1024;
+    // An item that comes to rest in a stack swells by this much and back.
+    static constexpr float kPopScale = 0.25f;
+    static constexpr float kPopSeconds = 0.2f;
 
 private:
     struct Instance {
@@ -107,9 +111,12 @@ private:
     struct Motion {
         const engine::GameObject* object = nullptr;
         engine::Vector3 last{};
+        engine::Vector3 lastLocal{};
         float phase = 0.f;
         float walk = 0.f;
         double spinTime = 0.0;
+        float pop = -1.f;  // seconds into a landing's pop; negative while none runs
+        bool moving = false;
         bool seen = false;
     };
     struct Program {
@@ -137,7 +144,7 @@ private:
     unsigned shadowFramebuffer_ = 0;
     unsigned shadowTexture_ = 0;
     std::array<ShapeBatch, kShapes> batches_;
-    std::vector<Motion> motions_;
+    std::vector<Motion> motions_;  // few: models that walk, spin or sit under a holder
     std::vector<WorldLabel> labels_;
     std::vector<WorldImage> images_;
     std::vector<engine::Vector3> sighted_;  // chests of kept-in-sight objects

@@ -226,6 +226,45 @@ TEST_F(Level1WindowLook, ShadowsFallAwayFromTheSun) {
         << "shade " << shade.r << "," << shade.g << "," << shade.b << " lit " << light.r << "," << light.g << "," << light.b;
 }
 
+// An item swells for a moment when it comes to rest on the stack, then
+// settles at its own size.
+TEST_F(Level1WindowLook, AnItemPopsWhenItLands) {
+    Harvest("WheatField/Wheat1");
+    GameObject& hands = Object("Player/Hands");
+    ASSERT_EQ(hands.transform().Children().size(), 1u);
+    Renderer& item = *hands.transform().Children()[0]->gameObject().GetComponent<Renderer>();
+    const auto area = [&] {
+        // Shown first: the first drawing of a frame is the one that moves the looks on.
+        const Pixels shown = DrawAndRead();
+        item.SetVisible(false);
+        const Pixels hidden = DrawAndRead();
+        item.SetVisible(true);
+        int n = 0;
+        for (std::size_t i = 0; i < shown.size(); i += 4)
+            n += shown[i] != hidden[i] || shown[i + 1] != hidden[i + 1] || shown[i + 2] != hidden[i + 2];
+        return n;
+    };
+    Transform& moved = hands.transform().Children()[0]->gameObject().transform();
+    std::vector<int> areas;
+    std::vector<Vector3> places;
+    for (int frame = 0; frame < 32; ++frame) {
+        engine->Step(kStep);
+        areas.push_back(area());
+        places.push_back(moved.LocalPosition());
+    }
+    // Only frames a little after its landing count: in the air it is drawn
+    // elsewhere, and the stack's own settling (a tilt, 0.1 s) has to end.
+    std::size_t landed = places.size() - 1;
+    while (landed > 0 && places[landed - 1] == places.back()) --landed;
+    landed += 6;
+    ASSERT_LT(landed, places.size() - 8) << "the item has come to rest for a while";
+    const int rest = areas.back();
+    ASSERT_GT(rest, 100) << "the landed item is drawn";
+    EXPECT_EQ(areas[areas.size() - 2], rest) << "at rest it keeps its size";
+    const int peak = *std::max_element(areas.begin() + static_cast<std::ptrdiff_t>(landed), areas.end());
+    EXPECT_GT(peak, rest * 130 / 100) << "no frame after the landing drew it swollen: peak " << peak << ", at rest " << rest;
+}
+
 // A progress image lying in the world is drawn as a ring on the ground,
 // filled clockwise from its far side as far as its fill amount.
 TEST_F(Level1WindowLook, AProgressImageIsARingFilledAsFarAsItsAmount) {
