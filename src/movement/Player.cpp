@@ -19,7 +19,18 @@ void Player::Fields(engine::FieldVisitor& v) {
     v.Field("_notAvailableDistance", _notAvailableDistance);
 }
 
-void Player::Awake() { _nextTarget = &transform(); }
+void Player::Awake() {
+    _nextTarget = &transform();
+    if (_directCamera) _directCamera->FinishEvent.Subscribe(this, &Player::ResumeAfterShow);
+}
+
+void Player::ResumeAfterShow() {
+    if (_mover) {
+        _mover->SetEnabled(true);
+        _mover->Enable();
+    }
+    if (_followCamera) _followCamera->SetEnabled(true);
+}
 
 void Player::Start() {
     engine::Preferences().SetInt(PreferenceKeys::PlayerLevel, scene().BuildIndex());
@@ -28,6 +39,8 @@ void Player::Start() {
 }
 
 void Player::OnDestroy() {
+    if (_directCamera && !_directCamera->IsDestroyed())
+        _directCamera->FinishEvent.Unsubscribe(this, &Player::ResumeAfterShow);
     ReportLevelFinish(_isTransition ? "leave" : "game_closed");
     engine::Preferences().SetInt(PreferenceKeys::IsTransition, _isTransition ? 1 : 0);
 }

@@ -45,6 +45,10 @@ public:
     void UpgradeCapacity(std::int32_t newValue) override;
     void UpgradeSpeed(float speedValue) override;
     void WatchAnimation(engine::Transform* target);
+    // After a camera show: the mover and the follow camera back on. The level
+    // has no quest controller to do it yet, so the player listens to the
+    // director's FinishEvent itself.
+    void ResumeAfterShow();
 
 protected:
     void Awake() override;

@@ -86,7 +86,7 @@ public:
 protected:
     friend struct FabricTesting;  // tests set scene fields without a scene file
     friend void AddFabricAuthoringRules(engine::ComponentRegistry& registry);
-    friend class FabricStartLevels;  // checks its capacity against the inputs' room
+    friend class FabricUpgrader;  // checks its capacity table against the storages' room
 
     BaseFabric();
 

@@ -4,7 +4,6 @@
 #include "production/CheeseFabric.h"
 #include "production/CoffeeFabric.h"
 #include "production/EggFabric.h"
-#include "production/FabricStartLevels.h"
 #include "production/Fabrics.h"
 #include "production/MilkFabric.h"
 
@@ -31,9 +30,6 @@ void RegisterProductionComponents(engine::ComponentRegistry& registry) {
     registry.Register<CarCheeseFabric>("CarCheeseFabric");
     registry.Register<CarFlourFabric>("CarFlourFabric");
     registry.Register<CarMilkFabric>("CarMilkFabric");
-    registry.Register<FabricStartLevels>("FabricStartLevels");
     AddFabricAuthoringRules(registry);
-    registry.AddRule<FabricStartLevels>("a fabric's starting capacity fits its storages' stacks",
-                                        &FabricStartLevels::CheckCapacityFits);
     AddMilkFabricAuthoringRules(registry);
 }

@@ -1,12 +1,17 @@
 #include "upgrades/FabricUpgrader.h"
 
+#include <algorithm>
+#include <string>
+
 #include "movement/DirectCamera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/scene/FieldVisitor.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "production/BaseFabric.h"
+#include "storages/BaseStorage.h"
 
 FabricUpgrader::~FabricUpgrader() = default;
 
@@ -52,4 +57,18 @@ void FabricUpgrader::BurstAtFabric() {
     _burstPending = false;
     GetDirectCamera()->FovIncreasedEvent.Unsubscribe(this, &FabricUpgrader::BurstAtFabric);
     if (_buildingUpgraderParticle) _buildingUpgraderParticle->Play();
+}
+
+void FabricUpgrader::CheckCapacityFits(FabricUpgrader& station, engine::AuthoringContext& context) {
+    if (!station._fabric) return;
+    std::int32_t largest = 0;
+    for (std::int32_t value : station.BuildingInfo().CapacityUpgradeInfo().ValueOnlevels()) largest = std::max(largest, value);
+    auto check = [&](const BaseStorage* storage) {
+        if (!storage || storage->GetMaxCount() >= largest) return;
+        context.Error("_buildingInfo", "capacity " + std::to_string(largest) + " is more than " +
+                                           storage->gameObject().Path() + " has room for (" +
+                                           std::to_string(storage->GetMaxCount()) + ")");
+    };
+    check(station._fabric->OutputStorage());
+    for (const InputStorageInfo& input : station._fabric->InputStorageInfos()) check(input.InputStorage());
 }

@@ -6,6 +6,9 @@
 #include "upgrades/BaseWorkerUpgrader.h"
 
 class BaseFabric;
+namespace engine {
+class AuthoringContext;
+}
 
 class FabricUpgrader final : public BaseWorkerUpgrader {
 public:
@@ -16,6 +19,9 @@ public:
     BaseFabric* Fabric() const { return _fabric; }
     bool UpgradeBuildingSpeed() override;
     bool UpgradeBuildingCapacity() override;
+
+    // Authoring rule: every capacity of the table fits each of the fabric's storages.
+    static void CheckCapacityFits(FabricUpgrader& station, engine::AuthoringContext& context);
 
 protected:
     IUpgradable* BuildingObject() const override;

@@ -3,6 +3,7 @@
 #include "upgrades/FabricUpgrader.h"
 #include "upgrades/PlayerUpgrader.h"
 #include "upgrades/ShelfStorageUpgrader.h"
+#include "upgrades/UpgradeMenuOpener.h"
 #include "upgrades/UpgradePanel.h"
 #include "upgrades/UpgradePlate.h"
 #include "upgrades/UpgradePlateSorter.h"
@@ -12,6 +13,8 @@ void RegisterUpgradesComponents(engine::ComponentRegistry& registry) {
     registry.Register<UpgradePlate>("UpgradePlate");
     registry.Register<UpgradePlateSorter>("UpgradePlateSorter");
     registry.Register<FabricUpgrader>("FabricUpgrader");
+    registry.AddRule<FabricUpgrader>("a fabric's capacity table fits its storages' stacks", &FabricUpgrader::CheckCapacityFits);
     registry.Register<ShelfStorageUpgrader>("ShelfStorageUpgrader");
     registry.Register<PlayerUpgrader>("PlayerUpgrader");
+    registry.Register<UpgradeMenuOpener>("UpgradeMenuOpener");
 }

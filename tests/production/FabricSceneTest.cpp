@@ -12,6 +12,7 @@
 #include "production/FabricFixture.h"
 #include "production/CarFabrics.h"
 #include "production/Fabrics.h"
+#include "support/TemporaryDataDirectory.h"
 #include "support/TraceText.h"
 
 namespace {
@@ -54,6 +55,7 @@ engine::ComponentRegistry& Registry() {
 }  // namespace
 
 TEST(FabricScene, ABakeryReadsItsFieldsGetsItsRegistryAndBreadInjectedAndItsStartingLevels) {
+    testsupport::TemporaryDataDirectory data{"barnloop-fabric-scene"};  // its station saves its levels
     engine::Engine engine;
     engine::SceneErrors errors;
     engine::Scene* scene = engine::LoadScene(engine, Registry(), {kFixtures + "bakery.json", "Bakery", 1, {}, {}}, errors);
@@ -64,10 +66,9 @@ TEST(FabricScene, ABakeryReadsItsFieldsGetsItsRegistryAndBreadInjectedAndItsStar
     auto& goods = engine::Container::Of(*scene)->Resolve<AvailableConsumables>();
     EXPECT_EQ(bakery.OutputStorage(), scene->Find("Bakery/Shelf")->GetComponent<Storage>());
 
-    EXPECT_EQ(flour.MaxCount(), 0);
+    EXPECT_EQ(flour.MaxCount(), 4) << "capacity given by the fabric's station when the level is created";
     engine.Step(1.f / 60.f);
     EXPECT_TRUE(goods.HasItemOf(ConsumableType::Bread));
-    EXPECT_EQ(flour.MaxCount(), 4) << "capacity given at the start of the level";
     EXPECT_EQ(bakery.OutputStorage()->MaxCount(), 4);
     engine::ObjectPool flourPool([&]() -> engine::GameObject& {
         engine::GameObject& o = scene->CreateObject("Flour");
@@ -103,13 +104,13 @@ TEST(FabricScene, FabricsWithoutTheirStoragesOrCowsAreRefused) {
     EXPECT_NE(text.find("Barn: MilkFabric._cowsAnimators: 0 cows for 2 feeds"), std::string::npos) << text;
 }
 
-// The mill's flour stack holds 4 but its starting capacity is 6 (its two
-// wheat stacks of 3 hold the 6); the press's capacity of 5 fits exactly.
-TEST(FabricScene, AStartingCapacityPastTheStacksRoomIsRefused) {
+// The mill's flour stack holds 4 but its last capacity level is 6 (its two
+// wheat stacks of 3 hold the 6); the press's last capacity of 5 fits exactly.
+TEST(FabricScene, ACapacityTablePastTheStacksRoomIsRefused) {
     const engine::SceneErrors errors = engine::ValidateSceneFile(Registry(), kFixtures + "capacity_past_room.json");
     const std::string text = errors.ToString();
     EXPECT_EQ(errors.Count(), 1u) << text;
-    EXPECT_NE(text.find("Mill: FabricStartLevels._capacity: capacity 6 is more than Mill/Flour has room for (4)"),
+    EXPECT_NE(text.find("Mill: FabricUpgrader._buildingInfo: capacity 6 is more than Mill/Flour has room for (4)"),
               std::string::npos)
         << text;
 }

@@ -1,0 +1,48 @@
+#include "presentation/BuildAnimation.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/scene/FieldVisitor.h"
+#include "platform/tween/TweenManager.h"
+
+void BuildAnimation::Fields(engine::FieldVisitor& v) {
+    BaseProceduralAnimation::Fields(v);
+    v.Field("_isFreeField", _isFreeField);
+    v.Field("_freeFieldScale", _freeFieldScale);
+    v.Field("_growTime", _growTime);
+    v.Field("_cooldownTime", _cooldownTime);
+    v.Field("_waitInterval", _waitInterval);
+    v.Field("_origin", _origin);
+    v.Field("_building", _building);
+    v.Field("_punchStrength", _punchStrength);
+}
+
+void BuildAnimation::Awake() {
+    if (!_origin) _origin = _building;
+    if (_isFreeField) _scale = _freeFieldScale;
+    _grow = std::make_unique<CoroutineWrapper::CoroutineObject>(*this, [this] { return Grow(); });
+    _finish = std::make_unique<CoroutineWrapper::Timer>(*this, [this] { InvokeFinishEvent(); }, _waitInterval, false);
+    BaseProceduralAnimation::Awake();
+}
+
+void BuildAnimation::Play() { _grow->Start(); }
+
+void BuildAnimation::PopUp(engine::Transform& t, engine::Vector3 settle) {
+    auto& tweens = engine().Tweens();
+    engine::SequenceHandle seq = tweens.Sequence();
+    seq.Append(tweens.Scale(t, _punchStrength, _growTime)).Append(tweens.Scale(t, settle, _growTime));
+}
+
+engine::Routine BuildAnimation::Grow() {
+    if (_building) PopUp(*_building, {1.f, 1.f, 1.f});
+    if (_origin && _origin != _building) PopUp(*_origin, _scale);
+    if (_origin) {
+        for (engine::Transform* child : _origin->Children()) {
+            if (!child->gameObject().ActiveSelf()) continue;
+            co_await engine::WaitForSeconds{_cooldownTime};
+            PopUp(*child, {1.f, 1.f, 1.f});
+        }
+    }
+    _finish->Start();
+}
