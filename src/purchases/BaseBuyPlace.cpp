@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frame/guards/MoneyFlow.h"
 #include "frame/save/Saver.h"
 #include "gatherers/PlayerGatherer.h"
 #include "items/BaseCarriedObject.h"
@@ -48,6 +49,10 @@ std::int32_t BaseBuyPlace::InFlight() const {
     std::int32_t sum = 0;
     for (const Piece& piece : _inFlight) sum += piece.value;
     return sum;
+}
+
+void BaseBuyPlace::VisitHeldItems(HeldItems& held) {
+    for (const Piece& piece : _inFlight) held.Item(piece.bill, "flight");
 }
 
 // ---- creation
@@ -249,7 +254,10 @@ void BaseBuyPlace::Land(BaseCarriedObject* bill) {
 void BaseBuyPlace::Settle(std::int32_t value) {
     const std::int32_t taken = std::clamp(value, 0, std::max(Cost(), 0));
     const std::int32_t back = value - taken;
-    if (taken > 0) SetCost(Cost() - taken);
+    if (taken > 0) {
+        SetCost(Cost() - taken);
+        MoneyFlow::Purchase(*this, taken);
+    }
     engine::TraceLog& trace = engine().Trace();
     if (trace.Enabled())
         trace.Emit(engine::trace::BuyPiece, {{"place", gameObject().Path()}, {"amount", taken}, {"left", Cost()}});

@@ -29,6 +29,7 @@
 
 #include "frame/coroutines/CoroutineObject.h"
 #include "frame/save/BuyPlaceModel.h"
+#include "items/IItemHolder.h"
 #include "platform/core/Component.h"
 #include "platform/events/Event.h"
 
@@ -42,7 +43,7 @@ class BaseStorage;
 class Player;
 class PlayerGatherer;
 
-class BaseBuyPlace : public engine::Component {
+class BaseBuyPlace : public engine::Component, public IItemHolder {
 public:
     ~BaseBuyPlace() override;
 
@@ -70,6 +71,9 @@ public:
 
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
+
+    // The pieces in the air are this place's until they land.
+    void VisitHeldItems(HeldItems& held) override;
 
 protected:
     // The price write: record, progress image, label, save.

@@ -16,7 +16,18 @@ void Assistant::Fields(engine::FieldVisitor& v) {
 
 void Assistant::Awake() {
     _selectRoutine = std::make_unique<CoroutineWrapper::CoroutineObject>(*this, [this] { return Select(); });
+    Subscribe(true);
     BaseWorkerAI::Awake();
+    if (_mover) _mover->GoalAchievingEvent.Subscribe(this, &Assistant::OnArrived);
+}
+
+// After the mover has stopped: on round a field, or unload at the target.
+void Assistant::OnArrived() {
+    if (_changingPosition) ChangePosition();
+    if (_unloadOnArrival) {
+        _unloadOnArrival = false;
+        GoToTrashcan();
+    }
 }
 
 void Assistant::Start() {
@@ -31,42 +42,39 @@ void Assistant::Start() {
 }
 
 void Assistant::OnDestroy() {
-    TurnOffEvents();
+    Subscribe(false);
     if (_mover && !_mover->IsDestroyed()) {
-        _mover->GoalAchievingEvent.Unsubscribe(this, &Assistant::ChangePosition);
-        _mover->GoalAchievingEvent.Unsubscribe(Self(), &BaseWorkerAI::SelectStorage);
-        _mover->GoalAchievingEvent.Unsubscribe(Self(), &BaseWorkerAI::GoToTrashcan);
+        _mover->GoalAchievingEvent.Unsubscribe(this, &Assistant::OnArrived);
     }
     BaseWorkerAI::OnDestroy();
 }
 
-// Subscribed once however often it is asked: a worker re-plans once per change.
-void Assistant::TurnOnEvents() {
-    if (_eventsOn) return;
-    _eventsOn = true;
+// The subscriptions are made once, when created, and the events are switched
+// on and off by a flag: a worker busy all day then never touches the heap for
+// its event lists.
+void Assistant::TurnOnEvents() { _eventsOn = true; }
+
+void Assistant::TurnOffEvents() { _eventsOn = false; }
+
+void Assistant::Subscribe(bool on) {
     for (StorageWithPath& path : _storagesWithPath) {
-        if (BaseStorage* target = path.GetStorage()) {
-            target->SuccessEvent.Subscribe(Self(), &BaseWorkerAI::SelectStorage);
-            if (target->Fabric()) target->Fabric()->ProduceEvent.Subscribe(Self(), &BaseWorkerAI::SelectStorage);
+        if (BaseStorage* target = path.GetStorage(); target && !target->IsDestroyed()) {
+            on ? target->SuccessEvent.Subscribe(this, &Assistant::OnTargetChanged)
+               : target->SuccessEvent.Unsubscribe(this, &Assistant::OnTargetChanged);
+            if (BaseFabric* fabric = target->Fabric(); fabric && !fabric->IsDestroyed())
+                on ? fabric->ProduceEvent.Subscribe(this, &Assistant::OnTargetChanged)
+                   : fabric->ProduceEvent.Unsubscribe(this, &Assistant::OnTargetChanged);
         }
-        if (Storage* source = path.ResourceStorage(); source && source->Fabric())
-            source->Fabric()->ProduceEvent.Subscribe(Self(), &BaseWorkerAI::SelectStorage);
+        if (Storage* source = path.ResourceStorage(); source && !source->IsDestroyed()) {
+            if (BaseFabric* fabric = source->Fabric(); fabric && !fabric->IsDestroyed())
+                on ? fabric->ProduceEvent.Subscribe(this, &Assistant::OnTargetChanged)
+                   : fabric->ProduceEvent.Unsubscribe(this, &Assistant::OnTargetChanged);
+        }
     }
 }
 
-void Assistant::TurnOffEvents() {
-    if (!_eventsOn) return;
-    _eventsOn = false;
-    for (StorageWithPath& path : _storagesWithPath) {
-        if (BaseStorage* target = path.GetStorage(); target && !target->IsDestroyed()) {
-            target->SuccessEvent.Unsubscribe(Self(), &BaseWorkerAI::SelectStorage);
-            if (target->Fabric() && !target->Fabric()->IsDestroyed())
-                target->Fabric()->ProduceEvent.Unsubscribe(Self(), &BaseWorkerAI::SelectStorage);
-        }
-        if (Storage* source = path.ResourceStorage();
-            source && !source->IsDestroyed() && source->Fabric() && !source->Fabric()->IsDestroyed())
-            source->Fabric()->ProduceEvent.Unsubscribe(Self(), &BaseWorkerAI::SelectStorage);
-    }
+void Assistant::OnTargetChanged() {
+    if (_eventsOn) SelectStorage();
 }
 
 void Assistant::SelectStorage() {
@@ -103,10 +111,7 @@ void Assistant::FindResource(StorageWithPath& path) {
             _gatherer->SetFabric(path.ResourceStorage() ? path.ResourceStorage()->Fabric() : nullptr);
         } else {
             _gatherer->SetFabric(nullptr);
-            if (_mover && !_changingPosition) {
-                _changingPosition = true;
-                _mover->GoalAchievingEvent.Subscribe(this, &Assistant::ChangePosition);
-            }
+            _changingPosition = true;
         }
     }
     SetGoingToTrashcan(false);
@@ -121,18 +126,13 @@ void Assistant::GoToLoadPoint() {
     TurnOffEvents();
     SetIsBusy(true);
     SetGoingToTrashcan(false);
-    if (_mover) {
-        if (_changingPosition) {
-            _changingPosition = false;
-            _mover->GoalAchievingEvent.Unsubscribe(this, &Assistant::ChangePosition);
-        }
-        _mover->GoalAchievingEvent.Subscribe(Self(), &BaseWorkerAI::GoToTrashcan);
-    }
+    _changingPosition = false;
+    _unloadOnArrival = true;
     if (_currentStorage) WalkTo(_currentStorage->LoadPoint());
 }
 
 void Assistant::GoToTrashcan() {
-    if (_mover) _mover->GoalAchievingEvent.Unsubscribe(Self(), &BaseWorkerAI::GoToTrashcan);
+    _unloadOnArrival = false;
     const std::int32_t carried = _gatherer ? _gatherer->Stack().Count() : 0;
     BaseStorage* target = _currentStorage ? _currentStorage->GetStorage() : nullptr;
     if (carried > 0 && target && target->Count() + 1 == target->MaxCount() && _storagesWithPath.size() > 1) {
@@ -151,9 +151,6 @@ void Assistant::OnPutLastItem() {
 }
 
 void Assistant::GoToWaitPoint() {
-    if (_mover && _changingPosition) {
-        _changingPosition = false;
-        _mover->GoalAchievingEvent.Unsubscribe(this, &Assistant::ChangePosition);
-    }
+    _changingPosition = false;
     BaseWorkerAI::GoToWaitPoint();
 }

@@ -41,6 +41,9 @@ private:
     engine::Routine Select();
     void FindResource(StorageWithPath& path);
     void ChangePosition();
+    void Subscribe(bool on);
+    void OnTargetChanged();
+    void OnArrived();
     BaseWorkerAI* Self() { return this; }
 
     std::vector<StorageWithPath> _storagesWithPath;
@@ -48,4 +51,5 @@ private:
     std::unique_ptr<CoroutineWrapper::CoroutineObject> _selectRoutine;
     bool _eventsOn = false;
     bool _changingPosition = false;
+    bool _unloadOnArrival = false;
 };

@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "frame/save/BuyPlaceModel.h"
 #include "frame/save/PlayerGathererModel.h"
 #include "frame/save/RecordCodec.h"
 #include "frame/save/StorageModel.h"
@@ -265,12 +266,14 @@ std::unique_ptr<T> Record(const fs::path& file) {
 
 // The demo walk closed at many instants: before, at and just after the one
 // collection of the starting pile (six bills of 10, at 30.30 s), through the
-// wallet's quiet time, and well after it. Whenever the game closes, the
-// records together hold the 60 there are: what left the pile is in the wallet,
-// and the wallet on disk is the balance the game showed.
+// wallet's quiet time, and well after it, through the hiring and the hen
+// house bought with pieces in the air. Whenever the game closes, the records
+// together hold the 60 there are: what left the pile is in the wallet or paid
+// into a buy place, and the wallet on disk is the balance the game showed.
 TEST_F(Runner, ClosingTheDemoWalkAtAnyInstantKeepsEveryBill) {
     const std::vector<double> instants = {5.0,   20.0,  30.25, 30.30, 30.32, 30.35, 30.4, 30.5,
-                                          30.6,  30.7,  30.75, 30.8,  30.85, 31.0,  45.0, 60.0};
+                                          30.6,  30.7,  30.75, 30.8,  30.85, 31.0,  45.0, 59.8,
+                                          60.0,  60.2,  64.0,  64.3,  66.0};
     std::vector<std::string> runs;
     for (std::size_t i = 0; i < instants.size(); ++i)
         runs.push_back("--headless --seed 7 --seconds " + std::to_string(instants[i]) +
@@ -285,7 +288,11 @@ TEST_F(Runner, ClosingTheDemoWalkAtAnyInstantKeepsEveryBill) {
         const auto wallet = Record<PlayerGathererModel>(data / "Player");
         const auto pile = Record<StorageModel>(data / "MoneyPileLevel1");
         ASSERT_TRUE(wallet && pile);
-        EXPECT_EQ(wallet->Money() + 10 * pile->Count(), 60);
+        int paidIn = 0;
+        for (const char* place : {"HireCornHandLevel1", "BuyHenHouseLevel1"})
+            if (const auto bought = Record<BuyPlaceModel>(data / place))
+                paidIn += static_cast<int>(bought->StartCost()) - bought->Cost();
+        EXPECT_EQ(wallet->Money() + 10 * pile->Count() + paidIn, 60);
         EXPECT_EQ(wallet->Money(), r.Last()["money"].get<int>()) << "the balance on disk is the one the game held";
         if (wallet->Money() > 0) ++collectedBefore;
     }
@@ -349,4 +356,39 @@ TEST_F(Runner, TheDemoWalkRunsWheatThroughFlourToBreadOnTheShelf) {
         << r.out;
     EXPECT_EQ(said("sold: "), "  sold:      nothing") << "no customers in the demo walk yet";
     EXPECT_EQ(said("money: ").rfind("  money:     60 in the wallet", 0), 0u) << r.out;
+}
+
+// The demo walk goes on spending what it collected: it hires the corn shelf's
+// hand, raises the hen house, and buys a speed and a capacity level through
+// the upgrade menu's buttons; the hand then stocks the shelf by itself. Twice
+// on fresh data, the same bytes.
+TEST_F(Runner, TheDemoWalkBuysHiresAndUpgradesTheSameWayTwice) {
+    std::vector<std::string> traces;
+    for (const char* name : {"a", "b"}) {
+        const fs::path trace = dir / (std::string(name) + "-buying.jsonl");
+        const Result r = Run("--headless --seconds 95 --seed 7 --input " BARNLOOP_SOURCE_DIR "/levels/demo-input.json" +
+                             Data(std::string(name) + "-buying") + " --trace " + trace.string());
+        ASSERT_EQ(r.status, 0) << r.err;
+        traces.push_back(ReadFile(trace));
+    }
+    EXPECT_EQ(traces[0], traces[1]);
+    const std::string& t = traces[0];
+    for (const std::string& line : {
+             testsupport::EventText(engine::trace::BuyPiece, R"(,"place":"HireCornHand","amount":4,"left":11)"),
+             testsupport::EventText(engine::trace::Bought, R"(,"place":"HireCornHand")"),
+             testsupport::EventText(engine::trace::Hired, R"(,"place":"HireCornHand","worker":"CornHand")"),
+             testsupport::EventText(engine::trace::Bought, R"(,"place":"BuyHenHouse")"),
+             testsupport::EventText(engine::trace::Upgrade, R"(,"object":"Player","track":"speed","level":2,"price":10)"),
+             testsupport::EventText(engine::trace::Upgrade, R"(,"object":"Mill/MillStation/building","track":"capacity","level":2)"),
+             testsupport::EventText(engine::trace::Put, R"(,"gatherer":"CornHand","storage":"Shop/CornShelf","kind":"Corn")"),
+         })
+        EXPECT_NE(t.find(line), std::string::npos) << line;
+    // Every piece that left the wallet landed on its place: what the places took is what was spent.
+    int taken = 0;
+    std::istringstream lines(t);
+    for (std::string line; std::getline(lines, line);) {
+        const nlohmann::json e = nlohmann::json::parse(line);
+        if (testsupport::IsEvent(e, engine::trace::BuyPiece)) taken += e["amount"].get<int>();
+    }
+    EXPECT_EQ(taken, 15 + 20);
 }
