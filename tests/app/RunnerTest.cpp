@@ -317,6 +317,8 @@ TEST_F(Runner, TheDemoWalkRunsWheatThroughFlourToBreadOnTheShelf) {
     std::map<std::string, int> harvested;  // kind
     int firstFlour = -1;
     int firstBread = -1;
+    int banked = 0;  // bills into the wallet
+    int spent = 0;   // pieces handed to buy places and prices paid
     std::istringstream lines(ReadFile(trace));
     for (std::string line; std::getline(lines, line);) {
         const nlohmann::json e = nlohmann::json::parse(line);
@@ -329,6 +331,10 @@ TEST_F(Runner, TheDemoWalkRunsWheatThroughFlourToBreadOnTheShelf) {
             ++put[e["storage"].get<std::string>() + "/" + e["kind"].get<std::string>()];
         } else if (testsupport::IsEvent(e, engine::trace::Gather) && e["source"] == "crop" && e["taken"] == true) {
             ++harvested[e["kind"].get<std::string>()];
+        } else if (testsupport::IsEvent(e, engine::trace::Money)) {
+            const int amount = e["amount"];
+            if (e["reason"] == "bank") banked += amount;
+            else if (amount < 0) spent -= amount;
         }
     }
     const int wheatIn = put["Mill/Wheat/Wheat"];
@@ -355,7 +361,12 @@ TEST_F(Runner, TheDemoWalkRunsWheatThroughFlourToBreadOnTheShelf) {
     EXPECT_NE(said("produced: ").find(std::to_string(produced["Bakery/Bread"]) + " bread"), std::string::npos)
         << r.out;
     EXPECT_EQ(said("sold: "), "  sold:      nothing") << "no customers in the demo walk yet";
-    EXPECT_EQ(said("money: ").rfind("  money:     60 in the wallet", 0), 0u) << r.out;
+    // By 60 s the walk has collected the starting pile and begun paying for the corn shelf's hand.
+    EXPECT_EQ(banked, 60);
+    EXPECT_GT(spent, 0);
+    EXPECT_EQ(said("money: "), "  money:     " + std::to_string(banked - spent) + " in the wallet (" +
+                                   std::to_string(banked) + " collected, " + std::to_string(spent) + " spent)")
+        << r.out;
 }
 
 // The demo walk goes on spending what it collected: it hires the corn shelf's
