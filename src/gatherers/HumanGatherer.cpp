@@ -9,7 +9,7 @@
 
 void HumanGatherer::Fields(engine::FieldVisitor& v) {
     BaseGatherer::Fields(v);
-    v.Field("_gatheringAnimationLayerIndex", _gatheringAnimationLayerIndex);
+    v.Field("_gatheringAnimationLayerIndex", _gatheringAnimationLayerIndex, engine::Range{0, engine::kMostAnimatorLayers - 1});
     v.Field("_animator", _animator);
 }
 

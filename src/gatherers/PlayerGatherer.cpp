@@ -50,10 +50,10 @@ void PlayerGatherer::Fields(engine::FieldVisitor& v) {
     engine::AnimationCurveField(v, "_curve", _curve);
     v.Field("_uiNotificationAnimation", _uiNotificationAnimation);
     v.Field("_durationMoneyNotificationFlyStart", _durationMoneyNotificationFlyStart);
-    v.Field("_moneyNotifications", _moneyNotifications);
+    v.Field("_moneyNotifications", _moneyNotifications, engine::Required{});
     v.Field("_moneyNotificationFlyOffset", _moneyNotificationFlyOffset);
     v.Field("_moneyNotificationFlyTime", _moneyNotificationFlyTime);
-    v.Field("_cathingAnimationLayerIndex", _cathingAnimationLayerIndex);
+    v.Field("_cathingAnimationLayerIndex", _cathingAnimationLayerIndex, engine::Range{0, engine::kMostAnimatorLayers - 1});
     v.Field("_catchObject", _catchObject);
     v.Field("_catchDuration", _catchDuration);
 }

@@ -23,8 +23,9 @@ void CarriedObjectsStack::Configure(engine::Transform* startPoint, engine::Vecto
 }
 
 void CarriedObjectsStack::Fields(engine::FieldVisitor& v) {
-    v.Field("_maxSize", _maxSize);
-    v.Field("_startPoint", _startPoint);
+    v.Field("_maxSize", _maxSize, engine::Range{0, kLargestStack});
+    // Items are parented to it and laid out from it.
+    v.Field("_startPoint", _startPoint, engine::Required{});
     v.Field("_maxIdentefier", _maxIdentefier);
     v.Field("_maxIdentifierTarget", _maxIdentifierTarget);
     v.Field("_offset", _offset);

@@ -25,6 +25,9 @@ class CarriedMaxIdentifier;
 
 class CarriedObjectsStack {
 public:
+    // The most items a scene may give one stack room for.
+    static constexpr std::int32_t kLargestStack = 1000;
+
     CarriedObjectsStack() = default;
     CarriedObjectsStack(const CarriedObjectsStack&) = delete;
     CarriedObjectsStack& operator=(const CarriedObjectsStack&) = delete;

@@ -13,7 +13,7 @@
 DirectCamera::~DirectCamera() = default;
 
 void DirectCamera::Fields(engine::FieldVisitor& v) {
-    v.Field("_target", _target);
+    v.Field("_target", _target, engine::Required{});  // home: every sequence ends there
     v.Field("_speed", _speed);
     v.Field("_beforeMovingDuration", _beforeMovingDuration);
     v.Field("_lookingDuration", _lookingDuration);

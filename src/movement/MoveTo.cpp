@@ -4,7 +4,8 @@
 #include "platform/scene/FieldVisitor.h"
 
 void MoveTo::Fields(engine::FieldVisitor& v) {
-    v.Field("_targets", _targets);
+    // An empty waypoint would leave the walker waiting for a goal it never reaches.
+    v.Field("_targets", _targets, engine::Required{});
     v.Field("_mover", _mover);
 }
 

@@ -65,6 +65,8 @@ protected:
     friend struct FabricTesting;
 
     engine::Transform* EndPosition() const override { return _endPosition; }
+    // The car brings what the fabric works from.
+    std::size_t FewestInputs() const override { return 0; }
 
     // The car may outlive the building.
     void OnDestroy() override {

@@ -14,7 +14,7 @@
 #include "storages/BaseStorage.h"
 
 void InputStorageInfo::Fields(engine::FieldVisitor& v) {
-    v.Field("_recourcesAmountFromInput", _recourcesAmountFromInput);
+    v.Field("_recourcesAmountFromInput", _recourcesAmountFromInput, engine::Range{1, 1000});
     v.Field("_inputStorage", _inputStorage);
     v.Field("_endPosition", _endPosition);
 }
@@ -30,7 +30,8 @@ void BaseFabric::Fields(engine::FieldVisitor& v) {
     v.Field("_produceTime", _produceTime);
     v.Field("_recourcesArrivalTime", _recourcesArrivalTime);
     v.Field("_recourcesJumpPower", _recourcesJumpPower);
-    v.Field("_inputStorageInfos", _inputStorageInfos);
+    // A fabric makes its product out of its inputs; only a car-supplied one has none.
+    v.Field("_inputStorageInfos", _inputStorageInfos, engine::Range{static_cast<double>(FewestInputs()), 16});
     v.Field("_outputStorage", _outputStorage);
 }
 

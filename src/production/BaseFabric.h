@@ -90,6 +90,8 @@ protected:
 
     BaseFabric();
 
+    // Inputs a scene must give the fabric.
+    virtual std::size_t FewestInputs() const { return 1; }
     // Where the product is placed: the first input's end position.
     virtual engine::Transform* EndPosition() const;
     // The creation step: ready, the routine object and the arrival wait.

@@ -30,7 +30,7 @@ void MoneyStorage::Inject(engine::Container& container) {
 
 void MoneyStorage::Fields(engine::FieldVisitor& v) {
     Storage::Fields(v);
-    v.Field("_initCount", _initCount);
+    v.Field("_initCount", _initCount, engine::Range{0, kMostInitialBills});
     v.Field("_timeBeforeSaveMoney", _timeBeforeSaveMoney);
     v.Field("_storageRenderer", _storageRenderer);
 }

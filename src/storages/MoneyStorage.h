@@ -72,6 +72,8 @@ private:
     void ShowVisual(bool visible);
     void Save();
 
+    // Bills a new pile starts with, each made at once.
+    static constexpr std::int32_t kMostInitialBills = 1000;
     std::int32_t _initCount = 0;
     float _timeBeforeSaveMoney = 1.f;
     engine::Renderer* _storageRenderer = nullptr;

@@ -11,7 +11,7 @@
 
 void Storage::Fields(engine::FieldVisitor& v) {
     BaseStorage::Fields(v);
-    v.Field("_takingCoef", _takingCoef);
+    v.Field("_takingCoef", _takingCoef, engine::Range{0, 100});
 }
 
 void Storage::Awake() {
@@ -82,7 +82,11 @@ void Storage::OnSuccess() {
     for (BaseGatherer* gatherer : takers) {
         for (std::int32_t step = 0;; ++step) {
             const auto left = static_cast<float>(std::max(Count(), 0));
-            const auto limit = static_cast<std::int32_t>(std::sqrt(left) * CurrentTakingCoef());
+            // Steps beyond the items left take nothing; capping there keeps a coefficient
+            // out of all measure from overflowing the count.
+            const float wanted = std::sqrt(left) * CurrentTakingCoef();
+            const float most = static_cast<float>(step) + left;
+            const auto limit = static_cast<std::int32_t>(wanted > 0.f ? std::min(wanted, most) : 0.f);
             if (step >= limit) break;
             if (!gatherer->IsAvailable(this, false)) continue;
             if (BaseCarriedObject* item = GetObject()) {

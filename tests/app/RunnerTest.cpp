@@ -131,7 +131,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"MissingInput", "--input " + kFixtures + "absent.json", "absent.json"},
                       BadCase{"MalformedInput", "--input " + kFixtures + "bad-input.json", "event 1"},
                       BadCase{"BadLevelData", "--scenes " + kFixtures + "broken_scenes.json --level 1",
-                              "broken.json: Player: Player._mover"}),
+                              "broken.json: Player: Player._mover"},
+                      BadCase{"LevelDataMissingWhatItNeeds", "--scenes " + kFixtures + "unfit_scenes.json --level 1",
+                              "unfit.json: Player: PlayerGatherer._stack._startPoint"},
+                      BadCase{"LevelDataNestedTooDeep", "--scenes " + kFixtures + "unfit_scenes.json --level 2",
+                              "deep.json: nested deeper than 64 levels"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Without --headless and with a DISPLAY that no server answers, the run says

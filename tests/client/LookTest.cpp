@@ -73,7 +73,7 @@ protected:
             void VisitReference(std::string_view, ReferenceSlot&) override {}
             bool BeginRecord(std::string_view) override { return false; }
             void EndRecord() override {}
-            bool BeginList(std::string_view, std::size_t&) override { return false; }
+            bool BeginList(std::string_view, std::size_t&, Range) override { return false; }
             void EndList() override {}
         } writer;
         writer.size = size;

@@ -410,3 +410,36 @@ TEST(NavigationAgent, IdenticalRunsGiveIdenticalPositions) {
     const std::vector<float> first = run();
     EXPECT_EQ(first, run());
 }
+
+// A box the mesh cannot hold (code can set any size or scale; scene data is refused
+// by the loader) is left out, and the mesh of the rest still builds and walks.
+TEST(NavigationMesh, ABoxBeyondTheMeshIsLeftOutAndTheRestStillBuilds) {
+    struct Case {
+        const char* name;
+        Vector3 size;
+        Vector3 scale;
+    };
+    const Case cases[] = {
+        {"wide", {100000, 0, 100000}, {1, 1, 1}},
+        {"huge", {1e30f, 0, 1e30f}, {1, 1, 1}},
+        {"scaled", {40, 0, 40}, {1e30f, 1, 1e30f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Level level;
+        level.world.Sync();
+        const int tiles = level.world.TileCount();
+        GameObject& o = level.scene.CreateObject("beyond");
+        o.SetActive(false);
+        o.transform().SetLocalScale(c.scale);
+        o.AddComponent<NavMeshSurface>()->SetSize(c.size);
+        o.SetActive(true);
+        level.world.Sync();
+        EXPECT_EQ(level.world.TileCount(), tiles);
+        NavMeshAgent* a = level.Walker({-5, 0, -5});
+        level.Frames(1);
+        a->SetDestination({5, 0, 5});
+        level.WalkUntilStopped(a, 600);
+        EXPECT_LT(Ground(a->transform().Position(), {5, 0, 5}), 0.5f);
+    }
+}

@@ -26,7 +26,12 @@ TEST(Animator, KeepsNamedParametersAndClampedLayerWeights) {
         float set;
         float read;
     };
-    const Case cases[] = {{2, 0.25f, 0.25f}, {1, 3.f, 1.f}, {3, -1.f, 0.f}};
+    const Case cases[] = {{2, 0.25f, 0.25f},
+                          {1, 3.f, 1.f},
+                          {3, -1.f, 0.f},
+                          {engine::kMostAnimatorLayers - 1, 0.5f, 0.5f},
+                          {engine::kMostAnimatorLayers, 1.f, 0.f},  // beyond the layers kept: ignored
+                          {2147483647, 1.f, 0.f}};
     EXPECT_EQ(a.GetLayerWeight(0), 1.f);  // the base layer, never set
     EXPECT_EQ(a.GetLayerWeight(5), 0.f);
     for (const Case& c : cases) {

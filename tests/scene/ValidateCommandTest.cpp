@@ -2,13 +2,18 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/scene/SceneManager.h"
 #include "scene/TestComponents.h"
+#include "support/TemporaryDataDirectory.h"
 
 namespace {
 
@@ -17,8 +22,18 @@ struct Outcome {
     std::vector<std::string> lines;
 };
 
+// Address space for one validation run: far more than any scene needs, far less than
+// building what an absurd count asks for. The sanitizers reserve terabytes of shadow
+// memory, so their builds run without the cap.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr const char* kMemoryCap = "";
+#else
+constexpr const char* kMemoryCap = "ulimit -v 2000000; ";
+#endif
+
 Outcome Validate(const std::vector<std::string>& files, const std::string& options = {}) {
-    std::string command = std::string(BARNLOOP_BIN_DIR) + "/barnloop validate " + options;
+    std::string command =
+        std::string(kMemoryCap) + std::string(BARNLOOP_BIN_DIR) + "/barnloop validate " + options;
     for (const std::string& f : files) command += " '" + f + "'";
     Outcome run;
     FILE* pipe = popen((command + " 2>&1").c_str(), "r");
@@ -95,6 +110,104 @@ TEST(ValidateCommand, OneLinePerProblemAndStatusTwo) {
     for (std::size_t i = 0; i < cases.size(); ++i) {
         EXPECT_EQ(run.lines[i].rfind(cases[i].expected, 0), 0u) << run.lines[i];
     }
+}
+
+// Data the game cannot hold (counts that would make millions of objects, sizes and
+// speeds that overflow the mesh, references the components dereference left empty,
+// fabrics without inputs): one line per field, at once, in bounded memory.
+TEST(ValidateCommand, RefusesValuesBeyondTheLimitsOfTheirFields) {
+    const std::string file = Fixture("bad_game_limits.json");
+    const auto started = std::chrono::steady_clock::now();
+    const Outcome run = Validate({file});
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(run.status, 2);
+    EXPECT_LT(took, std::chrono::seconds(20));
+    std::vector<std::string> reported;
+    for (const std::string& line : run.lines) {
+        ASSERT_EQ(line.rfind(file + ": ", 0), 0u) << line;
+        const std::string rest = line.substr(file.size() + 2);
+        const auto field = rest.find(": ", rest.find(": ") + 2);
+        reported.push_back(rest.substr(0, field));
+    }
+    std::vector<std::string> expected = {
+        "Installers: ConsumablesPoolBreadFabricInstaller._poolInitialSize",
+        "Installers: ConsumablesPoolBreadFabricInstaller._moneyPoolInitialSize",
+        "Player: PlayerGatherer._stack._startPoint",
+        "Player: PlayerGatherer._moneyNotifications[0]",
+        "Player: PlayerGatherer._cathingAnimationLayerIndex",
+        "Main Camera: DirectCamera._target",
+        "Bakery: BreadFabric._inputStorageInfos",
+        "Mill: FlourFabric._inputStorageInfos[0]._recourcesAmountFromInput",
+        "Pile: MoneyStorage._initCount",
+        "Ground: NavMeshSurface.size",
+        "Far: NavMeshSurface.size",
+        "Scaled: transform.scale",
+        "Stretched: NavMeshSurface.size",
+        "Walker: NavMeshAgent.speed",
+    };
+    std::sort(reported.begin(), reported.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(reported, expected);
+}
+
+// Nesting that would overflow the stack in whatever recurses over the document
+// (expanding children, copying values, printing them into a message) is refused
+// from the text, before any of it runs.
+TEST(ValidateCommand, RefusesNestingBeyondItsDepthBeforeRecursing) {
+    testsupport::TemporaryDataDirectory scratch("barnloop-nesting", testsupport::TemporaryDataDirectory::Use::Plain);
+    auto repeat = [](const std::string& text, std::size_t n) {
+        std::string out;
+        out.reserve(text.size() * n);
+        for (std::size_t i = 0; i < n; ++i) out += text;
+        return out;
+    };
+    auto field = [](const std::string& name, const std::string& value) {
+        return R"({"objects": [{"name": "Shop", "components": [{"type": "Storage", "fields": {")" + name + "\": " +
+               value + "}}]}]}";
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"children", R"({"objects": [)" + repeat(R"({"name": "A", "children": [)", 5000) + repeat("]}", 5000) + "]}"},
+        {"array", field("_usagePositions", repeat("[", 65000) + repeat("]", 65000))},
+        {"value", field("_timeOffset", repeat(R"({"a": )", 130000) + "1" + repeat("}", 130000))},
+    };
+    std::vector<std::string> files;
+    for (const Case& c : cases) {
+        files.push_back((scratch.Path() / (std::string(c.name) + ".json")).string());
+        std::ofstream(files.back()) << c.text;
+    }
+    const Outcome run = Validate(files);
+    EXPECT_EQ(run.status, 2);
+    ASSERT_EQ(run.lines.size(), files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        EXPECT_EQ(run.lines[i].rfind(files[i] + ": nested deeper than 64 levels", 0), 0u) << run.lines[i];
+    }
+}
+
+TEST(ValidateCommand, RefusesAListLongerThanItsFieldAllowsAndAChainOfPrefabsTooDeep) {
+    testsupport::TemporaryDataDirectory scratch("barnloop-lengths", testsupport::TemporaryDataDirectory::Use::Plain);
+    const std::filesystem::path prefabs = scratch.Path() / "prefabs";
+    std::filesystem::create_directories(prefabs);
+    // Link0 holds Link1, which holds Link2, … down to Link11.
+    for (int i = 0; i < 12; ++i) {
+        const std::string inner = i < 11 ? R"(, "children": [{"prefab": "Link)" + std::to_string(i + 1) + "\"}]" : "";
+        std::ofstream(prefabs / ("Link" + std::to_string(i) + ".json"))
+            << R"({"object": {"name": "Link)" << i << "\"" << inner << "}}";
+    }
+    std::string nulls = "null";
+    for (int i = 1; i < 20000; ++i) nulls += ", null";
+    const std::string file = (scratch.Path() / "long.json").string();
+    std::ofstream(file) << R"({"objects": [{"name": "Shop", "components": [{"type": "Storage", "fields": {"_usagePositions": [)"
+                        << nulls << R"(]}}]}, {"prefab": "Link0"}]})";
+    const Outcome run = Validate({file});
+    EXPECT_EQ(run.status, 2);
+    ASSERT_EQ(run.lines.size(), 2u);
+    EXPECT_NE(run.lines[0].find(": prefab: prefabs nested more than 8 deep"), std::string::npos) << run.lines[0];
+    EXPECT_EQ(run.lines[1].rfind(file + ": Shop: Storage._usagePositions: a list of 20000 entries; at most 10000", 0), 0u)
+        << run.lines[1];
 }
 
 TEST(ValidateCommand, AMissingFileIsAProblemNotACrash) {

@@ -57,6 +57,7 @@ TEST_F(StorageTest, TakerGetsTheSquareRootShareOfWhatIsLeftEachStep) {
         {4, 1.f, {1, 1, 1, 1, 0}},
         {1, 0.5f, {0, 0}},  // a coefficient below 1 leaves the last item
         {16, 2.f, {6, 4, 3, 2, 1, 0}},
+        {3, 1e30f, {3, 0}},  // a share beyond any count takes all there is
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.items << " items, coefficient " << c.coef);

@@ -15,6 +15,7 @@
 #include <type_traits>
 
 #include "items/BaseCarriedObject.h"
+#include "frame/installers/PoolSizes.h"
 #include "items/CarriedMoney.h"
 #include "platform/container/Container.h"
 #include "platform/container/Installer.h"
@@ -36,8 +37,8 @@ class ItemPoolsInstaller : public engine::Installer {
 public:
     void Fields(engine::FieldVisitor& v) override {
         (v.Field(CarriedTemplateFieldName<Carried>(), std::get<Carried*>(_templates)), ...);
-        v.Field("_poolInitialSize", _poolInitialSize);
-        v.Field("_moneyPoolInitialSize", _moneyPoolInitialSize);
+        v.Field("_poolInitialSize", _poolInitialSize, kPoolSizes);
+        v.Field("_moneyPoolInitialSize", _moneyPoolInitialSize, kPoolSizes);
         v.Field("_transformGroupName", _transformGroupName);
     }
 

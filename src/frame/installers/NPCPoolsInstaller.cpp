@@ -4,6 +4,7 @@
 
 #include "customers/Consumer.h"
 #include "customers/Order.h"
+#include "frame/installers/PoolSizes.h"
 #include "platform/container/Container.h"
 #include "platform/core/GameObject.h"
 #include "platform/scene/FieldVisitor.h"
@@ -12,9 +13,9 @@
 void NPCPoolsInstaller::Fields(engine::FieldVisitor& v) {
     v.Field("_consumer", _consumer);
     v.Field("_order", _order);
-    v.Field("_consumerPoolInitialSize", _consumerPoolInitialSize);
-    v.Field("_carPoolInitialSize", _carPoolInitialSize);
-    v.Field("_orderPoolInitialSize", _orderPoolInitialSize);
+    v.Field("_consumerPoolInitialSize", _consumerPoolInitialSize, kPoolSizes);
+    v.Field("_carPoolInitialSize", _carPoolInitialSize, kPoolSizes);
+    v.Field("_orderPoolInitialSize", _orderPoolInitialSize, kPoolSizes);
     v.Field("_transformGroupName", _transformGroupName);
 }
 

@@ -44,7 +44,7 @@ float Animator::GetLayerWeight(int layerIndex) const {
 }
 
 void Animator::SetLayerWeight(int layerIndex, float weight) {
-    if (layerIndex < 0) return;
+    if (layerIndex < 0 || layerIndex >= kMostAnimatorLayers) return;
     const auto index = static_cast<std::size_t>(layerIndex);
     if (index >= layerWeights_.size()) {
         const std::size_t old = layerWeights_.size();

@@ -28,6 +28,9 @@
 
 namespace engine {
 
+// Layers an animator keeps weights for; indices beyond are ignored.
+inline constexpr int kMostAnimatorLayers = 32;
+
 class Animator : public Component {
 public:
     float GetFloat(std::string_view name) const;

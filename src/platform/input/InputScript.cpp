@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/JoystickModel.h"
 #include "platform/input/TouchInput.h"
+#include "platform/scene/JsonText.h"
 
 namespace engine {
 
@@ -85,11 +86,8 @@ InputEvent ParseEvent(const Json& item, const std::string& where) {
 
 InputScript InputScript::Parse(std::string_view text, const std::string& source) {
     Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        Fail(source, std::string("not valid JSON: ") + e.what());
-    }
+    std::string error;
+    if (!ParseJsonText(text, root, error)) Fail(source, error);
     if (!root.is_object()) Fail(source, "the top level must be an object with \"events\"");
     for (const auto& [key, value] : root.items()) {
         if (key != "events") Fail(source, "unknown key \"" + key + "\"");

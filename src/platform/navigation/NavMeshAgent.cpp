@@ -19,12 +19,12 @@ bool Pending(unsigned char state) {
 }  // namespace
 
 void NavMeshAgent::Fields(FieldVisitor& v) {
-    v.Field("speed", speed_);
-    v.Field("acceleration", acceleration_);
-    v.Field("angularSpeed", angularSpeed_);
-    v.Field("radius", radius_);
-    v.Field("height", height_);
-    v.Field("stoppingDistance", stoppingDistance_);
+    v.Field("speed", speed_, Range{0, 1000});
+    v.Field("acceleration", acceleration_, Range{0, 10000});
+    v.Field("angularSpeed", angularSpeed_, Range{0, 100000});
+    v.Field("radius", radius_, Range{0, 10});
+    v.Field("height", height_, Range{0, 100});
+    v.Field("stoppingDistance", stoppingDistance_, Range{0, 1000});
     v.Field("updateRotation", updateRotation_);
     // The setters' limits hold for scene values too.
     SetSpeed(speed_);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "platform/core/Component.h"
 #include "platform/math/Vector.h"
@@ -18,6 +19,12 @@ class Transform;
 // bit 2 +z.
 using BoxCorners = std::array<Vector3, 8>;
 BoxCorners WorldBoxCorners(const Transform& transform, Vector3 center, Vector3 size);
+
+// The mesh holds a bounded number of tiles: no surface or obstacle may be wider or
+// longer than this in world units, nor lie farther out than kLargestSceneNumber.
+inline constexpr float kLargestNavBox = 400.f;
+// Why a box with these corners cannot go into the mesh; empty when it can.
+std::string NavFootprintProblem(const BoxCorners& corners);
 
 class NavMeshBox : public Component {
 public:

@@ -60,6 +60,7 @@ struct NavigationWorld::Shape {
     NavFloorBox box;    // as the mesh was last built with it
     BoxCorners seen{};  // as it stood at the last step
     float stillFor = 0.f;
+    bool leftOut = false;  // too large or too far out for the mesh: no tile takes it
 
     BoxCorners Current() const { return owner->Corners(); }
 };
@@ -165,7 +166,19 @@ void NavigationWorld::RemoveAgent(NavMeshAgent& agent) {
 
 // ---- mesh -----------------------------------------------------------------------
 
-void NavigationWorld::MarkDirty(const Shape& shape) {
+void NavigationWorld::MarkDirty(Shape& shape) {
+    // Checked before its corners become tile numbers: a box beyond the limits would
+    // overflow them or ask for more tiles than the mesh holds.
+    const std::string problem = NavFootprintProblem(shape.box.corners);
+    if (!problem.empty()) {
+        if (!shape.leftOut) {
+            std::fprintf(stderr, "navigation: %s: %s; left out of the mesh\n", shape.owner->gameObject().Path().c_str(),
+                         problem.c_str());
+        }
+        shape.leftOut = true;
+        return;
+    }
+    shape.leftOut = false;
     const float tile = NavTileWorldSize(settings_);
     const float border = NavTileBorder(settings_);
     const Box b = Bounds(shape.box.corners);
@@ -244,7 +257,7 @@ void NavigationWorld::BuildTile(TileKey key) {
     std::vector<const NavFloorBox*> floors;
     std::vector<const BoxCorners*> obstacles;
     for (const auto& shape : shapes_) {
-        if (!overlaps(shape->box.corners)) continue;
+        if (shape->leftOut || !overlaps(shape->box.corners)) continue;
         if (shape->surface) floors.push_back(&shape->box);
         else obstacles.push_back(&shape->box.corners);
     }

@@ -129,7 +129,7 @@ private:
     void RemoveAgent(NavMeshAgent& agent);
 
     void TrackShapes(float dt);
-    void MarkDirty(const Shape& shape);
+    void MarkDirty(Shape& shape);
     void Refit(Shape& shape);
     void RebuildDirtyTiles();
     void BuildTile(TileKey key);

@@ -83,8 +83,9 @@ void ParticleSystem::Update() {
 }
 
 void ParticleSystem::Fields(FieldVisitor& v) {
-    v.Field("emissionRate", emissionRate_);
-    v.Field("lifetime", lifetime_);
+    // Live particles are kept one by one: rate times lifetime is what they cost.
+    v.Field("emissionRate", emissionRate_, Range{0, 1000});
+    v.Field("lifetime", lifetime_, Range{0, 60});
     v.Field("playOnAwake", playOnAwake_);
 }
 

@@ -1,5 +1,8 @@
 #include "platform/scene/EngineComponents.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/animation/Animation.h"
 #include "platform/animation/Animator.h"
 #include "platform/camera/Camera.h"
@@ -39,6 +42,14 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<Button>("Button");
     registry.Register<Animation>("Animation");
     registry.Register<ParticleSystem>("ParticleSystem");
+
+    registry.AddRule<NavMeshBox>("a navigation box fits the mesh", [](NavMeshBox& box, AuthoringContext& context) {
+        const Vector3 size = box.Size();
+        // A size beyond the limit is the field's own error.
+        if (std::max({std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)}) > kLargestNavBox) return;
+        const std::string problem = NavFootprintProblem(box.Corners());
+        if (!problem.empty()) context.Error("size", problem + " (its size times the scale of its object)");
+    });
 }
 
 }  // namespace engine

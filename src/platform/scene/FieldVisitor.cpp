@@ -4,18 +4,20 @@
 
 namespace engine {
 
-void FieldVisitor::Field(std::string_view name, GameObject*& ref) {
+void FieldVisitor::ObjectReference(std::string_view name, GameObject*& ref, bool required) {
     ReferenceSlot slot;
     slot.kind = ReferenceSlot::Kind::Object;
     slot.object = ref;
+    slot.required = required;
     VisitReference(name, slot);
     ref = slot.object;
 }
 
-void FieldVisitor::Field(std::string_view name, Transform*& ref) {
+void FieldVisitor::TransformReference(std::string_view name, Transform*& ref, bool required) {
     ReferenceSlot slot;
     slot.kind = ReferenceSlot::Kind::Transform;
     slot.object = ref ? &ref->gameObject() : nullptr;
+    slot.required = required;
     VisitReference(name, slot);
     ref = slot.object ? &slot.object->transform() : nullptr;
 }

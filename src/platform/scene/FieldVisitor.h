@@ -14,6 +14,16 @@
 //       v.Field("_stacks", _stacks);                     // std::vector<std::unique_ptr<Record>>
 //   }
 //
+// Limits travel with the field, so that the loader and `validate` refuse data the
+// game cannot hold before anything is built from it:
+//
+//   v.Field("_initCount", _initCount, engine::Range{0, 1000});    // numbers, each vector component
+//   v.Field("_inputs", _inputs, engine::Range{1, 16});            // a list's length
+//   v.Field("_startPoint", _startPoint, engine::Required{});      // a reference that may not be empty
+//   v.Field("_targets", _targets, engine::Required{});            // a list of references, none empty
+//
+// Every float and vector of a scene is held within kLargestSceneNumber either way.
+//
 // A base class lists its own fields and derived classes call it first:
 // `void Fields(FieldVisitor& v) override { BaseStorage::Fields(v); v.Field(...); }`.
 //
@@ -51,6 +61,22 @@ class FieldVisitor;
 class GameObject;
 class Transform;
 
+// Inclusive bounds of a number (each component of a vector) or of a list's length.
+struct Range {
+    double min;
+    double max;
+    bool Holds(double value) const { return value >= min && value <= max; }
+};
+
+// A reference field the component cannot work without.
+struct Required {};
+
+// No scene value of type float may be larger in magnitude: positions, sizes, times and
+// speeds beyond it only make the mesh, the triggers and the tweens overflow.
+inline constexpr double kLargestSceneNumber = 1e6;
+// Nor may a list be longer, unless its field says otherwise.
+inline constexpr std::size_t kLongestSceneList = 10000;
+
 struct EnumEntry {
     std::int64_t value;
     std::string_view name;
@@ -76,6 +102,7 @@ struct ReferenceSlot {
     // Component references: the accepted type, and a test for it.
     std::string_view typeName;
     bool (*accepts)(Component&) = nullptr;
+    bool required = false;
 };
 
 class FieldVisitor {
@@ -91,21 +118,25 @@ public:
     void Field(std::string_view name, Color& v) { Visit(name, v); }
     void Field(std::string_view name, Quaternion& v) { Visit(name, v); }
 
-    void Field(std::string_view name, GameObject*& ref);
-    void Field(std::string_view name, Transform*& ref);
+    void Field(std::string_view name, std::int32_t& v, Range range) { VisitInRange(name, v, range); }
+    void Field(std::string_view name, float& v, Range range) { VisitInRange(name, v, range); }
+    void Field(std::string_view name, Vector2& v, Range range) { VisitInRange(name, v, range); }
+    void Field(std::string_view name, Vector3& v, Range range) { VisitInRange(name, v, range); }
+
+    void Field(std::string_view name, GameObject*& ref) { ObjectReference(name, ref, false); }
+    void Field(std::string_view name, GameObject*& ref, Required) { ObjectReference(name, ref, true); }
+    void Field(std::string_view name, Transform*& ref) { TransformReference(name, ref, false); }
+    void Field(std::string_view name, Transform*& ref, Required) { TransformReference(name, ref, true); }
 
     template <class T>
         requires(std::is_class_v<T> && !std::is_same_v<T, GameObject> && !std::is_same_v<T, Transform>)
     void Field(std::string_view name, T*& ref) {
-        static_assert(std::is_polymorphic_v<T>, "a reference field names a component class or interface");
-        ReferenceSlot slot;
-        slot.kind = ReferenceSlot::Kind::Component;
-        slot.component = AsComponent(ref);
-        slot.object = slot.component ? &slot.component->gameObject() : nullptr;
-        slot.typeName = TypeName<T>();
-        slot.accepts = [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; };
-        VisitReference(name, slot);
-        ref = slot.component ? dynamic_cast<T*>(slot.component) : nullptr;
+        ComponentReference(name, ref, false);
+    }
+    template <class T>
+        requires(std::is_class_v<T> && !std::is_same_v<T, GameObject> && !std::is_same_v<T, Transform>)
+    void Field(std::string_view name, T*& ref, Required) {
+        ComponentReference(name, ref, true);
     }
 
     template <NamedEnum E>
@@ -132,11 +163,24 @@ public:
 
     template <class T>
     void Field(std::string_view name, std::vector<T>& list) {
+        Field(name, list, Range{0, static_cast<double>(kLongestSceneList)});
+    }
+    template <class T>
+    void Field(std::string_view name, std::vector<T>& list, Range length) {
         static_assert(!std::is_same_v<T, bool>, "lists of bool are not a field type");
         std::size_t size = list.size();
-        if (!BeginList(name, size)) return;
+        if (!BeginList(name, size, length)) return;
         if (size != list.size()) list.resize(size);
         for (T& element : list) Field(std::string_view{}, element);
+        EndList();
+    }
+    // A list of references none of which may be empty.
+    template <class T>
+    void Field(std::string_view name, std::vector<T*>& list, Required) {
+        std::size_t size = list.size();
+        if (!BeginList(name, size, Range{0, static_cast<double>(kLongestSceneList)})) return;
+        if (size != list.size()) list.resize(size);
+        for (T*& element : list) Field(std::string_view{}, element, Required{});
         EndList();
     }
 
@@ -157,10 +201,31 @@ protected:
     // BeginList may change `size`; the list is resized to it before its elements.
     virtual bool BeginRecord(std::string_view name) = 0;
     virtual void EndRecord() = 0;
-    virtual bool BeginList(std::string_view name, std::size_t& size) = 0;
+    virtual bool BeginList(std::string_view name, std::size_t& size, Range length) = 0;
     virtual void EndList() = 0;
+    // Bounded numbers; visitors that do not check limits just visit the value.
+    virtual void VisitInRange(std::string_view name, std::int32_t& v, Range) { Visit(name, v); }
+    virtual void VisitInRange(std::string_view name, float& v, Range) { Visit(name, v); }
+    virtual void VisitInRange(std::string_view name, Vector2& v, Range) { Visit(name, v); }
+    virtual void VisitInRange(std::string_view name, Vector3& v, Range) { Visit(name, v); }
 
 private:
+    void ObjectReference(std::string_view name, GameObject*& ref, bool required);
+    void TransformReference(std::string_view name, Transform*& ref, bool required);
+    template <class T>
+    void ComponentReference(std::string_view name, T*& ref, bool required) {
+        static_assert(std::is_polymorphic_v<T>, "a reference field names a component class or interface");
+        ReferenceSlot slot;
+        slot.kind = ReferenceSlot::Kind::Component;
+        slot.component = AsComponent(ref);
+        slot.object = slot.component ? &slot.component->gameObject() : nullptr;
+        slot.typeName = TypeName<T>();
+        slot.accepts = [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; };
+        slot.required = required;
+        VisitReference(name, slot);
+        ref = slot.component ? dynamic_cast<T*>(slot.component) : nullptr;
+    }
+
     template <class T>
     static Component* AsComponent(T* ref) {
         if constexpr (std::is_base_of_v<Component, T>) {

@@ -1,5 +1,7 @@
 #include "platform/scene/JsonFields.h"
 
+#include "platform/scene/JsonText.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -14,11 +16,11 @@ std::string Describe(const json& value) {
     switch (value.type()) {
         case json::value_t::null: return "null";
         case json::value_t::boolean: return "a boolean";
-        case json::value_t::string: return "the string " + value.dump();
+        case json::value_t::string: return "the string " + JsonExcerpt(value);
         case json::value_t::array: return "an array";
         case json::value_t::object: return "an object";
-        case json::value_t::number_float: return "the number " + value.dump();
-        default: return "the integer " + value.dump();
+        case json::value_t::number_float: return "the number " + JsonExcerpt(value);
+        default: return "the integer " + JsonExcerpt(value);
     }
 }
 
@@ -98,7 +100,7 @@ void JsonFieldReader::Visit(std::string_view name, std::int32_t& v) {
             v = static_cast<std::int32_t>(wide);
             return;
         }
-        Error(at.path, "integer out of the 32-bit range: " + value.dump());
+        Error(at.path, "integer out of the 32-bit range: " + JsonExcerpt(value));
         return;
     }
     Error(at.path, "expected an integer, got " + Describe(value));
@@ -113,7 +115,7 @@ void JsonFieldReader::Visit(std::string_view name, float& v) {
     }
     const double d = at.value->get<double>();
     if (!std::isfinite(static_cast<float>(d))) {
-        Error(at.path, "number out of the float range: " + at.value->dump());
+        Error(at.path, "number out of the float range: " + JsonExcerpt(*at.value));
         return;
     }
     v = static_cast<float>(d);
@@ -145,7 +147,7 @@ bool JsonFieldReader::Floats(const Located& at, float* out, std::size_t minCount
     bool ok = value.is_array() && value.size() >= minCount && value.size() <= maxCount;
     for (std::size_t i = 0; ok && i < value.size(); ++i) ok = value[i].is_number() && std::isfinite(value[i].get<float>());
     if (!ok) {
-        Error(at.path, std::string("expected ") + what + ", got " + (value.is_array() ? value.dump() : Describe(value)));
+        Error(at.path, std::string("expected ") + what + ", got " + (value.is_array() ? JsonExcerpt(value) : Describe(value)));
         return false;
     }
     for (std::size_t i = 0; i < value.size(); ++i) out[i] = value[i].get<float>();
@@ -221,11 +223,18 @@ void JsonFieldReader::EndRecord() {
     frames_.pop_back();
 }
 
-bool JsonFieldReader::BeginList(std::string_view name, std::size_t& size) {
+bool JsonFieldReader::BeginList(std::string_view name, std::size_t& size, Range length) {
     const Located at = Locate(name);
     if (!at.value) return false;
     if (!at.value->is_array()) {
         Error(at.path, "expected a list, got " + Describe(*at.value));
+        return false;
+    }
+    // Refused before the list is sized to it; the shortest length is checked with
+    // the other limits, once every field is read.
+    if (static_cast<double>(at.value->size()) > length.max) {
+        Error(at.path, "a list of " + std::to_string(at.value->size()) + " entries; at most " +
+                           std::to_string(static_cast<std::size_t>(length.max)) + " are allowed");
         return false;
     }
     size = at.value->size();
@@ -277,7 +286,7 @@ void JsonFieldWriter::EndRecord() {
     names_.pop_back();
 }
 
-bool JsonFieldWriter::BeginList(std::string_view name, std::size_t&) {
+bool JsonFieldWriter::BeginList(std::string_view name, std::size_t&, Range) {
     names_.emplace_back(name);
     stack_.push_back(json::array());
     return true;

@@ -65,7 +65,7 @@ protected:
     void VisitReference(std::string_view name, ReferenceSlot& slot) override;
     bool BeginRecord(std::string_view name) override;
     void EndRecord() override;
-    bool BeginList(std::string_view name, std::size_t& size) override;
+    bool BeginList(std::string_view name, std::size_t& size, Range length) override;
     void EndList() override;
 
 private:
@@ -115,7 +115,7 @@ protected:
     void VisitReference(std::string_view name, ReferenceSlot& slot) override { Put(name, encode_(slot)); }
     bool BeginRecord(std::string_view name) override;
     void EndRecord() override;
-    bool BeginList(std::string_view name, std::size_t& size) override;
+    bool BeginList(std::string_view name, std::size_t& size, Range length) override;
     void EndList() override;
 
 private:

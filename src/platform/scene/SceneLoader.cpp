@@ -15,7 +15,9 @@
 #include "platform/container/Installer.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FieldLimits.h"
 #include "platform/scene/JsonFields.h"
+#include "platform/scene/JsonText.h"
 
 namespace engine {
 
@@ -37,15 +39,11 @@ std::string ReadFile(const std::string& path, std::string& error) {
 }
 
 // Parses without exceptions escaping; a message on failure.
-bool ParseJson(const std::string& text, json& out, std::string& error) {
-    try {
-        out = json::parse(text);
-        return true;
-    } catch (const json::exception& e) {
-        error = std::string("not valid JSON: ") + e.what();
-        return false;
-    }
-}
+bool ParseJson(const std::string& text, json& out, std::string& error) { return ParseJsonText(text, out, error); }
+
+// Prefabs inside prefabs: each file is bounded in depth by the parser, a chain of
+// them by this, so that expanding a scene never recurses without end.
+constexpr std::size_t kDeepestPrefabChain = 8;
 
 bool CheckKeys(const json& node, std::initializer_list<const char*> allowed, std::vector<std::string>& unknown) {
     for (const auto& [key, value] : node.items()) {
@@ -58,7 +56,7 @@ bool ReadVector3(const json& value, Vector3& out) {
     if (!value.is_array() || value.size() != 3) return false;
     float f[3];
     for (std::size_t i = 0; i < 3; ++i) {
-        if (!value[i].is_number() || !std::isfinite(value[i].get<float>())) return false;
+        if (!value[i].is_number() || !(std::fabs(value[i].get<double>()) <= kLargestSceneNumber)) return false;
         f[i] = value[i].get<float>();
     }
     out = {f[0], f[1], f[2]};
@@ -116,6 +114,7 @@ public:
     void ReadFields(PendingComponent& p);
     bool Resolve(const json& value, const FieldOrigin& origin, ReferenceSlot& slot, std::string& error) override;
     void RunRules();
+    void CheckLimits();
     void CheckSavableNames();
 
 private:
@@ -214,6 +213,11 @@ GameObject* Build::ExpandInstance(const json& node, const Ctx& ctx, Transform* p
         std::string chain;
         for (const std::string& file : ctx.prefabStack) chain += file + " -> ";
         Error(ctx.file, instancePath, "prefab", "prefab cycle: " + chain + doc.file);
+        return nullptr;
+    }
+    if (ctx.prefabStack.size() > kDeepestPrefabChain) {
+        Error(ctx.file, instancePath, "prefab",
+              "prefabs nested more than " + std::to_string(kDeepestPrefabChain) + " deep");
         return nullptr;
     }
 
@@ -319,7 +323,9 @@ void Build::ApplyTransform(GameObject& o, const json& node, const Ctx& ctx, cons
         if (key != "position" && key != "rotation" && key != "scale") {
             Error(ctx.file, o.Path(), where + "." + key, "unknown transform entry");
         } else if (!ReadVector3(value, v)) {
-            Error(ctx.file, o.Path(), where + "." + key, "expected [x, y, z], got " + value.dump());
+            Error(ctx.file, o.Path(), where + "." + key,
+                  "expected [x, y, z] of numbers within " + std::to_string(static_cast<long>(kLargestSceneNumber)) +
+                      ", got " + JsonExcerpt(value));
         } else if (key == "position") {
             o.transform().SetLocalPosition(v);
         } else if (key == "rotation") {
@@ -434,7 +440,7 @@ bool Build::Resolve(const json& value, const FieldOrigin& origin, ReferenceSlot&
         target = Asset(value["prefab"].get<std::string>(), error);
         if (!target) return false;
     } else {
-        error = "a reference is an object path, null or {\"prefab\": NAME}; got " + value.dump();
+        error = "a reference is an object path, null or {\"prefab\": NAME}; got " + JsonExcerpt(value);
         return false;
     }
 
@@ -475,6 +481,7 @@ GameObject* Build::Asset(const std::string& name, std::string& error) {
     shared_.assetRoots.emplace(name, root);
     for (PendingComponent& p : asset.pending) asset.ReadFields(p);
     asset.RunRules();
+    asset.CheckLimits();
     return root;
 }
 
@@ -488,6 +495,17 @@ void Build::RunRules() {
         } catch (const std::exception& e) {
             Error(p.declared.file, p.object->Path(), p.typeName, std::string("authoring rule failed: ") + e.what());
         }
+    }
+}
+
+void Build::CheckLimits() {
+    for (PendingComponent& p : pending) {
+        FieldLimitChecker checker([&](const std::string& field, std::string message) {
+            auto it = p.origins.find(field.substr(0, field.find_first_of(".[")));
+            const std::string& file = it == p.origins.end() ? p.declared.file : it->second.file;
+            Error(file, p.object->Path(), p.typeName + "." + field, std::move(message));
+        });
+        checker.Check(*p.component);
     }
 }
 
@@ -608,6 +626,7 @@ private:
 
     void DoChecks() {
         build_->RunRules();
+        build_->CheckLimits();
         build_->CheckSavableNames();
         if (!errors_.Empty()) return Fail();
         Next(Stage::Install);

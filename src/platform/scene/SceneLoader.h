@@ -16,7 +16,7 @@
 // ValidateSceneFile runs every check in a scratch engine and keeps nothing.
 //
 // Sections of SceneLoader.cpp: parsing and prefab expansion; reading fields and
-// resolving references; checks (authoring rules, savable names); installing and
+// resolving references; checks (authoring rules, field limits, savable names); installing and
 // injecting; the step machine.
 #pragma once
 

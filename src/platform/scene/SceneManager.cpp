@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/container/Container.h"
 #include "platform/core/Engine.h"
+#include "platform/scene/JsonText.h"
 #include "platform/scene/SceneLoader.h"
 
 namespace engine {
@@ -18,8 +20,15 @@ std::optional<SceneManifest> SceneManifest::Load(const std::string& path, SceneE
         errors.Add(path, "", "", "cannot read the file");
         return std::nullopt;
     }
-    nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
-    if (document.is_discarded() || !document.is_object() || !document.contains("scenes") ||
+    std::ostringstream text;
+    text << in.rdbuf();
+    nlohmann::json document;
+    std::string error;
+    if (!ParseJsonText(text.str(), document, error)) {
+        errors.Add(path, "", "", error);
+        return std::nullopt;
+    }
+    if (!document.is_object() || !document.contains("scenes") ||
         !document["scenes"].is_array()) {
         errors.Add(path, "", "", "a manifest is {\"scenes\": [{\"name\": NAME, \"file\": FILE}, ...]}");
         return std::nullopt;
