@@ -24,7 +24,8 @@ void BaseConsumerGenerator::Fields(engine::FieldVisitor& v) {
     v.Field("_probability", _probability);
     v.Field("_spawnCooldown", _spawnCooldown);
     v.Field("_deltaTime", _deltaTime);
-    v.Field("_maxCount", _maxCount);
+    // Room for this many customers is reserved when the level loads.
+    v.Field("_maxCount", _maxCount, engine::Range{0, kMostCustomers});
 }
 
 void BaseConsumerGenerator::Awake() {
@@ -78,7 +79,7 @@ void ConsumerGenerator::Inject(engine::Container& container) {
 
 void ConsumerGenerator::Fields(engine::FieldVisitor& v) {
     BaseConsumerGenerator::Fields(v);
-    v.Field("_defaultSpawnCount", _defaultSpawnCount);
+    v.Field("_defaultSpawnCount", _defaultSpawnCount, engine::Range{0, kMostCustomers});
     v.Field("_spawnDelayOnPart", _spawnDelayOnPart);
     v.Field("_quest", _quest);
     v.Field("_partWithChange", _partWithChange);

@@ -66,6 +66,7 @@ protected:
     float _probability = 1.f;
     float _spawnCooldown = 3.f;
     float _deltaTime = 1.f;
+    static constexpr double kMostCustomers = 500;
     std::int32_t _maxCount = 0;
     std::vector<Consumer*> _consumers;
     std::vector<Consumer*> _complitedConsumers;

@@ -24,9 +24,10 @@ void OrderGenerator::Inject(engine::Container& container) {
 }
 
 void OrderGenerator::Fields(engine::FieldVisitor& v) {
-    v.Field("_minResourceCount", _minResourceCount);
-    v.Field("_maxRecourceCount", _maxRecourceCount);
-    v.Field("_maxVarientCount", _maxVarientCount);
+    // A line's count is drawn up to one past the largest and multiplied by the caller's modifier.
+    v.Field("_minResourceCount", _minResourceCount, engine::Range{0, 1000});
+    v.Field("_maxRecourceCount", _maxRecourceCount, engine::Range{0, 1000});
+    v.Field("_maxVarientCount", _maxVarientCount, engine::Range{0, 100});
     v.Field("_maxResourceCountOnLevel", _maxResourceCountOnLevel);
     v.Field("_resourceProbabilities", _resourceProbabilities);
     v.Field("_startConsumables", _startConsumables);

@@ -144,6 +144,9 @@ TEST(ValidateCommand, RefusesValuesBeyondTheLimitsOfTheirFields) {
         "Scaled: transform.scale",
         "Stretched: NavMeshSurface.size",
         "Walker: NavMeshAgent.speed",
+        "Gate: ConsumerGenerator._maxCount",
+        "Gate: ConsumerGenerator._defaultSpawnCount",
+        "Orders: OrderGenerator._maxRecourceCount",
     };
     std::sort(reported.begin(), reported.end());
     std::sort(expected.begin(), expected.end());
