@@ -4,10 +4,15 @@
 #include "frame/boot/PreferenceKeys.h"
 #include "movement/Player.h"
 #include "platform/container/Container.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/persistence/PreferenceStore.h"
 #include "platform/scene/FieldVisitor.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/trace/TraceEvents.h"
+#include "platform/trace/TraceLog.h"
+#include "platform/ui/Text.h"
 #include "progression/BaseTutorPointer.h"
 #include "purchases/BaseActivationZone.h"
 
@@ -16,6 +21,7 @@ void Transition::Fields(engine::FieldVisitor& v) {
     v.Field("_player", _player);
     v.Field("_pointer", _pointer);
     v.Field("_level", _level);
+    v.Field("_closedText", _closedText);
 }
 
 void Transition::Inject(engine::Container& container) { Constructor(container.Resolve<engine::SceneManager>()); }
@@ -35,7 +41,25 @@ void Transition::OnDestroy() {
 
 void Transition::GoToNextLevel() { GoToLevel(scene().BuildIndex() + 1); }
 
+bool Transition::LevelExists(std::int32_t buildIndex) const {
+    // Without a manager (a scene loaded on its own) there is nothing to check against.
+    return !_sceneManager || (buildIndex > 0 && buildIndex < _sceneManager->SceneCount());
+}
+
+void Transition::RefuseTheWay() {
+    if (_closedText) {
+        _closedText->SetText(kNotOpenText);
+        _closedText->gameObject().SetActive(true);
+    }
+    engine::TraceLog& trace = engine().Trace();
+    if (trace.Enabled()) trace.Emit(engine::trace::Refused, {{"place", gameObject().Path()}, {"reason", "not open"}});
+}
+
 void Transition::GoToLevel(std::int32_t buildIndex) {
+    if (!LevelExists(buildIndex)) {
+        RefuseTheWay();
+        return;
+    }
     engine::PreferenceStore& prefs = engine::Preferences();
     prefs.SetInt(PreferenceKeys::TransitionTaken(scene().BuildIndex() + 1), 1);
     if (_level) _level->LoadLevelsData(false);

@@ -6,6 +6,10 @@
 // level records, stores the level change ("IsTransition" = 1,
 // "LevelTransition" = N), marks the player as leaving and loads the boot scene,
 // which then opens level N.
+//
+// A way onward to a level the game does not have (the gate of the last farm)
+// leads nowhere: the gate's label says the next farm is not open yet, and no
+// level change is stored, so the next start still opens this level.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +18,8 @@
 
 namespace engine {
 class SceneManager;
-}
+class Text;
+}  // namespace engine
 class BaseActivationZone;
 class BaseTutorPointer;
 class ILevelRecords;
@@ -29,6 +34,8 @@ public:
     void GoToNextLevel();
     void GoToLevel(std::int32_t buildIndex);
 
+    static constexpr const char* kNotOpenText = "The next farm is not open yet";
+
 protected:
     friend struct BootTesting;
 
@@ -36,9 +43,13 @@ protected:
     void OnDestroy() override;
 
 private:
+    bool LevelExists(std::int32_t buildIndex) const;
+    void RefuseTheWay();
+
     BaseActivationZone* _activationZone = nullptr;
     Player* _player = nullptr;
     BaseTutorPointer* _pointer = nullptr;
     ILevelRecords* _level = nullptr;
+    engine::Text* _closedText = nullptr;
     engine::SceneManager* _sceneManager = nullptr;
 };

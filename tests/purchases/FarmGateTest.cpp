@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "frame/GameComponents.h"
+#include "frame/boot/PreferenceKeys.h"
+#include "frame/boot/Transition.h"
+#include "gatherers/PlayerGatherer.h"
+#include "movement/PlayerMover.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
+#include "platform/persistence/PreferenceStore.h"
+#include "platform/physics/TriggerWorld.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Text.h"
+#include "purchases/BuyFarmPlace.h"
+#include "support/TemporaryDataDirectory.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+
+// Two farms made from one small scene file: a farm buy place opens the way
+// out, a gate standing in it leads to the next build index. Farm2 is the last
+// level of the manifest.
+class FarmGate : public ::testing::Test {
+protected:
+    testsupport::TemporaryDataDirectory data{"barnloop-farm-gate"};
+    Engine engine;
+    TriggerWorld world{engine};
+    ComponentRegistry registry;
+    std::unique_ptr<SceneManager> manager;
+
+    void SetUp() override {
+        RegisterGameComponents(registry);
+        SceneErrors errors;
+        auto manifest =
+            SceneManifest::Load(BARNLOOP_SOURCE_DIR "/tests/purchases/fixtures/farms/scenes.json", errors);
+        ASSERT_TRUE(manifest) << errors.ToString();
+        manager = std::make_unique<SceneManager>(engine, registry, *manifest);
+        manager->LoadFailedEvent.Subscribe([](const SceneErrors& e) { ADD_FAILURE() << e.ToString(); });
+        ASSERT_TRUE(manager->LoadSceneNow(0, errors)) << errors.ToString();
+    }
+    void TearDown() override {
+        while (!engine.Scenes().empty()) engine.UnloadScene(*engine.Scenes().back());
+    }
+
+    int Level() const { return manager->ActiveScene() ? manager->ActiveScene()->BuildIndex() : -1; }
+    bool RunUntilLevel(int level, float budgetSeconds = 3.f) {
+        for (float t = 0.f; t < budgetSeconds; t += kFrame) {
+            engine.Step(kFrame);
+            if (Level() == level) {
+                engine.Step(kFrame);
+                return true;
+            }
+        }
+        return false;
+    }
+    void Seconds(float s) {
+        for (int i = 0; i < static_cast<int>(s * 60.f + 0.5f); ++i) engine.Step(kFrame);
+    }
+    GameObject& Object(const std::string& path) {
+        GameObject* o = manager->ActiveScene()->Find(path);
+        EXPECT_NE(o, nullptr) << path;
+        return *o;
+    }
+    // The player walks onto a spot steering and stops there.
+    void WalkTo(Vector3 position) {
+        PlayerMover* mover = Object("Player").GetComponent<PlayerMover>();
+        mover->IsActive().SetValue(true);
+        Object("Player").transform().SetPosition(position);
+        Seconds(0.05f);
+        mover->IsActive().SetValue(false);
+    }
+    bool WayOutShows() { return Object("WayOut").ActiveInHierarchy() && Object("WayOutButton").ActiveSelf(); }
+    int Money() { return Object("Player").GetComponent<PlayerGatherer>()->Money(); }
+    // Pays the farm place in full and steps aside.
+    void BuyTheFarm() {
+        WalkTo({10.f, 0.f, 0.f});
+        Seconds(2.f);
+        WalkTo({0.f, 0.f, 0.f});
+    }
+    static PreferenceStore& Prefs() { return Preferences(); }
+};
+
+}  // namespace
+
+TEST_F(FarmGate, TheWayOutOpensWithTheFarmPurchaseAndLeadsToTheNextFarm) {
+    ASSERT_TRUE(RunUntilLevel(1));
+    EXPECT_FALSE(WayOutShows()) << "closed until the farm is bought";
+    const int before = Money();
+
+    // Standing where the gate would be does nothing while it is closed.
+    WalkTo({20.f, 0.f, 0.f});
+    Seconds(1.5f);
+    EXPECT_EQ(Level(), 1);
+    EXPECT_EQ(Prefs().GetInt(PreferenceKeys::TransitionLevel, 0), 0);
+
+    BuyTheFarm();
+    EXPECT_EQ(Object("FarmPlace").GetComponent<BuyFarmPlace>()->Cost(), 0);
+    EXPECT_EQ(Money(), before - 40);
+    ASSERT_TRUE(WayOutShows());
+
+    WalkTo({20.f, 0.f, 0.f});
+    Seconds(0.5f);
+    EXPECT_EQ(Level(), 1) << "the gate waits for the player to stand still for its duration";
+    ASSERT_TRUE(RunUntilLevel(0, 1.f)) << "through the boot scene";
+    EXPECT_EQ(Prefs().GetInt(PreferenceKeys::TransitionLevel), 2);
+    EXPECT_EQ(Prefs().GetInt(PreferenceKeys::TransitionTaken(2)), 1);
+    ASSERT_TRUE(RunUntilLevel(2));
+    EXPECT_EQ(manager->ActiveScene()->Name(), "Farm2");
+    EXPECT_FALSE(WayOutShows()) << "each farm's place is its own";
+
+    // Back in the first farm, its bought place opens the way at once.
+    Object("WayOut/Gate").GetComponent<Transition>()->GoToLevel(1);
+    ASSERT_TRUE(RunUntilLevel(1, 4.f));
+    EXPECT_TRUE(WayOutShows()) << "restored as bought";
+}
+
+TEST_F(FarmGate, TheLastFarmsGateSaysTheNextIsNotOpenAndStoresNoLevel) {
+    ASSERT_TRUE(RunUntilLevel(1));
+    Object("WayOut/Gate").GetComponent<Transition>()->GoToNextLevel();
+    ASSERT_TRUE(RunUntilLevel(2, 4.f));
+    const std::int32_t pendingBefore = Prefs().GetInt(PreferenceKeys::TransitionLevel, 0);
+
+    BuyTheFarm();
+    ASSERT_TRUE(WayOutShows());
+    EXPECT_FALSE(Object("WayOut/Closed").ActiveSelf());
+    WalkTo({20.f, 0.f, 0.f});
+    Seconds(2.f);
+
+    EXPECT_EQ(Level(), 2) << "the gate leads nowhere";
+    const Text* closed = Object("WayOut/Closed").GetComponent<Text>();
+    EXPECT_TRUE(closed->gameObject().ActiveSelf());
+    EXPECT_EQ(closed->text(), Transition::kNotOpenText);
+    EXPECT_EQ(Prefs().GetInt(PreferenceKeys::TransitionLevel, 0), pendingBefore) << "no level 3 is stored";
+    EXPECT_EQ(Prefs().GetInt(PreferenceKeys::TransitionTaken(3), 0), 0);
+    EXPECT_EQ(Prefs().GetInt(PreferenceKeys::IsTransition, 0), 0);
+    EXPECT_EQ(Prefs().GetInt(PreferenceKeys::PlayerLevel, 0), 2) << "a fresh start reopens this farm";
+}
