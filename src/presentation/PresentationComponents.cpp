@@ -2,9 +2,13 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "presentation/BoxAnimation.h"
 #include "presentation/BuildAnimation.h"
+#include "presentation/BusAnimation.h"
 #include "presentation/ConsumerGathererView.h"
+#include "presentation/DissapearAnimation.h"
 #include "presentation/MoneyNotification.h"
 #include "presentation/PlantAnimation.h"
+#include "presentation/PunchAnimation.h"
+#include "presentation/UpgradePlaneBuildAnimation.h"
 
 void RegisterPresentationComponents(engine::ComponentRegistry& registry) {
     registry.Register<MoneyNotification>("MoneyNotification");
@@ -12,4 +16,8 @@ void RegisterPresentationComponents(engine::ComponentRegistry& registry) {
     registry.Register<ConsumerGathererView>("ConsumerGathererView");
     registry.Register<BuildAnimation>("BuildAnimation");
     registry.Register<PlantAnimation>("PlantAnimation");
+    registry.Register<UpgradePlaneBuildAnimation>("UpgradePlaneBuildAnimation");
+    registry.Register<DissapearAnimation>("DissapearAnimation");
+    registry.Register<PunchAnimation>("PunchAnimation");
+    registry.Register<BusAnimation>("BusAnimation");
 }

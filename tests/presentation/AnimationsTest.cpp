@@ -3,8 +3,16 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/tween/TweenManager.h"
 #include "presentation/BuildAnimation.h"
+#include "presentation/BusAnimation.h"
+#include "presentation/DissapearAnimation.h"
 #include "presentation/PlantAnimation.h"
+#include "presentation/PunchAnimation.h"
+#include "presentation/UpgradePlaneBuildAnimation.h"
 #include "purchases/PurchaseFixture.h"
 
 using namespace engine;
@@ -18,6 +26,7 @@ protected:
         Load("plant.json");
     }
     float StalkHeight() { return scene->Find("Plant/Stalk")->transform().Position().y; }
+    Transform& At(const std::string& path) { return scene->Find(path)->transform(); }
 };
 
 }  // namespace
@@ -67,4 +76,90 @@ TEST_F(Animations, ABuildingPopsUpPartByPartAndThenReportsItsEnd) {
     Seconds(0.1f);  // the last part started at 0.4 s; the end comes 0.3 s after
     EXPECT_EQ(finished, 1);
     EXPECT_NEAR(scene->Find("Coop/House/Door")->transform().LocalScale().x, 1.f, 1e-4f);
+}
+
+// Sunk at creation; rises 0.2 s, pops 0.1 s and settles 0.1 s; its parts pop
+// at 0.2 s and 0.4 s to the plate's part size 1.3, 0.2 s each; the end comes
+// 0.3 s after the last part started. Tweens ease out (quadratic) by default.
+TEST_F(Animations, AnUpgradePlateRisesFromTheFloorAndItsPartsFollow) {
+    auto& plate = Get<UpgradePlaneBuildAnimation>("Plate");
+    Transform& origin = At("Plate");
+    EXPECT_FLOAT_EQ(origin.LocalPosition().y, -2.f) << "sunk before it is ever played";
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(origin.LocalPosition().y, -2.f) << "it does not play by itself";
+    int finished = 0;
+    plate.FinishAnimEvent.Subscribe([&] { ++finished; });
+    plate.Play();
+    Seconds(0.1f);
+    EXPECT_NEAR(origin.LocalPosition().y, -2.f + 2.1f * 0.75f, 0.02f);
+    EXPECT_NEAR(origin.LocalScale().x, 1.f, 1e-4f) << "the pop waits for the rise";
+    Seconds(0.2f);
+    EXPECT_NEAR(origin.LocalPosition().y, 0.1f, 1e-4f);
+    EXPECT_NEAR(origin.LocalScale().x, 1.5f, 0.02f);
+    Seconds(0.05f);
+    EXPECT_NEAR(At("Plate/Badge").LocalScale().x, 1.f, 1e-4f) << "its turn comes at 0.4 s";
+    Seconds(0.1f);
+    EXPECT_NEAR(At("Plate/Level").LocalScale().x, 1.3f, 1e-4f);
+    EXPECT_GT(At("Plate/Badge").LocalScale().x, 1.f);
+    Seconds(0.2f);
+    EXPECT_EQ(finished, 0);
+    EXPECT_NEAR(At("Plate/Badge").LocalScale().x, 1.3f, 1e-4f);
+    EXPECT_NEAR(At("Plate/Hidden").LocalScale().x, 1.f, 1e-4f) << "an inactive part is left alone";
+    EXPECT_NEAR(origin.LocalScale().x, 1.f, 1e-4f);
+    Seconds(0.1f);
+    EXPECT_EQ(finished, 1);
+}
+
+TEST_F(Animations, AFenceShrinksAwayAndReportsItsEndAfterTheWait) {
+    auto& fence = Get<DissapearAnimation>("Fence");
+    int finished = 0;
+    fence.FinishAnimEvent.Subscribe([&] { ++finished; });
+    fence.Play();
+    Seconds(0.25f);
+    EXPECT_NEAR(At("Fence").LocalScale().x, 0.25f, 0.02f);  // half the time, eased out
+    Seconds(0.3f);
+    EXPECT_FLOAT_EQ(At("Fence").LocalScale().x, 0.f);
+    Seconds(0.4f);
+    EXPECT_EQ(finished, 0);
+    Seconds(0.1f);
+    EXPECT_EQ(finished, 1) << "1 s after the shrink began";
+}
+
+TEST_F(Animations, AMarkerPulsesForeverAndPlayingItAgainAddsNoSecondPulse) {
+    auto& marker = Get<PunchAnimation>("Marker");
+    TweenManager& tweens = engine.Tweens();
+    const std::size_t before = tweens.ActiveCount();
+    marker.Play();
+    const std::size_t pulsing = tweens.ActiveCount();
+    EXPECT_GT(pulsing, before);
+    marker.Play();
+    EXPECT_EQ(tweens.ActiveCount(), pulsing);
+    float largest = 0.f;
+    for (int frame = 0; frame < 90; ++frame) {  // three pulses of 0.5 s
+        Frames(1);
+        largest = std::max(largest, At("Marker").LocalScale().x);
+    }
+    EXPECT_GT(largest, 1.2f);
+    EXPECT_TRUE(marker.IsStarted());
+    EXPECT_EQ(tweens.ActiveCount(), pulsing) << "still pulsing after three rounds";
+}
+
+TEST_F(Animations, ABusDrivesInStopsItsExhaustAndOpensItsDoorsForAWhile) {
+    auto& bus = Get<BusAnimation>("Bus");
+    auto& doors = Get<Animator>("Bus");
+    auto& exhaust = Get<ParticleSystem>("Bus/Exhaust");
+    doors.SetEnabled(false);
+    exhaust.Play();
+    bus.Play();
+    Seconds(0.4f);
+    EXPECT_FLOAT_EQ(At("Bus").Position().x, -10.f) << "it waits first";
+    Seconds(0.6f);
+    EXPECT_NEAR(At("Bus").Position().x, 0.f, 0.5f) << "half way, eased in and out";
+    EXPECT_TRUE(exhaust.IsEmitting());
+    Seconds(0.55f);
+    EXPECT_FLOAT_EQ(At("Bus").Position().x, 10.f);
+    EXPECT_FALSE(exhaust.IsEmitting());
+    EXPECT_TRUE(doors.Enabled());
+    Seconds(0.5f);
+    EXPECT_FALSE(doors.Enabled());
 }
