@@ -16,4 +16,5 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterUpgradesComponents(registry);
     RegisterStaffComponents(registry);
     RegisterCustomersComponents(registry);
+    RegisterProgressionComponents(registry);
 }

@@ -24,3 +24,4 @@ void RegisterPurchasesComponents(engine::ComponentRegistry& registry);
 void RegisterUpgradesComponents(engine::ComponentRegistry& registry);
 void RegisterStaffComponents(engine::ComponentRegistry& registry);
 void RegisterCustomersComponents(engine::ComponentRegistry& registry);
+void RegisterProgressionComponents(engine::ComponentRegistry& registry);

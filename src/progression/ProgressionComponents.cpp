@@ -1,0 +1,31 @@
+#include "frame/GameComponents.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "progression/ActivationZoneTutorialPart.h"
+#include "progression/AirArrowTutorPointer.h"
+#include "progression/BuildTutorialPart.h"
+#include "progression/ComplecsTutorialPart.h"
+#include "progression/GatherTutorialPart.h"
+#include "progression/GroundArrowTutorPointer.h"
+#include "progression/RewardTutorialPart.h"
+#include "progression/StoreInResourceLoaderTutorialPart.h"
+#include "progression/StoreInShelfTutorialPart.h"
+#include "progression/TradeTutorialPart.h"
+#include "progression/Tutorial.h"
+#include "progression/UpgradeTutorialPart.h"
+#include "progression/WaitTutorialPart.h"
+
+void RegisterProgressionComponents(engine::ComponentRegistry& registry) {
+    registry.Register<AirArrowTutorPointer>("AirArrowTutorPointer");
+    registry.Register<GroundArrowTutorPointer>("GroundArrowTutorPointer");
+    registry.Register<Tutorial>("Tutorial");
+    registry.Register<ActivationZoneTutorialPart>("ActivationZoneTutorialPart");
+    registry.Register<BuildTutorialPart>("BuildTutorialPart");
+    registry.Register<ComplecsTutorialPart>("ComplecsTutorialPart");
+    registry.Register<GatherTutorialPart>("GatherTutorialPart");
+    registry.Register<RewardTutorialPart>("RewardTutorialPart");
+    registry.Register<StoreInResourceLoaderTutorialPart>("StoreInResourceLoaderTutorialPart");
+    registry.Register<StoreInShelfTutorialPart>("StoreInShelfTutorialPart");
+    registry.Register<TradeTutorialPart>("TradeTutorialPart");
+    registry.Register<UpgradeTutorialPart>("UpgradeTutorialPart");
+    registry.Register<WaitTutorialPart>("WaitTutorialPart");
+}
