@@ -48,7 +48,8 @@ public:
     void Constructor(BaseCarriedObject::Factory<CarriedMoney> factory) { _factory = factory; }
     void Inject(engine::Container& c) override;
     void Fields(engine::FieldVisitor& v) override;
-    bool SavesUnderObjectName() const override { return true; }
+    // The wallet's record, named after the player's object alone: one balance across levels.
+    std::vector<std::string> RecordFileNames() const override { return {gameObject().Name()}; }
 
     // The balance; reading it first loads (or creates) the record.
     std::int32_t Money();

@@ -48,9 +48,13 @@ void BaseTutorialPart::Inject(engine::Container& container) {
 
 // ---- creation and the record
 
+std::vector<std::string> BaseTutorialPart::RecordFileNames() const {
+    return {gameObject().Name() + "TutorialPart" + scene().Name()};
+}
+
 void BaseTutorialPart::Awake() {
     if (!_pointerTarget) _pointerTarget = &transform();
-    _savePath = gameObject().Name() + "TutorialPart" + scene().Name();
+    _savePath = RecordFileNames().front();
     CreateModel();
 }
 

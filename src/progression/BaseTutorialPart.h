@@ -42,7 +42,8 @@ public:
     void Fields(engine::FieldVisitor& v) override;
     void Constructor(Player* player) { _player = player; }
     void Inject(engine::Container& container) override;
-    bool SavesUnderObjectName() const override { return true; }
+    // Its step's record: object name + "TutorialPart" + scene name.
+    std::vector<std::string> RecordFileNames() const override;
 
     virtual engine::GameObject* TargetObject() const = 0;
     virtual bool IsComplite() const { return GetProgress() >= 1.f; }

@@ -99,4 +99,6 @@ int Tutorial::IndexOf(const BaseTutorialPart* part) const {
     return it == _tutorialParts.end() ? -1 : static_cast<int>(it - _tutorialParts.begin());
 }
 
+std::vector<std::string> Tutorial::RecordFileNames() const { return {gameObject().Name()}; }
+
 void Tutorial::Save() { (void)SaveSystem::Saver::SaveAsync(_model, gameObject().Name()); }

@@ -8,6 +8,7 @@
 // step is current.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "frame/save/TutorialModel.h"
@@ -21,7 +22,8 @@ public:
     void Fields(engine::FieldVisitor& v) override;
     void Constructor(Player* player) { _player = player; }
     void Inject(engine::Container& container) override;
-    bool SavesUnderObjectName() const override { return true; }
+    // The tutorial's record, under its object name alone.
+    std::vector<std::string> RecordFileNames() const override;
 
     void StartCurrentPart();
 

@@ -57,8 +57,10 @@ void BaseBuyPlace::VisitHeldItems(HeldItems& held) {
 
 // ---- creation
 
+std::vector<std::string> BaseBuyPlace::RecordFileNames() const { return {gameObject().Name() + scene().Name()}; }
+
 void BaseBuyPlace::Awake() {
-    _savePath = gameObject().Name() + scene().Name();
+    _savePath = RecordFileNames().front();
     IntermediateEvent.Subscribe(this, &BaseBuyPlace::CheckPlayerActivity);
     if (_storage) {
         _storage->CheckingEvent.Subscribe(this, &BaseBuyPlace::CanPay);

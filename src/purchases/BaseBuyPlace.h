@@ -53,7 +53,8 @@ public:
     void Fields(engine::FieldVisitor& v) override;
     void Constructor(Player* player) { _player = player; }
     void Inject(engine::Container& container) override;
-    bool SavesUnderObjectName() const override { return true; }
+    // Its price's record: object name + scene name.
+    std::vector<std::string> RecordFileNames() const override;
 
     virtual std::int32_t Cost() const { return _model.Cost(); }
     float StartCost() const { return _model.StartCost(); }

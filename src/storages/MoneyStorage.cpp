@@ -37,8 +37,10 @@ void MoneyStorage::Fields(engine::FieldVisitor& v) {
 
 // ---- life cycle
 
+std::vector<std::string> MoneyStorage::RecordFileNames() const { return {gameObject().Name() + scene().Name()}; }
+
 void MoneyStorage::Awake() {
-    _savePath = gameObject().Name() + scene().Name();
+    _savePath = RecordFileNames().front();
     Storage::Awake();
     SetMaxCount(GetMaxCount());
     if (std::optional<StorageModel> saved = SaveSystem::LoadForOwner<StorageModel>(_savePath)) {

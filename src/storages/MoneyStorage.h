@@ -44,7 +44,8 @@ public:
     void Constructor(BaseCarriedObject::Factory<CarriedMoney> factory) { _moneyFactory = factory; }
     void Inject(engine::Container& container) override;
     void Fields(engine::FieldVisitor& v) override;
-    bool SavesUnderObjectName() const override { return true; }
+    // Its pile's record: object name + scene name.
+    std::vector<std::string> RecordFileNames() const override;
 
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;

@@ -90,6 +90,10 @@ public:
     }
 
     const std::string& SavePath() const { return _savePath; }
+    // Object name + the item class + scene name: shelves of two kinds may share an object name.
+    std::vector<std::string> RecordFileNames() const override {
+        return {gameObject().Name() + std::string(T::ClassName) + scene().Name()};
+    }
     const StorageModel& Model() const { return _model; }
     ::Storage* Storage() const { return _storage; }
     ResourceLoader* Loader() const { return _loader; }
@@ -99,7 +103,7 @@ protected:
     friend struct StorageTesting;
 
     void Awake() override {
-        _savePath = gameObject().Name() + T::ClassName + scene().Name();
+        _savePath = RecordFileNames().front();
         BaseStorage::Awake();
         CheckingEvent.Subscribe(this, &ShelfStorage::CheckingAvailability);
         SuccessEvent.Subscribe(this, &ShelfStorage::OnSuccess);

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "frame/save/UpgraderModel.h"
 #include "platform/events/Event.h"
@@ -32,6 +33,8 @@ class Player;
 
 class BaseWorkerUpgrader : public BaseUpgrader {
 public:
+    // The station's record and its worker's, named by the concrete station.
+    std::vector<std::string> RecordFileNames() const override { return {BuildingRecordName(), WorkerRecordName()}; }
     ~BaseWorkerUpgrader() override;
 
     void Fields(engine::FieldVisitor& v) override;

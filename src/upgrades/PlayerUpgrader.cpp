@@ -29,6 +29,8 @@ void PlayerUpgrader::Constructor(Player* player, DirectCamera* dCamera, FollowCa
     _playerInfo.Constructor(player);
 }
 
+std::vector<std::string> PlayerUpgrader::RecordFileNames() const { return {gameObject().Name()}; }
+
 void PlayerUpgrader::Inject(engine::Container& container) {
     Constructor(container.TryResolve<Player>(), container.TryResolve<DirectCamera>(),
                 container.TryResolve<FollowCamera>(), nullptr);

@@ -3,6 +3,9 @@
 // bursts the "CharacterParticle" on it.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "upgrades/BaseUpgrader.h"
 #include "upgrades/UpgradableObjectInfo.h"
 
@@ -17,6 +20,9 @@ class Player;
 class PlayerUpgrader final : public BaseUpgrader {
 public:
     ~PlayerUpgrader() override;
+
+    // The player's upgrade levels, under the station's object name alone.
+    std::vector<std::string> RecordFileNames() const override;
 
     void Fields(engine::FieldVisitor& v) override;
     void Constructor(Player* player, DirectCamera* dCamera, FollowCamera* fCamera, engine::GameObject* menu);

@@ -407,3 +407,49 @@ TEST_F(Runner, TheDemoWalkBuysHiresAndUpgradesTheSameWayTwice) {
     }
     EXPECT_EQ(taken, 15 + 20);
 }
+
+namespace {
+
+// A data directory where nothing can be written is named at start, the game
+// plays on, and the run ends in failure instead of a summary of saves that
+// never happened.
+TEST_F(Runner, AnUnwritableDataDirectoryIsReportedAndFailsTheRun) {
+    {
+        std::ofstream(dir / "blocker") << "a file where the data directory should be";
+    }
+    const std::string data = (dir / "blocker" / "data").string();
+    const Result r = Run("--headless --seconds 2 --scenes " + kFixtures + "scenes.json --data-dir " + data);
+    EXPECT_EQ(r.status, 1) << r.err;
+    const auto named = r.err.find("the data directory " + data + "/ cannot be written");
+    EXPECT_EQ(named, r.err.find("barnloop: ") + 10) << "said first, before anything else:\n" << r.err;
+    EXPECT_NE(r.out.find("not saved"), std::string::npos) << r.out;
+    const nlohmann::json last = r.Last();
+    EXPECT_EQ(last["saved"], false);
+    EXPECT_GT(last["failed_writes"].get<int>(), 0) << "the player's first frame stores the level at least";
+
+    const Result fine = Run("--headless --seconds 2 --scenes " + kFixtures + "scenes.json" + Data());
+    EXPECT_EQ(fine.status, 0) << fine.err;
+    EXPECT_EQ(fine.Last()["saved"], true);
+    EXPECT_EQ(fine.Last()["failed_writes"], 0);
+}
+
+// What an earlier run left behind never stops the next one: a stored level the
+// game does not have opens level 1 (and is mended), and temporary files of
+// writes cut short are cleared away.
+TEST_F(Runner, LeftoversOfEarlierRunsNeverStopTheGame) {
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    {
+        std::ofstream(data / "preferences.json") << R"({"PlayerLevel": 5})";
+        std::ofstream(data / "Player.tmp-Ab12Cd") << "half a record";
+    }
+    const Result r = Run("--headless --seconds 2 --scenes " + kFixtures + "scenes.json" + Data());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.Last()["level"], 1);
+    EXPECT_NE(r.err.find("PlayerLevel 5 names no level"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(data / "Player.tmp-Ab12Cd"));
+    const nlohmann::json prefs = nlohmann::json::parse(ReadFile(data / "preferences.json"));
+    EXPECT_EQ(prefs["PlayerLevel"], 1);
+}
+
+}  // namespace

@@ -3,6 +3,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "frame/GameComponents.h"
 #include "frame/boot/PreferenceKeys.h"
@@ -11,6 +13,7 @@
 #include "frame/boot/Transition.h"
 #include "movement/Player.h"
 #include "platform/core/Engine.h"
+#include "platform/persistence/PersistenceLog.h"
 #include "platform/persistence/PreferenceStore.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneManager.h"
@@ -142,6 +145,38 @@ TEST_F(Boot, AForcedLevelWinsOverThePreferences) {
     game.manager->SurvivorScene().Find("Preload")->GetComponent<Preload>()->ForceScene(2);
     ASSERT_TRUE(game.RunUntilLevel(2));
     EXPECT_EQ(Prefs().GetInt(PreferenceKeys::PlayerLevel), 2);
+}
+
+// A stored level that names no scene of the game (a level since removed, a
+// hand-edited store, 0 for the boot scene itself) opens level 1 instead, mends
+// the key it came from and says so once: never a refusal, never a boot loop.
+TEST_F(Boot, AStoredLevelThatNamesNoLevelOpensLevelOneAndIsMended) {
+    struct Row {
+        const char* name;
+        bool transition;
+        std::int32_t stored;
+    };
+    for (const Row& row : {Row{"beyond the last", false, 5}, Row{"negative", false, -3}, Row{"the boot scene", false, 0},
+                           Row{"pending change to a missing level", true, 7}, Row{"pending change to boot", true, 0}}) {
+        SCOPED_TRACE(row.name);
+        const std::string_view key = row.transition ? PreferenceKeys::TransitionLevel : PreferenceKeys::PlayerLevel;
+        Prefs().SetInt(PreferenceKeys::IsTransition, row.transition ? 1 : 0);
+        Prefs().SetInt(PreferenceKeys::PlayerLevel, row.transition ? 2 : row.stored);
+        Prefs().SetInt(PreferenceKeys::TransitionLevel, row.transition ? row.stored : 2);
+        std::vector<std::string> lines;
+        const auto previous = engine::SetPersistenceLogSink([&](std::string_view line) { lines.emplace_back(line); });
+        {
+            Game game;
+            EXPECT_TRUE(game.RunUntilLevel(1));
+            EXPECT_EQ(Prefs().GetInt(key), 1);
+            // Time for a boot loop to show: level 1 stays.
+            for (int i = 0; i < 60; ++i) game.engine.Step(kFrame);
+            EXPECT_EQ(game.Level(), 1);
+        }
+        engine::SetPersistenceLogSink(previous);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(std::string(key) + " " + std::to_string(row.stored)), std::string::npos) << lines[0];
+    }
 }
 
 TEST(SystemPause, FreezesScaledTimeAndRestartsIt) {

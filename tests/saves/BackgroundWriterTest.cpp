@@ -145,6 +145,28 @@ TEST(BackgroundWriter, FailedWriteCompletesWithItsErrorIsLoggedAndOthersGoOn) {
     EXPECT_NE(lines[0].find("saving bad failed: disk full"), std::string::npos);
 }
 
+// A read-only or full directory fails every save: each failure counts, but a
+// file that keeps failing is logged once, until a write of it goes through.
+TEST(BackgroundWriter, EveryFailureCountsAndAFileThatKeepsFailingIsLoggedOnce) {
+    LogCapture log;
+    Recorder rec;
+    rec.FailFor("bad");
+    BackgroundWriter writer(rec.Function());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_THROW(writer.Write("bad", Of("x")).get(), std::runtime_error);
+        EXPECT_TRUE(writer.Write("good", Of("y")).get());
+    }
+    EXPECT_EQ(writer.Failures(), 3u);
+    EXPECT_EQ(log.Lines().size(), 1u);
+
+    rec.FailFor("");
+    EXPECT_TRUE(writer.Write("bad", Of("x")).get());
+    rec.FailFor("bad");
+    EXPECT_THROW(writer.Write("bad", Of("x")).get(), std::runtime_error);
+    EXPECT_EQ(writer.Failures(), 4u);
+    EXPECT_EQ(log.Lines().size(), 2u) << "failing again after a success is news";
+}
+
 TEST(BackgroundWriter, JobsRunAfterTheWritesBeforeThem) {
     Recorder rec;
     BackgroundWriter writer(rec.Function());

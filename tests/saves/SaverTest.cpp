@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
 #include "SaveTestSupport.h"
 #include "frame/save/OwnerLoad.h"
 #include "frame/save/Saver.h"
@@ -135,32 +139,88 @@ TEST_F(SaverTest, UnreadableFileRaisesAndTheOwnerMovesItAside) {
     }
 }
 
-TEST_F(SaverTest, OwnerTakesItsOwnRecordAndTreatsAnotherClassAsMissing) {
+TEST_F(SaverTest, OwnerTakesItsOwnRecordAndMovesAnotherClassAside) {
     UpgraderModel up;
     up.SetCurrentSpeedLevel(4);
     Saver::Save(up, "Bakery");
     const auto mine = SaveSystem::LoadForOwner<UpgraderModel>("Bakery");
     ASSERT_TRUE(mine);
     EXPECT_EQ(mine->CurrentSpeedLevel(), 4);
+    Saver::Flush();
+    const Bytes upgrader = ReadFile(dir.File("Bakery"));
 
+    // Another owner's record under this name starts a new one, but the next
+    // save must not destroy what the file held: it goes aside first.
     LogCapture log;
     EXPECT_FALSE(SaveSystem::LoadForOwner<StorageModel>("Bakery"));
-    EXPECT_TRUE(std::filesystem::exists(dir.File("Bakery")));
-    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_FALSE(std::filesystem::exists(dir.File("Bakery")));
+    EXPECT_EQ(ReadFile(dir.File("Bakery.corrupt")), upgrader);
+    const auto lines = log.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(dir.File("Bakery")), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("UpgraderModel record, not a StorageModel"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("moved aside"), std::string::npos) << lines[0];
 }
 
 TEST_F(SaverTest, FailedSavesRaiseOrCompleteWithTheError) {
     WriteFile(dir.File("blocker"), Bytes{'x'});
     engine::SetDataPath(dir.File("blocker"));  // a file where the directory should be
     StorageModel m;
-    EXPECT_THROW(Saver::Save(m, "Shelf"), std::system_error);
     LogCapture log;
+    EXPECT_THROW(Saver::Save(m, "Shelf"), std::system_error);
     auto failed = Saver::SaveAsync(m, "Shelf");
     EXPECT_THROW(failed.get(), std::system_error);
-    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines().size(), 1u) << "a file that keeps failing is logged once";
 
     struct Stranger : SaveSystem::IData {};
     EXPECT_THROW(Saver::SaveAsync(Stranger{}, "x").get(), std::invalid_argument);
+}
+
+}  // namespace
+
+namespace {
+
+// Names that are no plain file of the data directory never reach the disk:
+// not outside it, not over the preference store, not cut short at a NUL into
+// another owner's file.
+TEST_F(SaverTest, NamesThatAreNoPlainRecordFileTouchNoFile) {
+    PlayerGathererModel other;
+    other.SetMoney(77);
+    Saver::Save(other, "Player");
+    Saver::Save(other, "Level1");
+    Saver::Flush();
+    WriteFile(dir.File("preferences.json"), Bytes{'{', '}'});
+    const auto listing = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir.Path())) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> files = listing();
+    const Bytes player = ReadFile(dir.File("Player"));
+
+    const std::string nul("Player\0Thief", 12);
+    const std::string escaped = dir.Path().filename().string() + "-escaped";  // unique beside the directory
+    for (const std::string& name : {"../" + escaped, std::string("sub/escaped"), nul,
+                                    std::string("preferences.json"), std::string("Level1.corrupt"), std::string(300, 'n')}) {
+        SCOPED_TRACE(name.substr(0, 20));
+        PlayerGathererModel m;
+        m.SetMoney(1);
+        EXPECT_THROW(Saver::Save(m, name), std::invalid_argument);
+        EXPECT_THROW(Saver::SaveAsync(m, name).get(), std::invalid_argument);
+        EXPECT_THROW(Saver::Load(name), SaveSystem::LoadError);
+        EXPECT_THROW(Saver::LoadAsync(name).get(), SaveSystem::LoadError);
+        LogCapture log;
+        EXPECT_FALSE(SaveSystem::LoadForOwner<PlayerGathererModel>(name)) << "the NUL must not make it read Player";
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].find("record file name"), std::string::npos) << log.Lines()[0];
+        EXPECT_LT(log.Lines()[0].size(), 300u) << "a long name is not echoed whole";
+    }
+    Saver::Flush();
+    EXPECT_EQ(listing(), files);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path().parent_path() / escaped));
+    EXPECT_EQ(ReadFile(dir.File("Player")), player);
+    EXPECT_EQ(ReadFile(dir.File("preferences.json")), (Bytes{'{', '}'}));
 }
 
 }  // namespace

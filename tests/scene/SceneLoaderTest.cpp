@@ -246,4 +246,60 @@ TEST(Refused, OddShapesAreProblemsNotExceptions) {
     std::filesystem::remove(path);
 }
 
+// Names are steps of reference paths and parts of record file names: a
+// refused one is reported once (its object is not checked again under the
+// stand-in name) and the scene is refused, on load as in validation.
+TEST(Refused, NamesThatAreNoPathStepOrNoRecordFile) {
+    struct Row {
+        std::string objects;  // the scene's object list
+        const char* objectPath;
+        const char* field;
+        const char* message;
+    };
+    const std::string tooLong(129, 'n');
+    const Row rows[] = {
+        {R"({"name": "Shop/Shelf", "components": [{"type": "Saver"}]}, {"name": "Shelf", "components": [{"type": "Saver"}]})",
+         "", "objects[0].name", "cannot hold '/'"},
+        {R"({"name": "Barn", "children": [{"name": "..", "components": [{"type": "Saver"}]}]})", "Barn",
+         "children[0].name", "path step"},
+        {R"({"name": "Bakery\u0000x", "components": [{"type": "Saver"}]}, {"name": "Bakery", "components": [{"type": "Saver"}]})",
+         "", "objects[0].name", "NUL"},
+        {R"({"name": "Line\nBreak"})", "", "objects[0].name", "control byte"},
+        {R"({"name": ")" + tooLong + R"("})", "", "objects[0].name", "at most 128 bytes"},
+        {R"({"prefab": "Crate", "name": "a/b"})", "Crate", "name", "cannot hold '/'"},
+        {R"({"name": "preferences.json", "components": [{"type": "Saver"}]})", "preferences.json", "name",
+         "preference store"},
+        {R"({"name": "Pile.tmp-abcdef", "components": [{"type": "Saver"}]})", "Pile.tmp-abcdef", "name", "temporary"},
+        {R"({"name": "Pile.corrupt", "components": [{"type": "Saver"}]})", "Pile.corrupt", "name", "corrupt"},
+    };
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("barnloop_names_" + std::to_string(getpid()) + ".json")).string();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.objects.substr(0, 80));
+        std::ofstream(path) << R"({"objects": [)" << row.objects << "]}";
+        Engine engine;
+        SceneErrors errors;
+        EXPECT_EQ(LoadScene(engine, Registry(), {path, "Names", 1, Fixture("prefabs"), {}}, errors), nullptr);
+        ASSERT_EQ(errors.Count(), 1u) << errors.ToString();
+        const SceneError& e = errors.All().front();
+        EXPECT_EQ(e.file, path);
+        EXPECT_EQ(e.objectPath, row.objectPath);
+        EXPECT_EQ(e.field, row.field);
+        EXPECT_NE(e.message.find(row.message), std::string::npos) << e.message;
+        EXPECT_EQ(ValidateSceneFile(Registry(), path, Fixture("prefabs")).ToString(), errors.ToString());
+    }
+    std::filesystem::remove(path);
+}
+
+// Whatever a scene echoes back, its error line stays short.
+TEST(Refused, ProblemLinesCutWhatTheyQuote) {
+    SceneErrors errors;
+    const std::string huge(5'000'000, 'v');
+    errors.Add("level.json", "Farm/" + huge, "Probe." + huge, "expected [x, y, z], got " + huge);
+    const std::string line = errors.All().front().ToString();
+    EXPECT_LT(line.size(), 4000u);
+    EXPECT_EQ(line.rfind("level.json: Farm/vvv", 0), 0u);
+    EXPECT_NE(line.find("(5000024 bytes)"), std::string::npos) << "the message says how long it was";
+}
+
 }  // namespace

@@ -75,7 +75,7 @@ inline void Record::Fields(engine::FieldVisitor& v) {
 
 // Keeps a record file named after its object.
 struct Saver : engine::Component {
-    bool SavesUnderObjectName() const override { return true; }
+    std::vector<std::string> RecordFileNames() const override { return {gameObject().Name()}; }
 };
 
 // A service the container makes once per scene.

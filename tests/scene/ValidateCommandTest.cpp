@@ -2,6 +2,8 @@
 
 #include <sys/wait.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -11,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "frame/GameComponents.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
 #include "scene/TestComponents.h"
 #include "support/TemporaryDataDirectory.h"
@@ -100,7 +105,7 @@ TEST(ValidateCommand, OneLinePerProblemAndStatusTwo) {
         {"bad_game_reference.json",
          Fixture("bad_game_reference.json") + ": Level/Installers: BindInstaller._player: reference to nothing"},
         {"bad_game_savable_names.json",
-         Fixture("bad_game_savable_names.json") + ": Yard/Player: name: \"Player\" also names \"Player\""},
+         Fixture("bad_game_savable_names.json") + ": Yard/Player: name: \"Player\" keeps its record in the save file \"Player\""},
     };
     std::vector<std::string> files;
     for (const Case& c : cases) files.push_back(Fixture(c.file));
@@ -211,6 +216,59 @@ TEST(ValidateCommand, RefusesAListLongerThanItsFieldAllowsAndAChainOfPrefabsTooD
     EXPECT_NE(run.lines[0].find(": prefab: prefabs nested more than 8 deep"), std::string::npos) << run.lines[0];
     EXPECT_EQ(run.lines[1].rfind(file + ": Shop: Storage._usagePositions: a list of 20000 entries; at most 10000", 0), 0u)
         << run.lines[1];
+}
+
+// Record owners are checked by the file each will really write: shelves by
+// name + item class + scene (two kinds of shelf may share a name, two shelves
+// of one kind may not), piles and buy places by name + scene, the wallet by
+// name alone, a fabric's station by name + "fabric" + scene; and
+// none may be a name that leaves the data directory or is one of its own files.
+// The game refuses such a level the same way, line for line.
+TEST(ValidateCommand, RecordOwnersAreCheckedByTheFileTheyWillWrite) {
+    const std::string file = Fixture("bad_game_record_files.json");
+    const std::vector<std::string> expected = {
+        file + ": Shop: children[0].name: a name cannot hold '/'",
+        file + ": objects[6].name: a name cannot hold a NUL",
+        file + ": Yard/Shelf: name: \"Shelf\" keeps its record in the save file "
+               "\"ShelfCarriedWheatbad_game_record_files\", as \"Shop/Shelf\" does",
+        file + ": Pilebad_game_record_files: name: \"Pilebad_game_record_files\" keeps its record in the save file "
+               "\"Pilebad_game_record_files\", as \"Pile\" does",
+        file + ": preferences.json: name: its record file would be \"preferences.json\", which is the file of the "
+               "preference store",
+        file + ": Millfabricbad_game_record_files: name: \"Millfabricbad_game_record_files\" keeps its record in the "
+               "save file \"Millfabricbad_game_record_files\", as \"Mill\" does",
+        file + ": Yard/Bakery: name: \"Bakery\" keeps its record in the save file \"Bakerybad_game_record_files\", "
+               "as \"Bakery\" does",
+    };
+    const Outcome run = Validate({file});
+    EXPECT_EQ(run.status, 2);
+    ASSERT_EQ(run.lines.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(run.lines[i].rfind(expected[i], 0), 0u) << run.lines[i];
+
+    engine::ComponentRegistry registry;
+    RegisterGameComponents(registry);
+    engine::Engine engine;
+    engine::SceneErrors errors;
+    EXPECT_EQ(engine::LoadScene(engine, registry, {file, "bad_game_record_files", 1, {}, {}}, errors), nullptr);
+    std::string lines;
+    for (const std::string& line : run.lines) lines += line + "\n";
+    EXPECT_EQ(errors.ToString(), lines);
+}
+
+// A name megabytes long is refused in a line a person can read.
+TEST(ValidateCommand, AHugeNameIsCutInItsLine) {
+    const std::string path = ::testing::TempDir() + "barnloop_huge_name_" + std::to_string(getpid()) + ".json";
+    std::ofstream(path) << R"({"objects": [{"name": ")" << std::string(10'000'000, 'n')
+                        << R"(", "components": [{"type": "PlayerGatherer", "fields": {"_stack": {"_startPoint": "Spot"}}}]},)"
+                        << R"({"name": "Spot"}]})";
+    const Outcome run = Validate({path});
+    std::remove(path.c_str());
+    EXPECT_EQ(run.status, 2);
+    ASSERT_EQ(run.lines.size(), 1u);
+    EXPECT_LT(run.lines[0].size(), 400u);
+    EXPECT_NE(run.lines[0].find("objects[0].name: a name may have at most 128 bytes"), std::string::npos)
+        << run.lines[0].substr(0, 400);
+    EXPECT_NE(run.lines[0].find("has 10000000"), std::string::npos) << run.lines[0].substr(0, 400);
 }
 
 TEST(ValidateCommand, AMissingFileIsAProblemNotACrash) {

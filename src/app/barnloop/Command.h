@@ -15,6 +15,8 @@ struct Command {
 
 // Exit status of bad scene data, for `validate` and for a level the game refuses.
 inline constexpr int kBadSceneDataExit = 2;
+// Exit status of a game run whose saves did not all reach the data directory.
+inline constexpr int kSavesFailedExit = 1;
 // Exit status of a command line that does not parse.
 inline constexpr int kBadArgumentsExit = 2;
 

@@ -6,9 +6,12 @@
 // as it can for S seconds of game time, fed by the input script, then closes
 // the game as a player would (the level is unloaded, records and preferences
 // are written) and prints what happened; its last stdout line is one JSON
-// object with level, scene, frames, game_seconds, wall_seconds, money and the
-// count of each trace event. Nothing of the wall clock reaches the game or the
-// trace: the same seed, input and data give the same trace, byte for byte.
+// object with level, scene, frames, game_seconds, wall_seconds, money, the
+// count of each trace event, and whether everything was saved (saved,
+// failed_writes). A data directory that cannot be written is reported at
+// start; the game plays on, and a run in which any write failed ends with exit
+// status 1. Nothing of the wall clock reaches the game or the trace: the same
+// seed, input and data give the same trace, byte for byte.
 //
 // Without --headless, in a build with the windowed client and a display, the
 // game runs in a window instead: stepped with the measured frame time until the
@@ -40,6 +43,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/InputScript.h"
 #include "platform/navigation/NavigationWorld.h"
+#include "platform/persistence/BackgroundWriter.h"
 #include "platform/persistence/Clock.h"
 #include "platform/persistence/DataDirectory.h"
 #include "platform/persistence/PreferenceStore.h"
@@ -190,6 +194,12 @@ int RunGame(const RunOptions& options) {
     } catch (const std::exception& e) {
         return Refuse(e.what());
     }
+    // The game plays on without a writable data directory, but the player is told at once, and the run fails.
+    const engine::DataDirectoryState data = engine::OpenDataDirectory(engine::DataPath());
+    if (!data.unwritable.empty())
+        std::fprintf(stderr, "barnloop: the data directory %s cannot be written (%s): nothing of this run will be kept\n",
+                     engine::DataPath().c_str(), data.unwritable.c_str());
+    const std::uint64_t failuresBefore = engine::SharedWriter().Failures();
     std::unique_ptr<std::ofstream> traceFile;
     if (!options.trace.empty()) {
         traceFile = std::make_unique<std::ofstream>(options.trace, std::ios::binary | std::ios::trunc);
@@ -234,6 +244,8 @@ int RunGame(const RunOptions& options) {
         return kBadSceneDataExit;
     }
 
+    const std::uint64_t failedWrites = engine::SharedWriter().Failures() - failuresBefore;
+    const bool kept = data.unwritable.empty() && failedWrites == 0;
     const std::int64_t money = outcome.money ? *outcome.money : std::max<std::int64_t>(summary.LastBalance(), 0);
     std::printf("%s: %.1f s of game time in %llu frames (%.2f s of wall time)\n",
                 summary.Scenes().empty() ? "no scene" : summary.Scenes().c_str(), outcome.gameSeconds,
@@ -242,9 +254,14 @@ int RunGame(const RunOptions& options) {
         std::printf("  wall time per frame: %.1f us on average, %.2f ms at worst\n",
                     wall * 1e6 / static_cast<double>(outcome.frames), outcome.worstFrameSeconds * 1e3);
     for (const std::string& line : summary.PlayerLines(money)) std::printf("  %s\n", line.c_str());
-    std::printf("  saved:     %lld record writes, %lld preference changes\n",
-                static_cast<long long>(summary.Count(engine::trace::Save)),
-                static_cast<long long>(summary.Count(engine::trace::Pref)));
+    if (kept) {
+        std::printf("  saved:     %lld record writes, %lld preference changes\n",
+                    static_cast<long long>(summary.Count(engine::trace::Save)),
+                    static_cast<long long>(summary.Count(engine::trace::Pref)));
+    } else {
+        std::printf("  not saved: %llu writes to %s failed; this run's progress is lost\n",
+                    static_cast<unsigned long long>(failedWrites), engine::DataPath().c_str());
+    }
 
     nlohmann::json result = {{"level", outcome.level},
                              {"scene", outcome.scene},
@@ -252,8 +269,15 @@ int RunGame(const RunOptions& options) {
                              {"game_seconds", outcome.gameSeconds},
                              {"wall_seconds", wall},
                              {"money", money},
+                             {"saved", kept},
+                             {"failed_writes", failedWrites},
                              {"events", summary.Events()}};
     std::printf("%s\n", result.dump().c_str());
+    if (!kept) {
+        std::fprintf(stderr, "barnloop: %llu writes to the data directory %s failed; the run's progress is not saved\n",
+                     static_cast<unsigned long long>(failedWrites), engine::DataPath().c_str());
+        return kSavesFailedExit;
+    }
     return 0;
 }
 

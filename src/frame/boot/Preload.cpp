@@ -4,6 +4,7 @@
 #include "platform/container/Container.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/persistence/PersistenceLog.h"
 #include "platform/persistence/PreferenceStore.h"
 #include "platform/scene/FieldVisitor.h"
 #include "platform/scene/SceneManager.h"
@@ -28,11 +29,28 @@ void Preload::Start() {
         _scene = *_forced;
     } else if (prefs.GetInt(PreferenceKeys::IsTransition, 0) <= 0) {
         prefs.SetInt(PreferenceKeys::IsTransition, 0);
-        _scene = prefs.GetInt(PreferenceKeys::PlayerLevel, PreferenceKeys::PlayerLevelDefault);
+        _scene = StoredLevel(PreferenceKeys::PlayerLevel, PreferenceKeys::PlayerLevelDefault);
     } else {
-        _scene = prefs.GetInt(PreferenceKeys::TransitionLevel, PreferenceKeys::TransitionLevelDefault);
+        _scene = StoredLevel(PreferenceKeys::TransitionLevel, PreferenceKeys::TransitionLevelDefault);
     }
     StartCoroutine(Loading(this));
+}
+
+// A stored number that names no level (0 would reopen this boot scene for
+// ever, a missing one refuses to load) must not lock the player out: level 1
+// opens instead and the key is mended.
+std::int32_t Preload::StoredLevel(std::string_view key, std::int32_t defaultLevel) {
+    engine::PreferenceStore& prefs = engine::Preferences();
+    const std::int32_t stored = prefs.GetInt(key, defaultLevel);
+    if (!_sceneManager) return stored;
+    const std::int32_t levels = _sceneManager->SceneCount() - 1;
+    if (stored >= 1 && stored <= levels) return stored;
+    constexpr std::int32_t fallback = 1;
+    engine::LogPersistence("the stored " + std::string(key) + " " + std::to_string(stored) +
+                           " names no level (there are levels 1 to " + std::to_string(levels) + "); opening level " +
+                           std::to_string(fallback) + " and storing it");
+    prefs.SetInt(key, fallback);
+    return fallback;
 }
 
 engine::Routine Preload::Loading(Preload* self) {

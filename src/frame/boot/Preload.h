@@ -7,13 +7,15 @@
 // first start. It waits 0.3 s, loads that level in the background (replacing
 // the boot scene) with _fill showing _load(progress), then fills up over 0.2 s,
 // fades _images out over 0.4 s and, 0.7 s after the load, deactivates itself.
-// A level that fails to load leaves the loading screen up; the scene manager
-// reports the refusal.
+// A stored level that names no level of the game opens level 1 instead, with
+// one log line, and the key is mended. A level that fails to load leaves the
+// loading screen up; the scene manager reports the refusal.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -46,6 +48,7 @@ protected:
 
 private:
     static engine::Routine Loading(Preload* self);
+    std::int32_t StoredLevel(std::string_view key, std::int32_t defaultLevel);
     void FadeOut();
 
     engine::Image* _fill = nullptr;

@@ -1,6 +1,7 @@
 #include "frame/save/Saver.h"
 
 #include <exception>
+#include <stdexcept>
 
 #include "frame/save/RecordCodec.h"
 #include "platform/persistence/AtomicFile.h"
@@ -27,6 +28,12 @@ std::unique_ptr<IData> LoadFile(const std::string& fullPath) {
 
 std::string Saver::FullPath(const std::string& savePath) { return engine::DataPath() + savePath; }
 
+std::string Saver::NameProblem(const std::string& savePath) {
+    std::string problem = engine::RecordFileNameProblem(savePath);
+    if (!problem.empty()) problem = "record file name \"" + engine::Shortened(savePath) + "\" " + problem;
+    return problem;
+}
+
 namespace {
 
 engine::TraceLog*& Trace() {
@@ -43,13 +50,22 @@ void TraceSave(const std::string& savePath) {
 void Saver::SetTrace(engine::TraceLog* trace) { Trace() = trace; }
 
 bool Saver::Save(const IData& model, const std::string& savePath) {
+    if (std::string problem = NameProblem(savePath); !problem.empty()) throw std::invalid_argument(problem);
     TraceSave(savePath);
     return engine::SharedWriter().Write(FullPath(savePath), Encode(model)).get();
 }
 
-std::unique_ptr<IData> Saver::Load(const std::string& savePath) { return LoadFile(FullPath(savePath)); }
+std::unique_ptr<IData> Saver::Load(const std::string& savePath) {
+    if (std::string problem = NameProblem(savePath); !problem.empty()) throw LoadError(engine::DataPath(), problem);
+    return LoadFile(FullPath(savePath));
+}
 
 std::future<bool> Saver::SaveAsync(const IData& model, const std::string& savePath) {
+    if (std::string problem = NameProblem(savePath); !problem.empty()) {
+        std::promise<bool> refused;
+        refused.set_exception(std::make_exception_ptr(std::invalid_argument(problem)));
+        return refused.get_future();
+    }
     TraceSave(savePath);
     // Kept between saves: the path and the encoded bytes are built in storage of
     // the last save, and the writer copies them into storage of a finished one.
@@ -70,6 +86,10 @@ std::future<bool> Saver::SaveAsync(const IData& model, const std::string& savePa
 std::future<std::unique_ptr<IData>> Saver::LoadAsync(const std::string& savePath) {
     auto promise = std::make_shared<std::promise<std::unique_ptr<IData>>>();
     auto future = promise->get_future();
+    if (std::string problem = NameProblem(savePath); !problem.empty()) {
+        promise->set_exception(std::make_exception_ptr(LoadError(engine::DataPath(), problem)));
+        return future;
+    }
     engine::SharedWriter().Run([promise, path = FullPath(savePath)] {
         try {
             promise->set_value(LoadFile(path));

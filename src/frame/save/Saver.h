@@ -12,6 +12,10 @@
 // one file keep their order, the newest wins, and each replaces the file
 // atomically. Loads see the newest save asked for, even before it reaches disk.
 //
+// A save name must be a plain file name of the data directory
+// (engine::RecordFileNameProblem): Save and SaveAsync refuse any other with
+// std::invalid_argument, Load and LoadAsync with LoadError, and touch no file.
+//
 // Owners that must survive a bad file use LoadForOwner (OwnerLoad.h).
 #pragma once
 
@@ -57,6 +61,8 @@ public:
     static std::future<std::unique_ptr<IData>> LoadAsync(const std::string& savePath);
 
     static std::string FullPath(const std::string& savePath);
+    // Why `savePath` cannot name a record file (quoting it, shortened), or empty.
+    static std::string NameProblem(const std::string& savePath);
     // Where each save asked for is written down as a "save" line with its file
     // name (main thread, when asked); nullptr stops it. The runner points it at
     // the engine's trace.

@@ -14,6 +14,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/routines/Routine.h"
 
@@ -60,9 +62,11 @@ public:
     // Receives the scene's dependencies before the creation step: override it
     // and call your own Constructor(container.Resolve<A>(), ...). See Container.h.
     virtual void Inject(Container&) {}
-    // True for components whose record file is named after their object, so
-    // two such objects of one scene may not share a name.
-    virtual bool SavesUnderObjectName() const { return false; }
+    // The names of the record files this component keeps in the data
+    // directory, as it will name them (none by default). The scene loader
+    // refuses a scene in which two components would share one, or in which one
+    // cannot be a record file (see RecordFileNameProblem).
+    virtual std::vector<std::string> RecordFileNames() const { return {}; }
 
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerStay(Collider&) {}

@@ -118,7 +118,7 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, 
 
 void MoveAsideAsCorrupt(const std::string& path, std::string_view reason) {
     const std::string aside = path + std::string(CorruptSuffix);
-    std::string line = path + " is unreadable (" + std::string(reason) + "); ";
+    std::string line = path + " cannot be used (" + std::string(reason) + "); ";
     if (::rename(path.c_str(), aside.c_str()) == 0) {
         line += "moved aside to " + aside;
     } else {

@@ -23,7 +23,7 @@ void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
 // cannot be read and std::runtime_error when it is longer than maxBytes.
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, std::size_t maxBytes);
 
-// Moves an unreadable file out of the way as PATH.corrupt (replacing an older
+// Moves an unreadable file (or one holding the wrong content) out of the way as PATH.corrupt (replacing an older
 // one) and logs one line saying so; the caller then starts from defaults.
 // Never raises: if even the move fails, that is logged too.
 void MoveAsideAsCorrupt(const std::string& path, std::string_view reason);

@@ -1,5 +1,6 @@
 #include "platform/persistence/BackgroundWriter.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -110,6 +111,11 @@ std::uint64_t BackgroundWriter::WritesDone() const {
     return writes_;
 }
 
+std::uint64_t BackgroundWriter::Failures() const {
+    std::lock_guard lock(mutex_);
+    return failures_;
+}
+
 void BackgroundWriter::Loop() {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -145,9 +151,22 @@ void BackgroundWriter::Process(std::unique_lock<std::mutex>& lock, Entry& entry)
         error = std::current_exception();
         what = "unknown error";
     }
-    if (error) LogPersistence(entry.job ? "background job failed: " + what : "saving " + entry.path + " failed: " + what);
+    if (entry.job) {
+        if (error) LogPersistence("background job failed: " + what);
+    } else {
+        const auto known = std::find(failing_.begin(), failing_.end(), entry.path);
+        if (error && known == failing_.end()) {
+            LogPersistence("saving " + entry.path + " failed: " + what);
+            failing_.push_back(entry.path);
+        } else if (!error && known != failing_.end()) {
+            failing_.erase(known);
+        }
+    }
     lock.lock();
-    if (!entry.job) ++writes_;
+    if (!entry.job) {
+        ++writes_;
+        if (error) ++failures_;
+    }
     // Completed under the lock: whoever sees the future ready also sees the file out of Pending().
     for (std::promise<bool>& p : entry.waiting) {
         if (error) p.set_exception(error);

@@ -17,7 +17,9 @@
 //
 // The future completes with true once the bytes (or newer bytes of the same
 // file) are on disk, or with the write's exception; a failed write is also
-// logged, because the game never looks at the future. Flush() waits for every
+// logged, because the game never looks at the future (once per file until a
+// write of it succeeds again, so a read-only directory gives one line per
+// file, not one per save), and counted in Failures(). Flush() waits for every
 // request made so far; the destructor flushes before it stops the thread.
 #pragma once
 
@@ -59,6 +61,8 @@ public:
     std::uint64_t Requests() const;
     // Writes attempted (successful or not); Requests() - WritesDone() were coalesced.
     std::uint64_t WritesDone() const;
+    // Writes that failed, of all attempted.
+    std::uint64_t Failures() const;
 
 private:
     struct Entry {
@@ -88,6 +92,9 @@ private:
     bool stopping_ = false;
     std::uint64_t requests_ = 0;
     std::uint64_t writes_ = 0;
+    std::uint64_t failures_ = 0;
+    // Files whose last write failed (writer thread only): their next failure is not logged again.
+    std::vector<std::string> failing_;
     std::thread thread_;
 };
 

@@ -1,11 +1,19 @@
 #include "platform/persistence/DataDirectory.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 #include <vector>
+
+#include "platform/persistence/AtomicFile.h"
+#include "platform/persistence/PersistenceLog.h"
+#include "platform/persistence/PreferenceStore.h"
 
 namespace engine {
 
@@ -61,5 +69,84 @@ const std::string& DataPath() {
 }
 
 void SetDataPath(std::string path) { Current() = WithSeparator(std::move(path)); }
+
+std::string RecordFileNameProblem(std::string_view name) {
+    if (name.empty()) return "is empty";
+    if (name.size() > MaxRecordFileNameBytes)
+        return "is " + std::to_string(name.size()) + " bytes long; a record file name may have at most " +
+               std::to_string(MaxRecordFileNameBytes);
+    if (name == "." || name == "..") return "is not a file name";
+    for (const char c : name) {
+        if (c == '/') return "holds a '/', which would put the record outside the data directory";
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return "holds a NUL or other control byte";
+    }
+    if (name == PreferenceStore::FileName) return "is the file of the preference store";
+    if (IsTemporaryFileName(name)) return "looks like a temporary file of a write (it holds \"" +
+                                          std::string(TemporaryFileMarker) + "\")";
+    if (name.ends_with(CorruptSuffix)) return "looks like a file moved aside as corrupt";
+    return {};
+}
+
+namespace {
+
+// NAME.tmp-XXXXXX exactly as the atomic write makes it (mkostemp fills the Xs
+// with letters and digits).
+bool IsLeftoverTemporary(std::string_view name) {
+    const std::size_t at = name.rfind(TemporaryFileMarker);
+    if (at == std::string_view::npos || at == 0) return false;
+    const std::string_view tail = name.substr(at + TemporaryFileMarker.size());
+    if (tail.size() != 6) return false;
+    for (const char c : tail) {
+        const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!alnum) return false;
+    }
+    return true;
+}
+
+std::size_t RemoveLeftoverTemporaries(const std::filesystem::path& dir) {
+    std::size_t removed = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code statError;
+        if (it->symlink_status(statError).type() != std::filesystem::file_type::regular) continue;
+        if (!IsLeftoverTemporary(it->path().filename().string())) continue;
+        std::error_code removeError;
+        if (std::filesystem::remove(it->path(), removeError)) ++removed;
+    }
+    return removed;
+}
+
+// A byte written, flushed and removed again: a read-only or full directory fails here.
+std::string ProbeWrite(const std::string& dataPath) {
+    std::string probe = dataPath + "write-probe" + std::string(TemporaryFileMarker) + "XXXXXX";
+    const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+    if (fd < 0) return std::generic_category().message(errno);
+    const char byte = 0;
+    int error = 0;
+    if (::write(fd, &byte, 1) != 1) error = errno == 0 ? ENOSPC : errno;
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    ::unlink(probe.c_str());
+    return error == 0 ? std::string() : std::generic_category().message(error);
+}
+
+}  // namespace
+
+DataDirectoryState OpenDataDirectory(const std::string& dataPath) {
+    DataDirectoryState state;
+    const std::filesystem::path dir(dataPath);
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        state.unwritable = ec.message();
+        return state;
+    }
+    state.staleTemporariesRemoved = RemoveLeftoverTemporaries(dir);
+    if (state.staleTemporariesRemoved > 0)
+        LogPersistence("removed " + std::to_string(state.staleTemporariesRemoved) +
+                       " temporary files of interrupted saves from " + dataPath);
+    state.unwritable = ProbeWrite(dataPath);
+    return state;
+}
 
 }  // namespace engine

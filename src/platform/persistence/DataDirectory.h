@@ -9,9 +9,13 @@
 //   $HOME/.local/share/barnloop/
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "platform/core/Shortened.h"
 
 namespace engine {
 
@@ -25,5 +29,27 @@ std::string ResolveDataPath(const std::optional<std::string>& dataDirOption);
 // from the environment on first use. Call from the main thread.
 const std::string& DataPath();
 void SetDataPath(std::string path);  // a trailing separator is added when missing
+
+// Longest record file name: its temporary sibling (NAME.tmp-XXXXXX) must still
+// fit the 255 bytes a file name may have.
+inline constexpr std::size_t MaxRecordFileNameBytes = 244;
+
+// Why `name` cannot name a record file in the data directory, or empty when it
+// can. It must be one plain path segment (not empty, not "." or "..", no '/',
+// no NUL or other control byte), at most MaxRecordFileNameBytes long, and none
+// of the directory's other files: the preference store, a temporary file of a
+// write, a file moved aside as corrupt.
+std::string RecordFileNameProblem(std::string_view name);
+
+struct DataDirectoryState {
+    std::size_t staleTemporariesRemoved = 0;
+    std::string unwritable;  // why saves cannot land there; empty when they can
+};
+
+// Opens the data directory for a run: creates it when missing, removes the
+// temporary files that writes cut short by a crash left behind (logged in one
+// line), and writes and removes a small probe file to tell whether saves can
+// land there at all.
+DataDirectoryState OpenDataDirectory(const std::string& dataPath);
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "platform/scene/SceneError.h"
 
+#include "platform/core/Shortened.h"
+
 namespace engine {
 
 std::string SceneError::ToString() const {
@@ -10,7 +12,20 @@ std::string SceneError::ToString() const {
     return text + ": " + message;
 }
 
+namespace {
+
+// Room for deep paths and long messages of real scenes; past it a part is
+// surely an outside value echoed whole (a name or value megabytes long).
+constexpr std::size_t MostPartBytes = 1024;
+
+void Cut(std::string& part) {
+    if (part.size() > MostPartBytes + 16) part = Shortened(part, MostPartBytes);
+}
+
+}  // namespace
+
 void SceneErrors::Add(std::string file, std::string objectPath, std::string field, std::string message) {
+    for (std::string* part : {&file, &objectPath, &field, &message}) Cut(*part);
     errors_.push_back({std::move(file), std::move(objectPath), std::move(field), std::move(message)});
 }
 

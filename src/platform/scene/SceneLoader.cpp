@@ -14,6 +14,8 @@
 #include "platform/container/Container.h"
 #include "platform/container/Installer.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Shortened.h"
+#include "platform/persistence/DataDirectory.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldLimits.h"
 #include "platform/scene/JsonFields.h"
@@ -63,6 +65,24 @@ bool ReadVector3(const json& value, Vector3& out) {
     return true;
 }
 
+// Names are path segments of references and go into record file names.
+constexpr std::size_t MaxObjectNameBytes = 128;
+
+// Why `name` cannot name an object, or empty when it can.
+std::string ObjectNameProblem(const json& name) {
+    if (!name.is_string() || name.get_ref<const std::string&>().empty()) return "a name must be a non-empty string";
+    const std::string& text = name.get_ref<const std::string&>();
+    if (text.size() > MaxObjectNameBytes)
+        return "a name may have at most " + std::to_string(MaxObjectNameBytes) + " bytes; \"" + Shortened(text) +
+               "\" has " + std::to_string(text.size());
+    if (text == "." || text == "..") return "\"" + text + "\" is no name: references use it as a path step";
+    for (const char c : text) {
+        if (c == '/') return "a name cannot hold '/', which separates the steps of a path: \"" + Shortened(text) + "\"";
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return "a name cannot hold a NUL or other control byte";
+    }
+    return {};
+}
+
 // The non-live scene where prefab templates referenced by fields live.
 struct PrefabAssets : Scene::Extension {
     explicit PrefabAssets(Engine& engine) : scene(engine, "prefabs", -1) {}
@@ -109,6 +129,7 @@ public:
 
     std::vector<PendingComponent> pending;
     std::vector<std::pair<GameObject*, std::string>> objectFiles;  // creation order
+    std::set<const GameObject*> misnamed;  // refused names, already reported: their records are not checked
 
     GameObject* Expand(const json& node, const Ctx& ctx, Transform* parent, const std::string& where);
     void ReadFields(PendingComponent& p);
@@ -169,14 +190,17 @@ GameObject* Build::Expand(const json& node, const Ctx& ctx, Transform* parent, c
     std::vector<std::string> unknown;
     CheckKeys(node, {"name", "active", "transform", "renderer", "components", "children"}, unknown);
     std::string name = "GameObject";
+    bool named = true;
     if (auto it = node.find("name"); it != node.end()) {
-        if (it->is_string() && !it->get<std::string>().empty()) {
+        if (std::string problem = ObjectNameProblem(*it); problem.empty()) {
             name = it->get<std::string>();
         } else {
-            Error(ctx.file, parentPath, where + ".name", "a name must be a non-empty string");
+            Error(ctx.file, parentPath, where + ".name", std::move(problem));
+            named = false;
         }
     }
     GameObject& o = scene_.CreateObject(name, parent);
+    if (!named) misnamed.insert(&o);
     objectFiles.emplace_back(&o, ctx.file);
     for (const std::string& key : unknown) Error(ctx.file, o.Path(), key, "unknown object entry");
 
@@ -203,7 +227,8 @@ GameObject* Build::ExpandInstance(const json& node, const Ctx& ctx, Transform* p
     const std::string name = prefab.get<std::string>();
     const PrefabDoc& doc = Doc(name);
     const auto given = node.find("name");
-    const std::string shownName = given != node.end() && given->is_string() ? given->get<std::string>() : name;
+    const std::string shownName =
+        given != node.end() && ObjectNameProblem(*given).empty() ? given->get<std::string>() : name;
     const std::string instancePath = (parentPath.empty() ? "" : parentPath + "/") + shownName;
     if (!doc.error.empty()) {
         Error(ctx.file, instancePath, "prefab", "prefab \"" + name + "\" cannot be used: " + doc.error);
@@ -231,10 +256,11 @@ GameObject* Build::ExpandInstance(const json& node, const Ctx& ctx, Transform* p
               unknown);
     for (const std::string& key : unknown) Error(ctx.file, root->Path(), key, "unknown prefab instance entry");
     if (auto it = node.find("name"); it != node.end()) {
-        if (it->is_string() && !it->get<std::string>().empty()) {
+        if (std::string problem = ObjectNameProblem(*it); problem.empty()) {
             root->SetName(it->get<std::string>());
         } else {
-            Error(ctx.file, root->Path(), "name", "a name must be a non-empty string");
+            Error(ctx.file, root->Path(), "name", std::move(problem));
+            misnamed.insert(root);
         }
     }
     ApplyActive(*root, node, ctx, "active");
@@ -510,17 +536,23 @@ void Build::CheckLimits() {
 }
 
 void Build::CheckSavableNames() {
-    std::map<std::string, std::string> firstByName;
+    std::map<std::string, const Component*> ownerByFile;  // record file name -> the first component keeping it
     for (const auto& [object, file] : objectFiles) {
-        const auto& components = object->Components();
-        const bool savable = std::any_of(components.begin(), components.end(),
-                                         [](const auto& c) { return c->SavesUnderObjectName(); });
-        if (!savable) continue;
-        auto [it, fresh] = firstByName.emplace(object->Name(), object->Path());
-        if (!fresh) {
-            Error(file, object->Path(), "name",
-                  "\"" + object->Name() + "\" also names \"" + it->second +
-                      "\"; both keep records named after their object, so they would share one save file");
+        if (misnamed.contains(object)) continue;
+        for (const auto& component : object->Components()) {
+            for (const std::string& record : component->RecordFileNames()) {
+                if (std::string problem = RecordFileNameProblem(record); !problem.empty()) {
+                    Error(file, object->Path(), "name",
+                          "its record file would be \"" + Shortened(record) + "\", which " + problem);
+                    continue;
+                }
+                auto [it, fresh] = ownerByFile.emplace(record, component.get());
+                if (!fresh && it->second != component.get()) {
+                    Error(file, object->Path(), "name",
+                          "\"" + object->Name() + "\" keeps its record in the save file \"" + record + "\", as \"" +
+                              it->second->gameObject().Path() + "\" does; they would share one save file");
+                }
+            }
         }
     }
 }
