@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/JoystickModel.h"
 #include "platform/navigation/NavigationWorld.h"
+#include "platform/persistence/BackgroundWriter.h"
 #include "platform/physics/TriggerWorld.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneLoader.h"
@@ -45,6 +46,9 @@ protected:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Step(1.f / 60.f);
     }
+    // The windows count every thread: the writer must be done with the saves
+    // of earlier frames, or its work on them is counted against these.
+    void SettleWrites() { SharedWriter().Flush(); }
 };
 
 }  // namespace
@@ -53,6 +57,7 @@ protected:
 // standing, then of walking south (away from every field, shelf and bill).
 TEST_F(Level1Frames, StandingAndWalkingAllocateNothing) {
     Frames(120);  // first frames, saves of new records, the wallet's first save
+    SettleWrites();
     {
         AllocationWindow window;
         Frames(120);
@@ -61,6 +66,7 @@ TEST_F(Level1Frames, StandingAndWalkingAllocateNothing) {
     stick->SetOffset({0.f, -1.f});
     Frames(30);  // the walk's first turn and its tweens grow their pools once
     const float startZ = player->transform().Position().z;
+    SettleWrites();
     {
         AllocationWindow window;
         Frames(60);
