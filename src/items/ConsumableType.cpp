@@ -1,19 +1,36 @@
 #include "items/ConsumableType.h"
 
 #include <array>
+#include <cstddef>
 
 namespace {
-constexpr std::array<std::string_view, 29> kNames{
-    "Null",       "Money",     "Wheat",     "Corn",        "Egg",         "Milk",      "Flour",    "Bread",
-    "Strawberry", "Jam",       "Yougurt",   "Tomato",      "Coffee",      "Pizza",     "CoffeeBeans", "Cheese",
-    "Ketchup",    "IceCream",  "MilkShake", "Muffin",      "CakePiece",   "Honeycomb", "Flower",   "TeaCup",
-    "Mushroom",   "TomatoPizza", "CheesePizza", "MushroomPizza", "All"};
+
+struct KindEntry {
+    std::string_view name;
+    std::int32_t number;
+};
+
+constexpr std::array kKinds{
+#define BARNLOOP_KIND_ENTRY(name, number) KindEntry{#name, number},
+    BARNLOOP_CONSUMABLE_TYPES(BARNLOOP_KIND_ENTRY)
+#undef BARNLOOP_KIND_ENTRY
+};
+
+// Names are looked up by number: the list runs 0, 1, 2 ... without a gap or a repeat.
+constexpr bool NumberedInOrder() {
+    for (std::size_t i = 0; i < kKinds.size(); ++i) {
+        if (kKinds[i].number != static_cast<std::int32_t>(i)) return false;
+    }
+    return true;
 }
+static_assert(NumberedInOrder(), "the kinds are numbered 0, 1, 2 ... in list order");
+
+}  // namespace
 
 std::span<const engine::EnumEntry> EnumEntries(ConsumableType) {
     static const auto entries = [] {
-        std::array<engine::EnumEntry, kNames.size()> list{};
-        for (std::size_t i = 0; i < kNames.size(); ++i) list[i] = {static_cast<std::int64_t>(i), kNames[i]};
+        std::array<engine::EnumEntry, kKinds.size()> list{};
+        for (std::size_t i = 0; i < kKinds.size(); ++i) list[i] = {kKinds[i].number, kKinds[i].name};
         return list;
     }();
     return entries;
@@ -21,13 +38,13 @@ std::span<const engine::EnumEntry> EnumEntries(ConsumableType) {
 
 std::string_view ConsumableTypeName(ConsumableType type) {
     const auto index = static_cast<std::int32_t>(type);
-    if (index < 0 || index >= static_cast<std::int32_t>(kNames.size())) return {};
-    return kNames[static_cast<std::size_t>(index)];
+    if (index < 0 || index >= static_cast<std::int32_t>(kKinds.size())) return {};
+    return kKinds[static_cast<std::size_t>(index)].name;
 }
 
 std::optional<ConsumableType> ConsumableTypeFromName(std::string_view name) {
-    for (std::size_t i = 0; i < kNames.size(); ++i) {
-        if (kNames[i] == name) return static_cast<ConsumableType>(i);
+    for (const KindEntry& kind : kKinds) {
+        if (kind.name == name) return static_cast<ConsumableType>(kind.number);
     }
     return std::nullopt;
 }

@@ -1,5 +1,12 @@
 // The item catalogue. The numbers are stored in scene data and save files:
 // never renumber or reuse one.
+//
+// The kinds are listed once, in BARNLOOP_CONSUMABLE_TYPES: the enumeration and
+// its name table are both made from that list, so a kind cannot get one and
+// miss the other; the build fails unless the numbers run 0, 1, 2 ... in list
+// order. A new kind goes last, with the next free number (All keeps its 28),
+// then follows the item-kind recipe of docs/ARCHITECTURE.md (its carried
+// class, its registration, its pools; tests/items/ItemKindTest.cpp checks them).
 #pragma once
 
 #include <cstdint>
@@ -9,36 +16,41 @@
 
 #include "platform/scene/FieldVisitor.h"
 
+#define BARNLOOP_CONSUMABLE_TYPES(KIND) \
+    KIND(Null, 0)                       \
+    KIND(Money, 1)                      \
+    KIND(Wheat, 2)                      \
+    KIND(Corn, 3)                       \
+    KIND(Egg, 4)                        \
+    KIND(Milk, 5)                       \
+    KIND(Flour, 6)                      \
+    KIND(Bread, 7)                      \
+    KIND(Strawberry, 8)                 \
+    KIND(Jam, 9)                        \
+    KIND(Yougurt, 10)                   \
+    KIND(Tomato, 11)                    \
+    KIND(Coffee, 12)                    \
+    KIND(Pizza, 13)                     \
+    KIND(CoffeeBeans, 14)               \
+    KIND(Cheese, 15)                    \
+    KIND(Ketchup, 16)                   \
+    KIND(IceCream, 17)                  \
+    KIND(MilkShake, 18)                 \
+    KIND(Muffin, 19)                    \
+    KIND(CakePiece, 20)                 \
+    KIND(Honeycomb, 21)                 \
+    KIND(Flower, 22)                    \
+    KIND(TeaCup, 23)                    \
+    KIND(Mushroom, 24)                  \
+    KIND(TomatoPizza, 25)               \
+    KIND(CheesePizza, 26)               \
+    KIND(MushroomPizza, 27)             \
+    KIND(All, 28)
+
 enum class ConsumableType : std::int32_t {
-    Null = 0,
-    Money = 1,
-    Wheat = 2,
-    Corn = 3,
-    Egg = 4,
-    Milk = 5,
-    Flour = 6,
-    Bread = 7,
-    Strawberry = 8,
-    Jam = 9,
-    Yougurt = 10,
-    Tomato = 11,
-    Coffee = 12,
-    Pizza = 13,
-    CoffeeBeans = 14,
-    Cheese = 15,
-    Ketchup = 16,
-    IceCream = 17,
-    MilkShake = 18,
-    Muffin = 19,
-    CakePiece = 20,
-    Honeycomb = 21,
-    Flower = 22,
-    TeaCup = 23,
-    Mushroom = 24,
-    TomatoPizza = 25,
-    CheesePizza = 26,
-    MushroomPizza = 27,
-    All = 28,
+#define BARNLOOP_KIND_ENUMERATOR(name, number) name = number,
+    BARNLOOP_CONSUMABLE_TYPES(BARNLOOP_KIND_ENUMERATOR)
+#undef BARNLOOP_KIND_ENUMERATOR
 };
 
 // "Wheat" for ConsumableType::Wheat; "" for a number outside the catalogue.

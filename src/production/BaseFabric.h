@@ -25,10 +25,14 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "frame/coroutines/CoroutineObject.h"
+#include "items/BaseCarriedObject.h"
 #include "items/IItemHolder.h"
+#include "platform/container/Container.h"
 #include "platform/core/Component.h"
 #include "platform/events/Event.h"
 #include "platform/routines/Routine.h"
@@ -59,6 +63,16 @@ public:
 
     void Constructor(AvailableConsumables* availableConsumables) { _allAvailableConsumables = availableConsumables; }
     void Inject(engine::Container& container) override;
+
+    // The level's factory of the product class T. A fabric in a level without
+    // a pool of its product would work its cycle and make nothing: the level is
+    // refused instead, naming the missing pool.
+    template <class T>
+    static BaseCarriedObject::Factory<T> ProductFactory(engine::Container& container) {
+        if (auto* factory = container.TryResolve<BaseCarriedObject::Factory<T>>()) return *factory;
+        throw std::runtime_error(std::string("the level has no pool of ") + T::ClassName +
+                                 ", this fabric's product (give an item-pool installer its template)");
+    }
 
     // True when no cycle is in progress.
     bool IsReady() const { return _isReady; }

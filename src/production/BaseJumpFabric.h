@@ -26,7 +26,7 @@ public:
     void Constructor(BaseCarriedObject::Factory<T> factory) { _factory = factory; }
     void Inject(engine::Container& container) override {
         BaseFabric::Inject(container);
-        if (auto* factory = container.TryResolve<BaseCarriedObject::Factory<T>>()) Constructor(*factory);
+        Constructor(ProductFactory<T>(container));
     }
 
     void Fields(engine::FieldVisitor& v) override {

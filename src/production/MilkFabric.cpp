@@ -10,7 +10,7 @@
 
 void MilkFabric::Inject(engine::Container& container) {
     BaseFabric::Inject(container);
-    if (auto* factory = container.TryResolve<BaseCarriedObject::Factory<CarriedMilk>>()) Constructor(*factory);
+    Constructor(ProductFactory<CarriedMilk>(container));
 }
 
 void MilkFabric::Fields(engine::FieldVisitor& v) {

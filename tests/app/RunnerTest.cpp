@@ -78,7 +78,8 @@ protected:
             std::vector<FILE*> pipes;
             for (std::size_t i = first; i < last; ++i) {
                 const fs::path err = dir / ("stderr" + std::to_string(i) + ".txt");
-                const std::string command = std::string(BARNLOOP_BIN_DIR "/barnloop ") + argsList[i] + " 2>" + err.string();
+                const std::string command = std::string("BARNLOOP_CHECK_INVARIANTS=1 " BARNLOOP_BIN_DIR "/barnloop ") +
+                                            argsList[i] + " 2>" + err.string();
                 pipes.push_back(popen(command.c_str(), "r"));
             }
             for (std::size_t i = first; i < last; ++i) {

@@ -115,6 +115,15 @@ TEST(FabricScene, ACapacityTablePastTheStacksRoomIsRefused) {
         << text;
 }
 
+// The bakery of bakery.json in a level whose installers pool no bread: it
+// would bake and never put anything out, so the level is refused, naming it.
+TEST(FabricScene, AFabricWhoseLevelHasNoPoolForItsProductIsRefused) {
+    const engine::SceneErrors errors = engine::ValidateSceneFile(Registry(), kFixtures + "bakery_without_bread.json");
+    const std::string text = errors.ToString();
+    EXPECT_EQ(errors.Count(), 1u) << text;
+    EXPECT_NE(text.find("Bakery: BreadFabric: the level has no pool of CarriedBread"), std::string::npos) << text;
+}
+
 namespace {
 
 template <class... T>
