@@ -57,3 +57,9 @@ BaseCarriedObject* IndependentConsumerGatherer::PutEndObject() {
     }
     return item;
 }
+
+void IndependentConsumerGatherer::VisitHeldItems(HeldItems& held) {
+    for (const BaseCarriedObject* item : _stack.ConsumableObjects()) {
+        if (!_storage || !_storage->Shows(item)) held.Item(item, "stack");
+    }
+}

@@ -25,6 +25,8 @@ public:
     // Hides the cart.
     void CompleteQuest() override;
     void OnSpawned() override;
+    // What the cart shows is the cart's to name; the arms hold the rest.
+    void VisitHeldItems(HeldItems& held) override;
 
 protected:
     void Awake() override;

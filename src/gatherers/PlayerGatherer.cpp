@@ -12,6 +12,7 @@
 #include "platform/random/Random.h"
 #include "platform/container/Container.h"
 #include "platform/scene/FieldVisitor.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/trace/TraceLog.h"
 #include "frame/guards/MoneyFlow.h"
 #include "platform/ui/Text.h"
@@ -195,6 +196,8 @@ void PlayerGatherer::TakeMoney(BaseCarriedObject* bill, bool) {
     engine().Tweens().Kill(&bill->transform());
     bill->transform().SetParent(nullptr, true);
     _flyingBills.push_back(bill);
+    // Banked: its pickup volume, if it lay in the world, has done its work.
+    if (auto* money = dynamic_cast<CarriedMoney*>(bill); money && money->Collider()) money->Collider()->SetEnabled(false);
     // A player switched off cannot run the flight: the bill is banked all the same.
     if (!StartCoroutine(FlyToStack(bill, flightTime))) Land(bill);
 }

@@ -51,3 +51,7 @@ void CarriedMoney::OnDespawned() {
         _collider->SetEnabled(false);
     }
 }
+
+void CarriedMoney::VisitHeldItems(HeldItems& held) {
+    if (_collider && _collider->Enabled() && gameObject().ActiveInHierarchy()) held.Item(this, "lying in the world");
+}

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "items/BaseCarriedObject.h"
+#include "items/IItemHolder.h"
 
 namespace engine {
 class Collider;
@@ -23,7 +24,7 @@ class SphereCollider;
 }  // namespace engine
 class Player;
 
-class CarriedMoney final : public BaseCarriedObject {
+class CarriedMoney final : public BaseCarriedObject, public IItemHolder {
 public:
     static constexpr ::ConsumableType Kind = ::ConsumableType::Money;
     static constexpr const char* ClassName = "CarriedMoney";
@@ -37,6 +38,9 @@ public:
     void OnTriggerEnter(engine::Collider& other) override;
     void OnSpawned(engine::ObjectPool& pool) override;
     void OnDespawned() override;
+    // A bill whose pickup volume is on lies in the world, waiting for the
+    // player: that is a holder of its own, and the only one it may have.
+    void VisitHeldItems(HeldItems& held) override;
 
 protected:
     void Start() override;

@@ -131,6 +131,9 @@ public:
     std::int32_t GetMaxCount() const;
     // Every item of every stack.
     void VisitHeldItems(HeldItems& held) override;
+    // False for a storage whose Count is books kept for items held elsewhere
+    // (a counter's part): the frame check then does not hold Count to the stacks.
+    virtual bool CountsItsStacks() const { return true; }
 
     // ---- IUpgradable
     // Sets MaxCount only; subclasses needing more room resize their stacks.

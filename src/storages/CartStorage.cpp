@@ -76,3 +76,21 @@ CarriedObjectsStack* CartStorage::GetCurrentBigStackForPop() {
     SetCurrentBigStackIndex(_currentBigStackIndex - 1);
     return _bigStacks[static_cast<std::size_t>(_currentBigStackIndex)].get();
 }
+
+void CartStorage::VisitHeldItems(HeldItems& held) {
+    BaseStorage::VisitHeldItems(held);
+    for (const auto& stack : _bigStacks) {
+        for (const BaseCarriedObject* item : stack->ConsumableObjects()) held.Item(item, "big stack");
+    }
+}
+
+bool CartStorage::Shows(const BaseCarriedObject* item) const {
+    auto in = [item](const auto& stacks) {
+        for (const auto& stack : stacks) {
+            const auto& items = stack->ConsumableObjects();
+            if (std::find(items.begin(), items.end(), item) != items.end()) return true;
+        }
+        return false;
+    };
+    return in(Stacks()) || in(_bigStacks);
+}

@@ -28,6 +28,11 @@ public:
 
     void PushObject(BaseCarriedObject* carriedObject, float jumpForce, float time) override;
     BaseCarriedObject* GetObject() override;
+    // The items of the ordinary and the big stacks.
+    void VisitHeldItems(HeldItems& held) override;
+    bool Shows(const BaseCarriedObject* item) const;
+    // Count is in units (a big item counts three), not in items held.
+    bool CountsItsStacks() const override { return false; }
     // The rotating selection of the ordinary stacks, over the big ones; it
     // moves the same Count.
     CarriedObjectsStack* GetCurrentBigStackForPush();

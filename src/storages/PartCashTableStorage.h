@@ -23,4 +23,6 @@ public:
     bool IsFull() const override { return Count() >= MaxCount(); }
     // The counter lays the items out and grows its places with the capacity.
     bool HasRoom() const override { return !IsFull(); }
+    // The counter's stacks hold the items this part counts.
+    bool CountsItsStacks() const override { return false; }
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "frame/GameComponents.h"
+#include "frame/guards/MoneyFlow.h"
 #include "gatherers/PlayerGatherer.h"
 #include "items/CarriedMoney.h"
 #include "movement/Player.h"
@@ -55,6 +56,7 @@ TEST_F(PlayerScene, TheWalletShowsItsStartingBalanceAndBanksABillWalkedOver) {
     // A bill scattered two steps ahead, its volume switched on as rewards do.
     auto& bills = Container::Of(*scene)->Resolve<BaseCarriedObject::Factory<CarriedMoney>>();
     CarriedMoney* bill = bills.Create();
+    MoneyFlow::Reward(*gatherer, bill->Cost());  // money entering the level, as a reward burst records it
     ASSERT_NE(bill->Collider(), nullptr);
     EXPECT_EQ(&bill->Collider()->gameObject(), &bill->gameObject());  // the copy's own volume
     bill->Collider()->SetEnabled(true);

@@ -41,6 +41,13 @@ protected:
         auto& gatherer = Get<AssistantGatherer>(name);
         for (int i = 0; i < count; ++i) gatherer.Stack().Push(wheat.Create(), 1.f, 0.f);
     }
+    // Real goods laid on a shelf, so its count and its stacks agree.
+    template <class Goods>
+    void Stock(const std::string& shelf, int count) {
+        auto& goods = Container::Of(*scene)->Resolve<BaseCarriedObject::Factory<Goods>>();
+        auto& storage = Get<BaseStorage>(shelf);
+        while (storage.Count() < count) storage.PushObject(goods.Create(), 1.f, 0.f);
+    }
 };
 
 }  // namespace
@@ -54,16 +61,16 @@ TEST_F(Assistants, EqualCountsServeTheTargetListedFirst) {
 }
 
 TEST_F(Assistants, TheEmptiestTargetIsServedAndAFullOneSendsTheWorkerToRest) {
-    Get<BaseStorage>("WheatShelf").SetCount(2);
-    Get<BaseStorage>("CornShelf").SetCount(1);
+    Stock<CarriedWheat>("WheatShelf", 2);
+    Stock<CarriedCorn>("CornShelf", 1);
     Assistant& hand = Worker("Hand");
     hand.OnPutLastItem();  // free again: it picks anew
     Frames(2);
     EXPECT_EQ(hand.CurrentStorage()->GetStorage(), &Get<BaseStorage>("CornShelf"));
     EXPECT_EQ(Destination("Hand"), "CornFront");
 
-    Get<BaseStorage>("WheatShelf").SetCount(4);
-    Get<BaseStorage>("CornShelf").SetCount(4);
+    Stock<CarriedWheat>("WheatShelf", 4);
+    Stock<CarriedCorn>("CornShelf", 4);
     hand.OnPutLastItem();
     Frames(2);
     EXPECT_EQ(Destination("Hand"), "Rest");
