@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,10 +19,31 @@
 
 #include <nlohmann/json.hpp>
 
+#include "frame/GameComponents.h"
+#include "frame/guards/MoneyFlow.h"
 #include "frame/save/BuyPlaceModel.h"
+#include "frame/save/LevelModel.h"
 #include "frame/save/PlayerGathererModel.h"
 #include "frame/save/RecordCodec.h"
 #include "frame/save/StorageModel.h"
+#include "frame/save/TutorialModel.h"
+#include "frame/save/TutorialPartModel.h"
+#include "frame/save/UpgraderModel.h"
+#include "items/BaseCarriedObject.h"
+#include "items/CarriedMoney.h"
+#include "platform/container/Container.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/input/InputScript.h"
+#include "platform/navigation/NavigationWorld.h"
+#include "platform/physics/TriggerWorld.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/SceneLoader.h"
+#include "storages/MoneyStorage.h"
+#include "upgrades/BaseWorkerUpgrader.h"
+#include "upgrades/PlayerUpgrader.h"
+#include "upgrades/UpgradableObjectInfo.h"
 #include "support/TemporaryDataDirectory.h"
 #include "support/TraceText.h"
 
@@ -269,41 +291,207 @@ std::unique_ptr<T> Record(const fs::path& file) {
     return typed;
 }
 
-// The demo walk closed at many instants: before, at and just after the one
-// collection of the starting pile (six bills of 10, at 30.30 s), through the
-// wallet's quiet time, and well after it, through the hiring and the hen
-// house bought with pieces in the air. Whenever the game closes, the records
-// together hold the 60 there are: what left the pile is in the wallet or paid
-// into a buy place, and the wallet on disk is the balance the game showed.
+// What the save records of Level1 are worth, from the level as it loads: the
+// price tables behind each upgrade record and the value of the bills each
+// money pile's record counts.
+struct Level1Prices {
+    std::map<std::string, std::vector<std::int32_t>> upgradeCosts;  // record name: costs of speed, then capacity
+    std::map<std::string, std::int32_t> upgradeSpeedLevels;         // record name: levels of the speed table
+    std::map<std::string, std::int32_t> pileBill;                   // record name: value of one bill
+    std::int64_t starting = 0;                                      // money of a first start: starting piles
+};
+
+Level1Prices PricesOfLevel1() {
+    Level1Prices prices;
+    const testsupport::TemporaryDataDirectory data{"barnloop-prices"};
+    engine::Engine engine;
+    engine::TriggerWorld triggers(engine);
+    engine::NavigationWorld navigation(engine);
+    engine::ComponentRegistry registry;
+    RegisterGameComponents(registry);
+    engine::SceneErrors errors;
+    engine::Scene* scene =
+        engine::LoadScene(engine, registry, {BARNLOOP_SOURCE_DIR "/levels/Level1.json", "Level1", 1, {}, {}}, errors);
+    EXPECT_NE(scene, nullptr) << errors.ToString();
+    if (!scene) return prices;
+    engine.Step(1.f / 60.f);  // stations set up their tables and records, piles lay out their bills
+    if (const MoneyFlow::Ledger* ledger = MoneyFlow::LedgerOf(*scene)) prices.starting = ledger->Net();
+    const auto add = [&](UpgradableObjectInfo& info) {
+        std::vector<std::int32_t> costs = info.SpeedUpgradeInfo().Costs();
+        costs.resize(static_cast<std::size_t>(info.SpeedUpgradeInfo().MaxLevel()), 0);
+        prices.upgradeSpeedLevels[info.SaveName()] = static_cast<std::int32_t>(costs.size());
+        for (std::int32_t cost : info.CapacityUpgradeInfo().Costs()) costs.push_back(cost);
+        prices.upgradeCosts[info.SaveName()] = costs;
+    };
+    auto& moneyFactory = engine::Container::Of(*scene)->Resolve<BaseCarriedObject::Factory<CarriedMoney>>();
+    for (const auto& object : scene->Objects()) {
+        for (const auto& component : object->Components()) {
+            if (auto* station = dynamic_cast<BaseWorkerUpgrader*>(component.get())) {
+                add(station->BuildingInfo());
+                add(station->HelperWorkerInfo());
+            } else if (auto* playerStation = dynamic_cast<PlayerUpgrader*>(component.get())) {
+                add(playerStation->PlayerInfo());
+            } else if (auto* pile = dynamic_cast<MoneyStorage*>(component.get())) {
+                CarriedMoney* bill = moneyFactory.Create();
+                EXPECT_NE(bill, nullptr);
+                if (!bill) continue;
+                prices.pileBill[pile->SavePath()] = bill->Cost();
+                bill->Despawn();
+            }
+        }
+    }
+    while (!engine.Scenes().empty()) engine.UnloadScene(*engine.Scenes().back());
+    return prices;
+}
+
+// The money a data directory's records hold, each kind apart.
+struct SavedMoney {
+    std::int64_t wallet = 0;
+    std::int64_t piles = 0;
+    std::int64_t paidIn = 0;  // into buy places and upgrade levels
+    std::string problems;
+    std::int64_t Total() const { return wallet + piles + paidIn; }
+};
+
+SavedMoney MoneyIn(const fs::path& data, const Level1Prices& prices) {
+    SavedMoney money;
+    for (const auto& entry : fs::directory_iterator(data)) {
+        const std::string name = entry.path().filename().string();
+        if (name == "preferences.json") continue;
+        const std::string bytes = ReadFile(entry.path());
+        const std::unique_ptr<SaveSystem::IData> record =
+            SaveSystem::Decode({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+        if (const auto* wallet = dynamic_cast<const PlayerGathererModel*>(record.get())) {
+            money.wallet += wallet->Money();
+        } else if (const auto* place = dynamic_cast<const BuyPlaceModel*>(record.get())) {
+            money.paidIn += static_cast<std::int64_t>(place->StartCost()) - place->Cost();
+        } else if (const auto* levels = dynamic_cast<const UpgraderModel*>(record.get())) {
+            // Level 1 of each table is free: such a record has paid nothing, whoever owns it (a
+            // station of a building not raised yet has not set up its tables to be found).
+            if (levels->CurrentSpeedLevel() <= 1 && levels->CurrentCapacityLevel() <= 1) continue;
+            const auto costs = prices.upgradeCosts.find(name);
+            if (costs == prices.upgradeCosts.end()) {
+                money.problems += " " + name + ": an upgrade record no station of Level1 owns;";
+                continue;
+            }
+            // Level L has paid the prices of levels 2 to L.
+            const std::int32_t speedLevels = prices.upgradeSpeedLevels.at(name);
+            for (std::int32_t level = 1; level < levels->CurrentSpeedLevel(); ++level)
+                money.paidIn += costs->second.at(static_cast<std::size_t>(level));
+            for (std::int32_t level = 1; level < levels->CurrentCapacityLevel(); ++level)
+                money.paidIn += costs->second.at(static_cast<std::size_t>(speedLevels + level));
+        } else if (const auto* storage = dynamic_cast<const StorageModel*>(record.get())) {
+            // Shelves hold goods; only a pile's count is money.
+            const auto bill = prices.pileBill.find(name);
+            if (bill != prices.pileBill.end()) money.piles += static_cast<std::int64_t>(storage->Count()) * bill->second;
+        } else if (!dynamic_cast<const LevelModel*>(record.get()) && !dynamic_cast<const TutorialModel*>(record.get()) &&
+                   !dynamic_cast<const TutorialPartModel*>(record.get())) {
+            money.problems += " " + name + ": not a record the game reads;";
+        }
+    }
+    return money;
+}
+
+// What a run's trace says of the money: what entered the level after it was
+// set up (customers' payments, rewards, less what was thrown away or stolen)
+// and what purchases took out of it. A level closed before its first frame
+// never restores its starting pile, yet keeps it in its record.
+struct TracedMoney {
+    std::int64_t takenIn = 0;
+    std::int64_t spent = 0;
+};
+
+TracedMoney MoneyTraced(const std::string& trace) {
+    TracedMoney money;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        const nlohmann::json e = nlohmann::json::parse(line);
+        if (!testsupport::IsEvent(e, engine::trace::MoneyFlow)) continue;
+        const std::int64_t amount = e["amount"];
+        if (e["reason"] == "purchase") money.spent -= amount;
+        else if (e["reason"] != "restore") money.takenIn += amount;
+    }
+    return money;
+}
+
+// The frames of a trace where money moves: bills banked or handed out,
+// pieces landing, prices paid, customers paying, piles collected.
+std::vector<long> MoneyFrames(const std::string& trace) {
+    std::vector<long> frames;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        const nlohmann::json e = nlohmann::json::parse(line);
+        for (const engine::TraceEvent* event : {&engine::trace::Money, &engine::trace::MoneyFlow, &engine::trace::Collect,
+                                                &engine::trace::Pay, &engine::trace::BuyPiece, &engine::trace::Upgrade})
+            if (testsupport::IsEvent(e, *event)) frames.push_back(e["frame"].get<long>());
+    }
+    std::sort(frames.begin(), frames.end());
+    frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
+    return frames;
+}
+
+// The demo walk closed at many instants: the frame before, of and after every
+// frame where money moved in a whole walk (a collection, a bill handed to a buy
+// place, a piece landing, an upgrade paid, a customer paying), a second later
+// when the wallet's and the pile's quiet-time saves are due, and a quiet frame
+// every ten seconds. Whenever the game closes, the records together hold all
+// the money the run took in (wallet, piles, what buy places and upgrade levels
+// were paid: pieces in the air count where they land), the places and levels
+// hold what the run spent, and the wallet on disk is the balance the game held.
 TEST_F(Runner, ClosingTheDemoWalkAtAnyInstantKeepsEveryBill) {
-    const std::vector<double> instants = {5.0,   20.0,  30.25, 30.30, 30.32, 30.35, 30.4, 30.5,
-                                          30.6,  30.7,  30.75, 30.8,  30.85, 31.0,  45.0, 59.8,
-                                          60.0,  60.2,  64.0,  64.3,  66.0};
+    const std::string demo = BARNLOOP_SOURCE_DIR "/levels/demo-input.json";
+    const double walkEnd = engine::InputScript::Load(demo).events.back().t + 5.0;
+    const fs::path referenceTrace = dir / "whole.jsonl";
+    const Result whole = Run("--headless --seed 7 --seconds " + std::to_string(walkEnd) + " --input " + demo +
+                             Data("whole") + " --trace " + referenceTrace.string());
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    const long lastFrame = whole.Last()["frames"].get<long>();
+
+    std::vector<long> instants;
+    for (long frame : MoneyFrames(ReadFile(referenceTrace)))
+        for (long offset : {-1L, 0L, 1L, 61L}) instants.push_back(frame + offset);
+    for (long frame = 600; frame < lastFrame; frame += 600) instants.push_back(frame);
+    std::sort(instants.begin(), instants.end());
+    instants.erase(std::unique(instants.begin(), instants.end()), instants.end());
+    instants.erase(std::remove_if(instants.begin(), instants.end(), [&](long f) { return f < 1 || f > lastFrame; }),
+                   instants.end());
+
     std::vector<std::string> runs;
-    for (std::size_t i = 0; i < instants.size(); ++i)
-        runs.push_back("--headless --seed 7 --seconds " + std::to_string(instants[i]) +
-                       " --input " BARNLOOP_SOURCE_DIR "/levels/demo-input.json" + Data("quit" + std::to_string(i)));
-    const std::vector<Result> results = RunAll(runs);
-    int collectedBefore = 0;
     for (std::size_t i = 0; i < instants.size(); ++i) {
-        SCOPED_TRACE("closed at " + std::to_string(instants[i]) + " s");
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.9f", static_cast<double>(instants[i]) / 60.0);
+        const std::string name = "quit" + std::to_string(i);
+        runs.push_back("--headless --seed 7 --seconds " + std::string(seconds) + " --input " + demo + Data(name) +
+                       " --trace " + (dir / (name + ".jsonl")).string());
+    }
+    const std::vector<Result> results = RunAll(runs);
+    const Level1Prices prices = PricesOfLevel1();
+    ASSERT_FALSE(prices.pileBill.empty());
+    ASSERT_GT(prices.starting, 0) << "Level1 starts with bills on its pile";
+
+    int withWallet = 0, withPile = 0, withPaidIn = 0;
+    for (std::size_t i = 0; i < instants.size(); ++i) {
+        SCOPED_TRACE("closed after frame " + std::to_string(instants[i]));
         const Result& r = results[i];
         ASSERT_EQ(r.status, 0) << r.err;
-        const fs::path data = dir / ("quit" + std::to_string(i));
-        const auto wallet = Record<PlayerGathererModel>(data / "Player");
-        const auto pile = Record<StorageModel>(data / "MoneyPileLevel1");
-        ASSERT_TRUE(wallet && pile);
-        int paidIn = 0;
-        for (const char* place : {"HireCornHandLevel1", "BuyHenHouseLevel1"})
-            if (const auto bought = Record<BuyPlaceModel>(data / place))
-                paidIn += static_cast<int>(bought->StartCost()) - bought->Cost();
-        EXPECT_EQ(wallet->Money() + 10 * pile->Count() + paidIn, 60);
-        EXPECT_EQ(wallet->Money(), r.Last()["money"].get<int>()) << "the balance on disk is the one the game held";
-        if (wallet->Money() > 0) ++collectedBefore;
+        ASSERT_EQ(r.Last()["frames"].get<long>(), instants[i]);
+        const std::string name = "quit" + std::to_string(i);
+        const SavedMoney saved = MoneyIn(dir / name, prices);
+        const TracedMoney traced = MoneyTraced(ReadFile(dir / (name + ".jsonl")));
+        EXPECT_EQ(saved.problems, "");
+        EXPECT_EQ(saved.Total(), prices.starting + traced.takenIn)
+            << "wallet " << saved.wallet << ", piles " << saved.piles << ", paid in " << saved.paidIn;
+        EXPECT_EQ(saved.paidIn, traced.spent) << "what buy places and upgrades took is what they hold";
+        EXPECT_EQ(saved.wallet, r.Last()["money"].get<std::int64_t>()) << "the balance on disk is the one the game held";
+        withWallet += saved.wallet > 0;
+        withPile += saved.piles > 0;
+        withPaidIn += saved.paidIn > 0;
     }
-    // Some instants fall before the collection and most after it, or the sum proves little.
-    EXPECT_GT(collectedBefore, 0);
-    EXPECT_LT(collectedBefore, static_cast<int>(instants.size()));
+    // The instants reach money in every kind of holder, or the sums prove little.
+    EXPECT_GT(withWallet, 0);
+    EXPECT_GT(withPile, 0);
+    EXPECT_GT(withPaidIn, 0);
+    std::printf("closed the demo walk after %zu different frames\n", instants.size());
 }
 
 }  // namespace
