@@ -93,13 +93,16 @@ void DrawHud(const HudModel& hud, const engine::Engine& engine, float pixelsPerP
     }
     ImGui::End();
 
-    ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x - pad, pad), ImGuiCond_Always, ImVec2(1.f, 0.f));
-    ImGui::SetNextWindowBgAlpha(0.35f);
-    if (ImGui::Begin("##frame", nullptr, kOverlay)) {
-        ImGui::Text("%.0f fps  %.2f ms", static_cast<double>(hud.framesPerSecond),
-                    static_cast<double>(hud.frameMilliseconds));
+    // Nothing measured yet (the first frame, a frame drawn outside the game loop): no figures to show.
+    if (hud.frameMilliseconds > 0.f) {
+        ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x - pad, pad), ImGuiCond_Always, ImVec2(1.f, 0.f));
+        ImGui::SetNextWindowBgAlpha(0.35f);
+        if (ImGui::Begin("##frame", nullptr, kOverlay)) {
+            ImGui::Text("%.0f fps  %.2f ms", static_cast<double>(hud.framesPerSecond),
+                        static_cast<double>(hud.frameMilliseconds));
+        }
+        ImGui::End();
     }
-    ImGui::End();
 
     if (hud.showControls) DrawControlsHint();
     DrawJoystick(engine, pixelsPerPoint);

@@ -77,6 +77,8 @@ public:
     // True when no cycle is in progress.
     bool IsReady() const { return _isReady; }
     BaseStorage* OutputStorage() const { return _outputStorage; }
+    // How long the production wait of the next cycle lasts; 0 until the speed is first set.
+    float ProduceSeconds() const { return _produceWaiter ? _produceWaiter->seconds : 0.f; }
     // The object running the production routine; a subclass may put its own in.
     CoroutineWrapper::CoroutineObject* ProductionCoroutine() const { return _productionCoroutine.get(); }
     void SetProductionCoroutine(std::unique_ptr<CoroutineWrapper::CoroutineObject> coroutine) {

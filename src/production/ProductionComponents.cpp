@@ -4,6 +4,7 @@
 #include "production/CheeseFabric.h"
 #include "production/CoffeeFabric.h"
 #include "production/EggFabric.h"
+#include "production/FabricProgressRing.h"
 #include "production/Fabrics.h"
 #include "production/MilkFabric.h"
 
@@ -30,6 +31,7 @@ void RegisterProductionComponents(engine::ComponentRegistry& registry) {
     registry.Register<CarCheeseFabric>("CarCheeseFabric");
     registry.Register<CarFlourFabric>("CarFlourFabric");
     registry.Register<CarMilkFabric>("CarMilkFabric");
+    registry.Register<FabricProgressRing>("FabricProgressRing");
     AddFabricAuthoringRules(registry);
     AddMilkFabricAuthoringRules(registry);
 }

@@ -15,6 +15,7 @@
 #include "platform/animation/Animator.h"
 #include "production/BaseFabric.h"
 #include "production/BaseJumpFabric.h"
+#include "production/FabricProgressRing.h"
 #include "storages/CarrierFixture.h"
 #include "storages/ResourceLoader.h"
 #include "storages/Storage.h"
@@ -22,6 +23,10 @@
 class MoveTo;
 
 struct FabricTesting {
+    static void SetRing(FabricProgressRing& view, BaseFabric* fabric, engine::Image* ring) {
+        view._fabric = fabric;
+        view._ring = ring;
+    }
     struct Timing {
         float produceTime = 1.01f;
         float arrivalTime = 0.31f;
