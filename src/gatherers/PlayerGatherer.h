@@ -12,6 +12,7 @@
 // player is switched off or the level closes is written then.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -65,6 +66,10 @@ public:
     std::int64_t HeldBalance() override { return _modelLoaded ? _playerModel.Money() : 0; }
 
     void TakeMoney(BaseCarriedObject* bill, bool inWorldCoords);
+    // The bill is banked and still flying home (it leaves whoever scattered it).
+    bool IsBanking(const BaseCarriedObject* bill) const {
+        return std::find(_flyingBills.begin(), _flyingBills.end(), bill) != _flyingBills.end();
+    }
     BaseCarriedObject* GiveMoney(std::int32_t moneyValue);
     // A negative cost adds money (offline income is paid this way).
     void Pay(std::int32_t cost);

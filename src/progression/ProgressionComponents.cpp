@@ -13,6 +13,10 @@
 #include "progression/Tutorial.h"
 #include "progression/UpgradeTutorialPart.h"
 #include "progression/WaitTutorialPart.h"
+#include "progression/BonusRewardMenu.h"
+#include "progression/RewardMenu.h"
+#include "progression/RewardSpawner.h"
+#include "progression/SwitchCarRewardMenu.h"
 
 void RegisterProgressionComponents(engine::ComponentRegistry& registry) {
     registry.Register<AirArrowTutorPointer>("AirArrowTutorPointer");
@@ -28,4 +32,8 @@ void RegisterProgressionComponents(engine::ComponentRegistry& registry) {
     registry.Register<TradeTutorialPart>("TradeTutorialPart");
     registry.Register<UpgradeTutorialPart>("UpgradeTutorialPart");
     registry.Register<WaitTutorialPart>("WaitTutorialPart");
+    registry.Register<RewardSpawner>("RewardSpawner");
+    registry.Register<RewardMenu>("RewardMenu");
+    registry.Register<BonusRewardMenu>("BonusRewardMenu");
+    registry.Register<SwitchCarRewardMenu>("SwitchCarRewardMenu");
 }

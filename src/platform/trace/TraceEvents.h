@@ -46,6 +46,10 @@ inline constexpr std::string_view bought[] = {"place"};
 inline constexpr std::string_view hired[] = {"place", "worker"};
 inline constexpr std::string_view upgrade[] = {"object", "track", "level", "price"};
 inline constexpr std::string_view refused[] = {"place", "reason"};
+inline constexpr std::string_view reward[] = {"source", "amount", "modifier"};
+inline constexpr std::string_view progress[] = {"level", "value"};
+inline constexpr std::string_view level_complete[] = {"level"};
+inline constexpr std::string_view offline_income[] = {"level", "amount"};
 }  // namespace fields
 
 // ---- engine
@@ -73,11 +77,16 @@ inline constexpr TraceEvent Bought{"bought", fields::bought};
 inline constexpr TraceEvent Hired{"hired", fields::hired};
 inline constexpr TraceEvent Upgrade{"upgrade", fields::upgrade};
 inline constexpr TraceEvent Refused{"refused", fields::refused};
+// ---- rewards and the level map
+inline constexpr TraceEvent Reward{"reward", fields::reward};
+inline constexpr TraceEvent Progress{"progress", fields::progress};
+inline constexpr TraceEvent LevelComplete{"level_complete", fields::level_complete};
+inline constexpr TraceEvent OfflineIncome{"offline_income", fields::offline_income};
 
 inline constexpr std::array kAll{&Pref,    &SceneLoaded, &SceneRefused, &Save,  &Gather,   &Put,
                                  &Produce, &Collect,     &Money,        &MoneyFlow, &Customer, &Order,
                                  &Pay,     &Leave,       &BuyPiece,     &Bought, &Hired,    &Upgrade,
-                                 &Refused};
+                                 &Refused, &Reward, &Progress, &LevelComplete, &OfflineIncome};
 
 // The declared event of that name; nullptr for a name nobody declared.
 constexpr const TraceEvent* Find(std::string_view name) {

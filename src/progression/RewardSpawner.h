@@ -1,0 +1,79 @@
+// A reward burst: money bills jump out of the spawner's spot and scatter on a
+// circle around it; after _spawnOffset they become collectable (walking over
+// one banks it) and _finishSpawnTimeOffset later FinishRewardEvent is raised.
+//
+//   spawner.Boost(2.f);            // the next burst only is doubled
+//   spawner.SpawnReward(40, 1.f);  // 80 bills, _countPerFrame of them per frame
+//
+// Every bill of a burst is money entering the level, recorded as a reward when
+// it is made (frame/guards/MoneyFlow.h). A new burst first banks what is left of
+// the previous one into the player's wallet: the collectable bills as the
+// rules say, and the ones still jumping too, so that no reward is ever lost
+// to a second burst. Leaving the level banks what is left the same way.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "frame/coroutines/CoroutineObject.h"
+#include "items/BaseCarriedObject.h"
+#include "items/CarriedMoney.h"
+#include "items/IItemHolder.h"
+#include "platform/core/Component.h"
+#include "platform/events/Event.h"
+#include "progression/IRewardSpawner.h"
+
+class PlayerGatherer;
+
+class RewardSpawner final : public engine::Component, public IRewardSpawner, public IItemHolder {
+public:
+    engine::Event<> FinishRewardEvent;
+
+    RewardSpawner();
+    ~RewardSpawner() override;
+
+    void Fields(engine::FieldVisitor& v) override;
+    void Constructor(BaseCarriedObject::Factory<CarriedMoney> factory) { _factory = factory; }
+    void Inject(engine::Container& container) override;
+
+    void SpawnReward(std::int32_t count, float modifier) override;
+    void Boost(float modifier) { _adModifier = modifier; }
+
+    PlayerGatherer* Gatherer() const { return _gatherer; }
+    const std::vector<CarriedMoney*>& MoneyList() const { return _moneyList; }
+    std::int32_t SpawnCount() const { return _spawnCount; }
+    float AdModifier() const { return _adModifier; }
+    bool IsSpawning() const { return _spawnRoutine && _spawnRoutine->IsProcessing(); }
+
+    void VisitHeldItems(HeldItems& held) override;
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    engine::Routine Spawn();
+    void CreateBill(engine::Vector3 start);
+    void Arm(CarriedMoney& bill) const;
+    void BankLeftovers();
+    void DropBanked();
+
+    std::int32_t _countPerFrame = 1;
+    float _spawnRadious = 1.f;
+    float _spawnOffset = 0.f;
+    float _finishSpawnTimeOffset = 0.f;
+    float _jumpTime = 0.5f;
+    float _jumpPower = 1.f;
+    PlayerGatherer* _gatherer = nullptr;
+    BaseCarriedObject::Factory<CarriedMoney> _factory;
+
+    std::vector<CarriedMoney*> _moneyList;
+    std::int32_t _spawnCount = 0;
+    float _adModifier = 1.f;
+    // The bills of _moneyList have been switched on: from then on the player
+    // may bank one by walking over it, and it leaves the list when it does.
+    bool _armed = false;
+    std::unique_ptr<CoroutineWrapper::CoroutineObject> _spawnRoutine;
+};

@@ -1,0 +1,31 @@
+// The car reward panel: shown while the player stands in its trigger volume
+// after a car customer (ICarCustomer) came in; the HUD controls of
+// _blockedUIs are hidden meanwhile. The car customer calls TurnOff() as it
+// drives off.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+
+namespace engine {
+class Collider;
+class GameObject;
+}  // namespace engine
+
+class SwitchCarRewardMenu final : public engine::Component {
+public:
+    void Fields(engine::FieldVisitor& v) override;
+
+    void TurnOn();
+    void TurnOff();
+    bool IsReady() const { return _isReady; }
+
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
+
+private:
+    engine::GameObject* _rewardPanel = nullptr;
+    std::vector<engine::GameObject*> _blockedUIs;
+    bool _isReady = false;
+};

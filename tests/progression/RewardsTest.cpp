@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frame/guards/InvariantCheck.h"
+#include "frame/save/PlayerGathererModel.h"
+#include "gatherers/PlayerGatherer.h"
+#include "items/CarriedMoney.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "progression/BonusRewardMenu.h"
+#include "progression/ICarCustomer.h"
+#include "progression/ProgressionFixture.h"
+#include "progression/RewardMenu.h"
+#include "progression/RewardSpawner.h"
+#include "progression/SwitchCarRewardMenu.h"
+#include "support/TraceText.h"
+
+// Stands for the car customer: the panel only asks whether a body is one.
+class TestCarCustomer final : public engine::Component, public ICarCustomer {};
+
+namespace {
+
+class Rewards : public ProgressionScene {
+protected:
+    std::string problems;
+
+    void SetUp() override {
+        // Every frame is checked: reward bills are money entering the level, each held by someone.
+        InvariantCheck::Install(engine).OnBroken([this](const std::string& p) { problems += p; });
+        registry.Register<TestCarCustomer>("TestCarCustomer");
+        Load("rewards.json");
+        Frames(1);
+    }
+    void TearDown() override { EXPECT_EQ(problems, ""); }
+
+    RewardSpawner& Spawner() { return Get<RewardSpawner>("Spawner"); }
+    PlayerGatherer& Wallet() { return Get<PlayerGatherer>("Player"); }
+    std::size_t Bills() { return Spawner().MoneyList().size(); }
+    bool Armed(const CarriedMoney* bill) { return bill->Collider() && bill->Collider()->Enabled(); }
+    void MovePlayer(engine::Vector3 to) { scene->Find("Player")->transform().SetPosition(to); }
+};
+
+}  // namespace
+
+// Bills come _countPerFrame a frame, the rest in the frame of the last batch;
+// bursts below one bill make none and still finish.
+TEST_F(Rewards, BurstsComeInBatchesPerFrame) {
+    struct Case {
+        std::int32_t count;
+        float modifier;
+        std::vector<std::size_t> afterFrames;  // bills out after SpawnReward, then after each frame
+    };
+    const Case cases[] = {
+        {25, 1.f, {0, 10, 25, 25}},
+        {20, 1.f, {0, 10, 20, 20}},
+        {7, 1.f, {7, 7}},
+        {10, 1.5f, {0, 15, 15}},  // 15: the product, truncated
+        {3, 0.3f, {0, 0}},        // 0.9 bills: none
+        {0, 1.f, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.count << " x " << c.modifier);
+        int finished = 0;
+        const auto token = Spawner().FinishRewardEvent.Subscribe([&finished] { ++finished; });
+        Spawner().SpawnReward(c.count, c.modifier);
+        for (std::size_t i = 0; i < c.afterFrames.size(); ++i) {
+            EXPECT_EQ(Bills(), c.afterFrames[i]) << "after " << i << " frames";
+            Frames(1);
+        }
+        Seconds(1.2f);  // _spawnOffset + _finishSpawnTimeOffset
+        EXPECT_EQ(finished, 1);
+        Spawner().FinishRewardEvent.Unsubscribe(token);
+    }
+}
+
+TEST_F(Rewards, ABoostMultipliesTheNextBurstOnly) {
+    Spawner().Boost(2.f);
+    Spawner().SpawnReward(40, 1.f);
+    EXPECT_EQ(Spawner().SpawnCount(), 80);
+    Frames(10);
+    EXPECT_EQ(Bills(), 80u);
+    Spawner().SpawnReward(40, 1.f);
+    EXPECT_EQ(Spawner().SpawnCount(), 40);
+    Frames(10);
+    EXPECT_EQ(Bills(), 40u);
+}
+
+// The bills become collectable _spawnOffset after the last one, not before,
+// and walking over them banks each once: the wallet gets the burst's value.
+TEST_F(Rewards, BillsAreCollectableAfterTheOffsetAndBankedByWalkingOverThem) {
+    const std::int32_t before = Wallet().Money();
+    Spawner().SpawnReward(5, 1.f);
+    Seconds(0.4f);
+    ASSERT_EQ(Bills(), 5u);
+    for (const CarriedMoney* bill : Spawner().MoneyList()) EXPECT_FALSE(Armed(bill));
+    Seconds(0.2f);
+    for (const CarriedMoney* bill : Spawner().MoneyList()) EXPECT_TRUE(Armed(bill));
+    for (int walks = 0; walks < 5 && Bills() > 0; ++walks) {
+        const CarriedMoney* bill = Spawner().MoneyList().front();
+        const std::size_t left = Bills();
+        MovePlayer(bill->transform().Position() - engine::Vector3{0.f, 0.5f, 0.f});
+        Frames(2);
+        EXPECT_LT(Bills(), left) << "the bill walked over has left the burst";
+    }
+    EXPECT_EQ(Bills(), 0u);
+    EXPECT_EQ(Wallet().Money(), before + 50);
+    Seconds(2.f);  // the flights home end; nothing banks twice
+    EXPECT_EQ(Wallet().Money(), before + 50);
+}
+
+// A new burst banks what is left of the previous one at once, collectable or
+// still jumping: 12 bills of 10 reach the wallet and the new burst stands alone.
+TEST_F(Rewards, ANewBurstBanksThePreviousOneWhateverItsState) {
+    for (const float wait : {0.1f, 0.7f}) {  // still jumping; collectable
+        SCOPED_TRACE(wait);
+        const std::int32_t before = Wallet().Money();
+        Spawner().SpawnReward(12, 1.f);
+        Seconds(wait);
+        ASSERT_EQ(Bills(), 12u);
+        Spawner().SpawnReward(3, 1.f);
+        EXPECT_EQ(Wallet().Money(), before + 120);
+        EXPECT_EQ(Bills(), 3u);
+        Seconds(3.f);
+        Spawner().SpawnReward(0, 1.f);  // banks the 3
+        EXPECT_EQ(Wallet().Money(), before + 150);
+    }
+}
+
+// Leaving the level with bills on the ground loses none of them: they are in
+// the wallet's record when the level is opened again.
+TEST_F(Rewards, LeavingTheLevelBanksTheBillsLeftOnTheGround) {
+    const std::int32_t before = Wallet().Money();
+    Spawner().SpawnReward(6, 1.f);
+    Seconds(0.1f);
+    Reload();
+    Frames(1);
+    EXPECT_EQ(Wallet().Money(), before + 60);
+    EXPECT_EQ(Saved<PlayerGathererModel>("Player").Money(), before + 60);
+}
+
+TEST_F(Rewards, EachBurstIsTracedWithItsCountAndModifier) {
+    std::ostringstream out;
+    engine.Trace().SetSink(&out);
+    Spawner().Boost(2.f);
+    Spawner().SpawnReward(4, 1.5f);
+    Spawner().SpawnReward(4, 1.f);
+    engine.Trace().SetSink(nullptr);
+    const std::string text = out.str();
+    EXPECT_NE(text.find(testsupport::EventText(engine::trace::Reward, R"(,"source":"Spawner","amount":12,"modifier":3)")),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(testsupport::EventText(engine::trace::Reward, R"(,"source":"Spawner","amount":4,"modifier":1)")),
+              std::string::npos)
+        << text;
+}
+
+// ---- pop-ups
+
+TEST_F(Rewards, TheQuestRewardPopupShowsItsTextsAndItsControlsTakeTheReward) {
+    RewardMenu& menu = Get<RewardMenu>("Popups");
+    std::vector<float> taken;
+    menu.GatherEvent.Subscribe([&taken](float m) { taken.push_back(m); });
+    EXPECT_FALSE(engine::Button::PressByPath(engine, "Popups/Quest/Collect")) << "a closed pop-up takes no press";
+
+    menu.OpenGatherRewardMenu("Build the bakery", "+120", "bread");
+    EXPECT_TRUE(Active("Popups/Quest"));
+    EXPECT_EQ(Get<engine::Text>("Popups/Quest/Text").text(), "Next quest: <color=#50D300>Build the bakery");
+    EXPECT_EQ(Get<engine::Text>("Popups/Quest/Money").text(), "+120");
+    EXPECT_EQ(Get<engine::Image>("Popups/Quest/Icon").Sprite(), "bread");
+    EXPECT_TRUE(engine::Button::PressByPath(engine, "Popups/Quest/Collect"));
+    EXPECT_FALSE(Active("Popups/Quest"));
+
+    menu.OpenGatherRewardMenu("Hire a hand", "", "hand");
+    EXPECT_EQ(Get<engine::Text>("Popups/Quest/Money").text(), "");
+    EXPECT_TRUE(engine::Button::PressByPath(engine, "Popups/Quest/Double"));
+    EXPECT_EQ(taken, (std::vector<float>{1.f, 2.f}));
+}
+
+// The collect control comes back after its delay in real time, paused game or not.
+TEST_F(Rewards, TheCollectControlReturnsAfterItsDelayInRealTime) {
+    RewardMenu& menu = Get<RewardMenu>("Popups");
+    menu.OpenGatherRewardMenu("x", "+1", "");
+    scene->Find("Popups/Quest/Collect")->SetActive(false);
+    engine.SetTimeScale(0.f);
+    Seconds(1.9f);
+    EXPECT_FALSE(Active("Popups/Quest/Collect"));
+    Seconds(0.2f);
+    EXPECT_TRUE(Active("Popups/Quest/Collect"));
+    engine.SetTimeScale(1.f);
+}
+
+TEST_F(Rewards, TheBonusPopupOffersThePlainTakeOnlyAfterItsDelay) {
+    BonusRewardMenu& menu = Get<BonusRewardMenu>("Popups");
+    std::vector<float> taken;
+    menu.GatherEvent.Subscribe([&taken](float m) { taken.push_back(m); });
+    menu.OpenGatherRewardMenu("a basket of eggs", "egg");
+    EXPECT_EQ(Get<engine::Text>("Popups/Bonus/Text").text(), "Bonus: <color=#50D300>a basket of eggs");
+    EXPECT_FALSE(engine::Button::PressByPath(engine, "Popups/Bonus/Plain"));
+    Seconds(3.1f);
+    EXPECT_TRUE(engine::Button::PressByPath(engine, "Popups/Bonus/Plain"));
+    EXPECT_FALSE(Active("Popups/Bonus"));
+    menu.OpenGatherRewardMenu("more eggs", "egg");
+    EXPECT_TRUE(engine::Button::PressByPath(engine, "Popups/Bonus/Double"));
+    EXPECT_EQ(taken, (std::vector<float>{1.f, 2.f}));
+}
+
+// The car panel shows only for a player coming after a car customer; the
+// player leaving hides it and gives the blocked controls back.
+TEST_F(Rewards, TheCarPanelShowsForThePlayerOnlyWhileACarWaits) {
+    const engine::Vector3 stop{-30.f, 0.f, 0.f}, away{-60.f, 0.f, 0.f}, far{0.f, 0.f, 0.f};
+    auto place = [this](const char* who, engine::Vector3 at) {
+        scene->Find(who)->transform().SetPosition(at);
+        Frames(1);
+    };
+    auto shown = [this] {
+        return Active("HUD/CarPanel") && !Active("HUD/Joystick") && !Active("HUD/Upgrades");
+    };
+    auto hidden = [this] { return !Active("HUD/CarPanel") && Active("HUD/Joystick") && Active("HUD/Upgrades"); };
+
+    place("Player", stop);
+    EXPECT_TRUE(hidden()) << "no car yet";
+    place("Player", far);
+    place("Car", stop);
+    EXPECT_TRUE(Get<SwitchCarRewardMenu>("CarStop").IsReady());
+    EXPECT_TRUE(hidden()) << "the car alone shows nothing";
+    place("Player", stop);
+    EXPECT_TRUE(shown());
+    place("Player", far);
+    EXPECT_TRUE(hidden());
+    place("Player", stop);
+    EXPECT_TRUE(shown());
+    Get<SwitchCarRewardMenu>("CarStop").TurnOff();  // the car drives off
+    place("Car", away);
+    EXPECT_FALSE(Get<SwitchCarRewardMenu>("CarStop").IsReady());
+    EXPECT_TRUE(hidden());
+    place("Player", far);
+    place("Player", stop);
+    EXPECT_TRUE(hidden()) << "the car has gone";
+}
