@@ -92,6 +92,7 @@ TEST_F(Steps, TheLastStepOfAChainHandsOverItself) {
     stock.FinishTutorPartEvent.Subscribe([&](BaseTutorialPart* next) { handed = next; });
     stock.StartTutorPart();
     auto& shelf = Get<BaseStorage>("Shelf");
+    shelf.UpgradeCapacity(3);  // room for what is stocked, so every item pushed is laid out
     for (int i = 0; i < 3; ++i) shelf.PushObject(Item<CarriedWheat>(), 1.f, 0.2f);
     Seconds(2.1f);
     EXPECT_EQ(handed, &stock);
@@ -100,6 +101,7 @@ TEST_F(Steps, TheLastStepOfAChainHandsOverItself) {
 TEST_F(Steps, TheShelfStepWritesItsKeyAtTheThirdItemAndCompletesAfterTheWait) {
     auto& stock = Get<StoreInShelfTutorialPart>("Stock");
     auto& shelf = Get<BaseStorage>("Shelf");
+    shelf.UpgradeCapacity(3);  // room for what is stocked, so every item pushed is laid out
     stock.StartTutorPart();
     Frames(1);
     shelf.PushObject(Item<CarriedWheat>(), 1.f, 0.2f);
