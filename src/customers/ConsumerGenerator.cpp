@@ -12,6 +12,8 @@
 #include "platform/scene/FieldVisitor.h"
 #include "platform/trace/TraceEvents.h"
 #include "platform/trace/TraceLog.h"
+#include "progression/BaseTutorialPart.h"
+#include "progression/Quest.h"
 
 BaseConsumerGenerator::BaseConsumerGenerator() = default;
 BaseConsumerGenerator::~BaseConsumerGenerator() = default;
@@ -89,9 +91,25 @@ void ConsumerGenerator::Fields(engine::FieldVisitor& v) {
 void ConsumerGenerator::Awake() {
     BaseConsumerGenerator::Awake();
     _mainDelay = _spawnCooldown;
-    // The quest's own steps subscribe CalibrateSizeOnFinish once the quest
-    // exists; a level with a quest but no listed steps gets the default cap.
-    if (_quest && _partWithChange.empty()) _maxCount = std::max(_maxCount, _defaultSpawnCount);
+    if (!_quest) return;
+    // The step that finished, not the successor its event carries, so that
+    // playing a step and re-applying it at the next load give one cap.
+    for (BaseTutorialPart* part : _quest->TutorialParts()) {
+        if (!part) continue;
+        const engine::EventToken token =
+            part->FinishTutorPartEvent.Subscribe([this, part](BaseTutorialPart*) { CalibrateSizeOnFinish(part); });
+        _stepHandlers.emplace_back(part, token);
+    }
+    if (_quest->Progress() >= 1.f && !_quest->TutorialParts().empty())
+        CalibrateSizeOnFinish(_quest->TutorialParts().back());
+    if (_partWithChange.empty()) _maxCount = std::max(_maxCount, _defaultSpawnCount);
+}
+
+void ConsumerGenerator::OnDestroy() {
+    for (auto& [part, token] : _stepHandlers) {
+        if (!part->IsDestroyed()) part->FinishTutorPartEvent.Unsubscribe(token);
+    }
+    _stepHandlers.clear();
 }
 
 void ConsumerGenerator::RaiseMaxCount(std::size_t index) {
@@ -100,7 +118,7 @@ void ConsumerGenerator::RaiseMaxCount(std::size_t index) {
     _maxCount = std::max(_maxCount, _changeValue[index]);
 }
 
-void ConsumerGenerator::CalibrateSizeOnFinish(engine::GameObject* part) {
+void ConsumerGenerator::CalibrateSizeOnFinish(BaseTutorialPart* part) {
     auto it = std::find(_partWithChange.begin(), _partWithChange.end(), part);
     if (it == _partWithChange.end()) return;
     const auto index = static_cast<std::size_t>(it - _partWithChange.begin());
@@ -108,7 +126,7 @@ void ConsumerGenerator::CalibrateSizeOnFinish(engine::GameObject* part) {
     _spawnCooldown = _mainDelay + _spawnDelayOnPart * static_cast<float>(index);
 }
 
-void ConsumerGenerator::CalibrateSizeOnStart(engine::GameObject* part) {
+void ConsumerGenerator::CalibrateSizeOnStart(BaseTutorialPart* part) {
     auto it = std::find(_partWithChange.begin(), _partWithChange.end(), part);
     if (it == _partWithChange.end()) return;
     const auto index = static_cast<std::size_t>(it - _partWithChange.begin());

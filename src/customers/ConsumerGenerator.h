@@ -10,13 +10,17 @@
 //
 // ConsumerGenerator spawns pooled customers: below MaxCount, with chance
 // _probability, it takes one from the customer factory at StartPos and raises
-// SpawnedConsumerEvent. Quest steps listed in _partWithChange raise the cap to
-// their _changeValue and space attempts _spawnDelayOnPart further apart per
-// step index (CalibrateSizeOnFinish); without a quest the level's MaxCount holds.
+// SpawnedConsumerEvent. With a quest, each finished step listed in
+// _partWithChange raises the cap to its _changeValue and spaces attempts
+// _spawnDelayOnPart further apart per index in that list (CalibrateSizeOnFinish,
+// called with the step that finished, both while playing and when the quest
+// re-applies steps finished in earlier runs); a quest that lists no steps
+// gets the cap _defaultSpawnCount. Without a quest the level's MaxCount holds.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "customers/Consumer.h"
@@ -26,9 +30,10 @@
 #include "platform/routines/Routine.h"
 
 namespace engine {
-class GameObject;
 class Transform;
 }  // namespace engine
+class BaseTutorialPart;
+class Quest;
 
 class BaseConsumerGenerator : public engine::Component {
 public:
@@ -88,24 +93,27 @@ public:
     void Fields(engine::FieldVisitor& v) override;
 
     // For a finished quest step listed in _partWithChange.
-    void CalibrateSizeOnFinish(engine::GameObject* part);
+    void CalibrateSizeOnFinish(BaseTutorialPart* part);
     // For a started step at index 2 or later: the cap of the step before it.
-    void CalibrateSizeOnStart(engine::GameObject* part);
+    void CalibrateSizeOnStart(BaseTutorialPart* part);
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
     void Generate() override;
     Consumer::Factory Factory() const { return _factory; }
 
     std::int32_t _defaultSpawnCount = 5;
     float _spawnDelayOnPart = 0.5f;
-    // The quest and its steps are the scene objects that carry them.
-    engine::GameObject* _quest = nullptr;
-    std::vector<engine::GameObject*> _partWithChange;
+    ::Quest* _quest = nullptr;
+    std::vector<BaseTutorialPart*> _partWithChange;
     std::vector<std::int32_t> _changeValue;
     Consumer::Factory _factory;
     float _mainDelay = 0.f;
 
 private:
     void RaiseMaxCount(std::size_t index);
+
+    // One handler per quest step, each knowing its step.
+    std::vector<std::pair<BaseTutorialPart*, engine::EventToken>> _stepHandlers;
 };

@@ -7,11 +7,15 @@
 #include "presentation/DissapearAnimation.h"
 #include "presentation/MoneyNotification.h"
 #include "presentation/PlantAnimation.h"
+#include "presentation/Progressbar.h"
 #include "presentation/PunchAnimation.h"
+#include "presentation/UIMenu.h"
 #include "presentation/UpgradePlaneBuildAnimation.h"
 
 void RegisterPresentationComponents(engine::ComponentRegistry& registry) {
     registry.Register<MoneyNotification>("MoneyNotification");
+    registry.Register<Progressbar>("Progressbar");
+    registry.Register<UIMenu>("UIMenu");
     registry.Register<BoxAnimation>("BoxAnimation");
     registry.Register<ConsumerGathererView>("ConsumerGathererView");
     registry.Register<BuildAnimation>("BuildAnimation");

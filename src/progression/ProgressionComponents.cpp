@@ -6,6 +6,8 @@
 #include "progression/ComplecsTutorialPart.h"
 #include "progression/GatherTutorialPart.h"
 #include "progression/GroundArrowTutorPointer.h"
+#include "progression/Quest.h"
+#include "progression/QuestPanel.h"
 #include "progression/RewardTutorialPart.h"
 #include "progression/StoreInResourceLoaderTutorialPart.h"
 #include "progression/StoreInShelfTutorialPart.h"
@@ -22,6 +24,9 @@ void RegisterProgressionComponents(engine::ComponentRegistry& registry) {
     registry.Register<AirArrowTutorPointer>("AirArrowTutorPointer");
     registry.Register<GroundArrowTutorPointer>("GroundArrowTutorPointer");
     registry.Register<Tutorial>("Tutorial");
+    registry.Register<Quest>("Quest");
+    Quest::AddAuthoringRules(registry);
+    registry.Register<QuestPanel>("QuestPanel");
     registry.Register<ActivationZoneTutorialPart>("ActivationZoneTutorialPart");
     registry.Register<BuildTutorialPart>("BuildTutorialPart");
     registry.Register<ComplecsTutorialPart>("ComplecsTutorialPart");

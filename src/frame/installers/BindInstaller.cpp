@@ -14,6 +14,9 @@
 #include "platform/core/Scene.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldVisitor.h"
+#include "presentation/UIMenu.h"
+#include "progression/GroundArrowTutorPointer.h"
+#include "progression/Quest.h"
 
 void BindInstaller::Fields(engine::FieldVisitor& v) {
     v.Field("_player", _player);
@@ -37,8 +40,11 @@ void BindInstaller::InstallBindings(engine::Container& container) {
     BindComponent<Player>(container, _player);
     BindComponent<OrderGenerator>(container, _generator);
     BindComponent<ConsumerGenerator>(container, _consumerGenerator);
+    BindComponent<GroundArrowTutorPointer>(container, _arrow);
+    BindComponent<UIMenu>(container, _menu);
     BindComponent<DirectCamera>(container, _directCamera);
     BindComponent<FollowCamera>(container, _followCamera);
+    BindComponent<Quest>(container, _quest);
     BindComponent<engine::Camera>(container, _camera);
     container.BindSingle<AvailableConsumables>();
     container.BindSingle<AvailableShelfs>();

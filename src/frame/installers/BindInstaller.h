@@ -8,9 +8,8 @@
 // class on the object named (an object without one binds nothing): Player
 // from `_player`, OrderGenerator from `_generator`, ConsumerGenerator from
 // `_consumerGenerator`, DirectCamera from `_directCamera`, FollowCamera from
-// `_followCamera` and engine::Camera from `_camera`. The arrow, the menu and
-// the quest come with their own classes; until then those fields are plain
-// object references and bind nothing.
+// `_followCamera`, engine::Camera from `_camera`, GroundArrowTutorPointer from
+// `_arrow`, UIMenu from `_menu` and Quest from `_quest`.
 //
 // Its editor autofill is an authoring rule (run on load and in validate):
 // `_menu` takes the child named "UI" of the installer's parent, and

@@ -50,6 +50,8 @@ inline constexpr std::string_view reward[] = {"source", "amount", "modifier"};
 inline constexpr std::string_view progress[] = {"level", "value"};
 inline constexpr std::string_view level_complete[] = {"level"};
 inline constexpr std::string_view offline_income[] = {"level", "amount"};
+inline constexpr std::string_view quest_start[] = {"step", "index"};
+inline constexpr std::string_view quest_finish[] = {"step", "index"};
 }  // namespace fields
 
 // ---- engine
@@ -82,11 +84,14 @@ inline constexpr TraceEvent Reward{"reward", fields::reward};
 inline constexpr TraceEvent Progress{"progress", fields::progress};
 inline constexpr TraceEvent LevelComplete{"level_complete", fields::level_complete};
 inline constexpr TraceEvent OfflineIncome{"offline_income", fields::offline_income};
+// ---- progression
+inline constexpr TraceEvent QuestStart{"quest_start", fields::quest_start};
+inline constexpr TraceEvent QuestFinish{"quest_finish", fields::quest_finish};
 
 inline constexpr std::array kAll{&Pref,    &SceneLoaded, &SceneRefused, &Save,  &Gather,   &Put,
                                  &Produce, &Collect,     &Money,        &MoneyFlow, &Customer, &Order,
                                  &Pay,     &Leave,       &BuyPiece,     &Bought, &Hired,    &Upgrade,
-                                 &Refused, &Reward, &Progress, &LevelComplete, &OfflineIncome};
+                                 &Refused, &Reward, &Progress, &LevelComplete, &OfflineIncome, &QuestStart, &QuestFinish};
 
 // The declared event of that name; nullptr for a name nobody declared.
 constexpr const TraceEvent* Find(std::string_view name) {

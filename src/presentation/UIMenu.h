@@ -1,0 +1,32 @@
+// The main HUD group. Cut-scenes close it (and hide its object); the quest
+// controller opens it again when the camera director has finished.
+//   Open()   its own object on, then every HUD control of _uiElements
+//   Close()  every control of _uiElements off; its own object is left alone
+// _levelChanger is the level map button, _upgrades the upgrades control.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+
+namespace engine {
+class GameObject;
+}
+
+class UIMenu final : public engine::Component {
+public:
+    void Fields(engine::FieldVisitor& v) override;
+
+    void Open();
+    void Close();
+    void TurnLevelChanger(bool value);
+    void TurnUpgrades(bool value);
+
+    engine::GameObject* LevelChanger() const { return _levelChanger; }
+    engine::GameObject* Upgrades() const { return _upgrades; }
+
+private:
+    std::vector<engine::GameObject*> _uiElements;
+    engine::GameObject* _levelChanger = nullptr;
+    engine::GameObject* _upgrades = nullptr;
+};
