@@ -34,6 +34,8 @@
 Quest::Quest() = default;
 Quest::~Quest() = default;
 
+std::vector<std::string> Quest::RecordFileNames() const { return {gameObject().Name()}; }
+
 void Quest::Fields(engine::FieldVisitor& v) {
     v.Field("_tutorialParts", _tutorialParts);
     v.Field("_tutorialPartsInNotProgress", _tutorialPartsInNotProgress);

@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "frame/coroutines/Timer.h"
@@ -50,7 +51,7 @@ public:
     void Fields(engine::FieldVisitor& v) override;
     void Constructor(UIMenu* menu, DirectCamera* directCamera, FollowCamera* followCamera, Player* player);
     void Inject(engine::Container& container) override;
-    bool SavesUnderObjectName() const override { return true; }
+    std::vector<std::string> RecordFileNames() const override;
     static void AddAuthoringRules(engine::ComponentRegistry& registry);
 
     float Progress() const;
