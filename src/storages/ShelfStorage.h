@@ -61,8 +61,10 @@ public:
     // The shelf layout authoring rule: one slot (a stack of one) per active
     // child of _objectsPositions when no stacks are laid out yet; the usage
     // positions are the children of the child "Positions"; the helper storages
-    // are the first found on the shelf or below it, the queue the first below
-    // the shelf's parent.
+    // are the first found on the shelf or below it, the queue (unless the scene
+    // names one) the first below the shelf's parent. Shelves that share a
+    // parent name their queues: the first below the parent would be one line
+    // for all of them.
     static void ApplyLayout(ShelfStorage& shelf, engine::AuthoringContext& context) {
         shelf.LayOut();
         if (!shelf._storage) context.Error("_storage", "no Storage on the shelf or below it");
@@ -164,7 +166,7 @@ private:
         }
         _storage = gameObject().template GetComponentInChildren<::Storage>(true);
         _loader = gameObject().template GetComponentInChildren<ResourceLoader>(true);
-        if (engine::Transform* parent = transform().Parent()) {
+        if (engine::Transform* parent = transform().Parent(); parent && !Queue()) {
             SetQueue(parent->gameObject().template GetComponentInChildren<ConsumersQueue>(true));
         }
     }

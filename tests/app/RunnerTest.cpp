@@ -198,19 +198,25 @@ TEST_F(Runner, BootReopensTheLastLevelPlayedOnTheSameData) {
     EXPECT_EQ(again.Last()["level"], 2) << "closing in level 2 and restarting opens level 2";
 }
 
-// The whole demo walk through Level1, twice on fresh data: the traces match
-// byte for byte, and the walk really harvests both fields, fills the shelves,
-// collects the money pile and bakes (a trace of nothing would match trivially).
+// The whole demo walk through Level1, ten minutes twice on fresh data: the
+// traces match byte for byte, and the walk really harvests both fields, fills
+// the shelves, bakes, serves customers who pay and collects the money pile (a
+// trace of nothing would match trivially); the wallet ends well above the
+// starting pile of 60.
 TEST_F(Runner, TheSameRunWritesTheSameTraceTwice) {
     std::vector<std::string> traces;
+    std::vector<int> wallets;
     for (const char* name : {"a", "b"}) {
         const fs::path trace = dir / (std::string(name) + ".jsonl");
-        const Result r = Run("--headless --seconds 60 --seed 7 --input " BARNLOOP_SOURCE_DIR "/levels/demo-input.json" +
+        const Result r = Run("--headless --seconds 600 --seed 7 --input " BARNLOOP_SOURCE_DIR "/levels/demo-input.json" +
                              Data(name) + " --trace " + trace.string());
         ASSERT_EQ(r.status, 0) << r.err;
         traces.push_back(ReadFile(trace));
+        wallets.push_back(r.Last()["money"].get<int>());
     }
     EXPECT_EQ(traces[0], traces[1]);
+    EXPECT_EQ(wallets[0], wallets[1]);
+    EXPECT_GE(wallets[0], 5 * 60) << "customers paid far more than the starting pile";
     const std::string& t = traces[0];
     for (const std::string& line : {
              testsupport::EventText(engine::trace::SceneLoaded, R"(,"scene":"Level1")"),
@@ -222,21 +228,30 @@ TEST_F(Runner, TheSameRunWritesTheSameTraceTwice) {
              testsupport::EventText(engine::trace::Save, R"(,"file":"WheatShelfCarriedWheatLevel1")"),
              testsupport::EventText(engine::trace::Collect, R"(,"storage":"Shop/CashDesk/MoneyPile","gatherer":"Player")"),
              testsupport::EventText(engine::trace::Produce, R"(,"fabric":"Bakery","kind":"Bread")"),
+             testsupport::EventText(engine::trace::Put, R"(,"gatherer":"Player","storage":"Shop/EggShelf","kind":"Egg")"),
+             testsupport::EventText(engine::trace::Customer, R"(,"customer":"Customer#0","generator":"Customers")"),
+             testsupport::EventText(engine::trace::Order, R"(,"customer":"Customer#0")"),
+             testsupport::EventText(engine::trace::Pay, R"(,"customer":"Customer#)"),
+             testsupport::EventText(engine::trace::Leave, R"(,"customer":"Customer#)"),
          })
         EXPECT_NE(t.find(line), std::string::npos) << line << "\n" << t;
     EXPECT_EQ(t.find("wall"), std::string::npos);
 }
 
-// Level1 starts with six bills on the cash desk's pile. The demo walk ends on
-// the pile: one step collects all six into the wallet, and the pile's record
-// is written at once and again a second later. The next run on the same data
-// restores the empty pile instead of a new starting pile.
+// Level1 starts with six bills on the cash desk's pile. The demo walk comes
+// onto the pile: one step collects all six (and any a customer has paid by
+// then) into the wallet, and the pile's record is written at once and again a
+// second later. The next run on the same data restores the empty pile instead
+// of a new starting pile: all it collects is what its own customers paid.
 TEST_F(Runner, TheDemoWalkCollectsTheStartingPileOnce) {
     struct PileRun {
         int collects = 0;
         int collected = 0;
-        int balance = -1;
-        std::vector<int> pileSavesAfter;
+        int firstCount = -1;       // bills of the first collection
+        int firstFrame = -1;
+        int paid = 0;              // by customers, in this run
+        int paidBeforeFirst = 0;
+        std::vector<int> pileSaves;
     };
     std::vector<PileRun> runs;
     for (const char* name : {"first", "second"}) {
@@ -245,8 +260,6 @@ TEST_F(Runner, TheDemoWalkCollectsTheStartingPileOnce) {
                              Data() + " --trace " + trace.string());
         ASSERT_EQ(r.status, 0) << r.err;
         PileRun run;
-        int collectFrame = -1;
-        std::vector<int> pileSaves;
         std::istringstream lines(ReadFile(trace));
         for (std::string line; std::getline(lines, line);) {
             const nlohmann::json e = nlohmann::json::parse(line);
@@ -256,27 +269,30 @@ TEST_F(Runner, TheDemoWalkCollectsTheStartingPileOnce) {
                 EXPECT_EQ(e["gatherer"], "Player");
                 ++run.collects;
                 run.collected += e["count"].get<int>();
-                collectFrame = frame;
-            } else if (testsupport::IsEvent(e, engine::trace::Money)) {
-                run.balance = e["balance"];
+                if (run.firstFrame < 0) {
+                    run.firstFrame = frame;
+                    run.firstCount = e["count"].get<int>();
+                    run.paidBeforeFirst = run.paid;
+                }
+            } else if (testsupport::IsEvent(e, engine::trace::Pay)) {
+                run.paid += e["amount"].get<int>();
             } else if (testsupport::IsEvent(e, engine::trace::Save) && e["file"] == "MoneyPileLevel1") {
-                pileSaves.push_back(frame);
+                run.pileSaves.push_back(frame);
             }
-        }
-        for (int frame : pileSaves) {
-            if (collectFrame >= 0 && frame >= collectFrame) run.pileSavesAfter.push_back(frame - collectFrame);
         }
         runs.push_back(run);
     }
-    EXPECT_EQ(runs[0].collects, 1);
-    EXPECT_EQ(runs[0].collected, 6);
-    EXPECT_EQ(runs[0].balance, 60);
-    ASSERT_GE(runs[0].pileSavesAfter.size(), 2u);
-    EXPECT_EQ(runs[0].pileSavesAfter[0], 0);
-    EXPECT_NEAR(runs[0].pileSavesAfter[1], 60, 1);  // _timeBeforeSaveMoney of 1 s
+    ASSERT_GE(runs[0].firstFrame, 0) << "the first run collects the starting pile";
+    EXPECT_EQ(10 * runs[0].firstCount, 60 + runs[0].paidBeforeFirst);
+    const auto savedAt = [&](int frame) {
+        return std::any_of(runs[0].pileSaves.begin(), runs[0].pileSaves.end(),
+                           [frame](int f) { return std::abs(f - frame) <= 1; });
+    };
+    EXPECT_TRUE(savedAt(runs[0].firstFrame)) << "the pile's record is written at the collection";
+    EXPECT_TRUE(savedAt(runs[0].firstFrame + 60)) << "and again _timeBeforeSaveMoney (1 s) later";
 
-    EXPECT_EQ(runs[1].collects, 0);
-    EXPECT_EQ(runs[1].balance, -1);  // the wallet never moved: nothing on the pile
+    // Bills of 10 only: whatever the second run collects, its customers paid.
+    EXPECT_LE(10 * runs[1].collected, runs[1].paid) << "no new starting pile";
 }
 
 // The record a save file holds, decoded as the game reads it; nullptr when the file is missing.
@@ -447,10 +463,16 @@ TEST_F(Runner, ClosingTheDemoWalkAtAnyInstantKeepsEveryBill) {
     ASSERT_EQ(whole.status, 0) << whole.err;
     const long lastFrame = whole.Last()["frames"].get<long>();
 
+    // Every money move of the opening and the first laps (the starting pile,
+    // the purchases, the first customers paying and their bills collected),
+    // then a frame every minute to the walk's end: ten minutes of customers
+    // move money in hundreds of frames, and each instant is a run of its own.
+    constexpr long kEveryMoveUntil = 150 * 60;
     std::vector<long> instants;
     for (long frame : MoneyFrames(ReadFile(referenceTrace)))
-        for (long offset : {-1L, 0L, 1L, 61L}) instants.push_back(frame + offset);
-    for (long frame = 600; frame < lastFrame; frame += 600) instants.push_back(frame);
+        if (frame <= kEveryMoveUntil)
+            for (long offset : {-1L, 0L, 1L, 61L}) instants.push_back(frame + offset);
+    for (long frame = 600; frame < lastFrame; frame += frame < kEveryMoveUntil ? 600 : 3600) instants.push_back(frame);
     std::sort(instants.begin(), instants.end());
     instants.erase(std::unique(instants.begin(), instants.end()), instants.end());
     instants.erase(std::remove_if(instants.begin(), instants.end(), [&](long f) { return f < 1 || f > lastFrame; }),
@@ -505,6 +527,8 @@ TEST_F(Runner, TheDemoWalkRunsWheatThroughFlourToBreadOnTheShelf) {
     const Result r = Run("--headless --seconds 60 --seed 7 --input " BARNLOOP_SOURCE_DIR "/levels/demo-input.json" +
                          Data() + " --trace " + trace.string());
     ASSERT_EQ(r.status, 0) << r.err;
+    int paid = 0;
+    int collectedBills = 0;
     std::map<std::string, int> produced;  // fabric/kind
     std::map<std::string, int> put;       // storage/kind
     std::map<std::string, int> harvested;  // kind
@@ -528,6 +552,10 @@ TEST_F(Runner, TheDemoWalkRunsWheatThroughFlourToBreadOnTheShelf) {
             const int amount = e["amount"];
             if (e["reason"] == "bank") banked += amount;
             else if (amount < 0) spent -= amount;
+        } else if (testsupport::IsEvent(e, engine::trace::Pay)) {
+            paid += e["amount"].get<int>();
+        } else if (testsupport::IsEvent(e, engine::trace::Collect)) {
+            collectedBills += e["count"].get<int>();
         }
     }
     const int wheatIn = put["Mill/Wheat/Wheat"];
@@ -553,9 +581,17 @@ TEST_F(Runner, TheDemoWalkRunsWheatThroughFlourToBreadOnTheShelf) {
     EXPECT_NE(said("produced: ").find(std::to_string(produced["Mill/Flour"]) + " flour"), std::string::npos) << r.out;
     EXPECT_NE(said("produced: ").find(std::to_string(produced["Bakery/Bread"]) + " bread"), std::string::npos)
         << r.out;
-    EXPECT_EQ(said("sold: "), "  sold:      nothing") << "no customers in the demo walk yet";
-    // By 60 s the walk has collected the starting pile and begun paying for the corn shelf's hand.
-    EXPECT_EQ(banked, 60);
+    // Customers pay only where the farmer serves them; by 60 s the walk has only passed the desk.
+    if (paid > 0) {
+        EXPECT_NE(said("sold: ").find(" for " + std::to_string(paid) + " money"), std::string::npos) << r.out;
+    } else {
+        EXPECT_EQ(said("sold: "), "  sold:      nothing");
+    }
+    // By 60 s the walk has collected the starting pile (and what customers had
+    // paid by then; the rest waits on the pile) and begun paying for the corn shelf's hand.
+    EXPECT_EQ(banked, 10 * collectedBills);
+    EXPECT_GE(banked, 60);
+    EXPECT_LE(banked, 60 + paid);
     EXPECT_GT(spent, 0);
     EXPECT_EQ(said("money: "), "  money:     " + std::to_string(banked - spent) + " in the wallet (" +
                                    std::to_string(banked) + " collected, " + std::to_string(spent) + " spent)")

@@ -443,3 +443,37 @@ TEST(NavigationMesh, ABoxBeyondTheMeshIsLeftOutAndTheRestStillBuilds) {
         EXPECT_LT(Ground(a->transform().Position(), {5, 0, 5}), 0.5f);
     }
 }
+
+// A walker steered straight through a standing one, at a slight offset: by
+// default both give way (the walker is deflected, the other pushed aside); a
+// walker that does not avoid others keeps its line exactly while the standing
+// one still makes room for it.
+TEST(NavigationAgent, AWalkerThatAvoidsNobodyKeepsItsLineAndOthersMakeRoom) {
+    struct Case {
+        bool avoidOthers;
+        bool keepsLine;
+    };
+    for (const Case c : {Case{true, false}, Case{false, true}}) {
+        SCOPED_TRACE(c.avoidOthers ? "avoiding others" : "avoiding nobody");
+        Level level;
+        NavMeshAgent* walker = level.Walker({-4, 0, 0.1f});
+        NavMeshAgent* standing = level.Walker({0, 0, 0});
+        walker->SetRadius(0.4f);
+        standing->SetRadius(0.4f);
+        walker->SetSpeed(4.f);
+        walker->SetAvoidOthers(c.avoidOthers);
+        float widest = 0.f;
+        for (int i = 0; i < 120; ++i) {
+            walker->SetVelocity({4, 0, 0});
+            level.Frames(1);
+            widest = std::max(widest, std::abs(walker->transform().Position().z - 0.1f));
+        }
+        EXPECT_GT(walker->transform().Position().x, 3.f) << "it got past";
+        if (c.keepsLine) {
+            EXPECT_LT(widest, 1e-3f);
+        } else {
+            EXPECT_GT(widest, 0.05f);
+        }
+        EXPECT_GT(Ground(standing->transform().Position(), {0, 0, 0}), 0.1f) << "the one standing made room";
+    }
+}

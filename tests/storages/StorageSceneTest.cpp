@@ -115,10 +115,15 @@ TEST(ShelfScene, TheLayoutRuleMakesOneSlotPerActiveChildAndFindsTheHelpers) {
     EXPECT_EQ(shelf.Loader(), object.transform().Find("Loaders")->gameObject().GetComponent<ResourceLoader>());
     // The line beside the shelf, not the first one of the scene.
     EXPECT_EQ(shelf.Queue(), scene->Find("Shop/Line")->GetComponent<ConsumersQueue>());
+    // A shelf beside it that names its own line keeps it.
+    EXPECT_EQ(scene->Find("Shop/CornShelf")->GetComponent<CornShelfStorage>()->Queue(),
+              scene->Find("Shop/CornLine")->GetComponent<ConsumersQueue>());
 
     engine.Step(1.f / 60.f);
     EXPECT_EQ(shelf.MaxCount(), 2);
-    EXPECT_EQ(engine::Container::Of(*scene)->Resolve<AvailableShelfs>().Available(), std::vector<BaseStorage*>{&shelf});
+    BaseStorage* corn = scene->Find("Shop/CornShelf")->GetComponent<CornShelfStorage>();
+    EXPECT_EQ(engine::Container::Of(*scene)->Resolve<AvailableShelfs>().Available(),
+              (std::vector<BaseStorage*>{&shelf, corn}));
 }
 
 TEST(ShelfScene, AShelfWithoutItsLoaderIsABadScene) {

@@ -26,6 +26,7 @@ void NavMeshAgent::Fields(FieldVisitor& v) {
     v.Field("height", height_, Range{0, 100});
     v.Field("stoppingDistance", stoppingDistance_, Range{0, 1000});
     v.Field("updateRotation", updateRotation_);
+    v.Field("avoidOthers", avoidOthers_);
     // The setters' limits hold for scene values too.
     SetSpeed(speed_);
     SetAcceleration(acceleration_);

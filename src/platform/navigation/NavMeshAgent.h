@@ -16,6 +16,11 @@
 // the world's placement extents of its transform; otherwise IsOnNavMesh is false and
 // SetDestination and Warp refuse. Disabling it drops its path; IsStopped and the
 // parameters stay.
+//
+// Walkers keep apart: each steers round the others near it and is pushed out of
+// them when they overlap. With AvoidOthers false an agent does neither (it goes
+// exactly where it is steered, as the player's character must), while the others
+// still keep clear of it.
 #pragma once
 
 #include <limits>
@@ -68,6 +73,8 @@ public:
     void SetStoppingDistance(float distance) { stoppingDistance_ = distance < 0.f ? 0.f : distance; }
     bool UpdateRotation() const { return updateRotation_; }
     void SetUpdateRotation(bool update) { updateRotation_ = update; }
+    bool AvoidOthers() const { return avoidOthers_; }
+    void SetAvoidOthers(bool avoid) { avoidOthers_ = avoid; }
 
 protected:
     void OnEnable() override;
@@ -86,6 +93,7 @@ private:
     float height_ = 2.f;
     float stoppingDistance_ = 0.f;
     bool updateRotation_ = true;
+    bool avoidOthers_ = true;
     bool isStopped_ = false;
 
     // Runtime state, kept by the world.

@@ -388,7 +388,9 @@ dtCrowdAgentParams AgentParams(const NavMeshAgent& agent, float maxSpeed, bool a
     p.height = std::max(agent.Height(), 0.01f);
     p.maxAcceleration = agent.Acceleration();
     p.maxSpeed = maxSpeed;
-    p.collisionQueryRange = radius * 12.f;
+    // An agent that does not avoid others has no neighbours: neither steering
+    // nor the crowd's overlap resolution moves it on their account.
+    p.collisionQueryRange = agent.AvoidOthers() ? radius * 12.f : 0.f;
     p.pathOptimizationRange = radius * 30.f;
     p.separationWeight = 2.f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
