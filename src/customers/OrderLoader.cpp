@@ -120,6 +120,9 @@ engine::Routine OrderLoader::CashierTrade(OrderLoader* self) {
         if (!hands || hands->Stack().IsEmpty()) co_return;
         co_await self->_waiter;
         if (self->_consumers.empty()) co_return;
+        // A customer who has paid takes nothing more; an item handed to it
+        // would be held by nobody.
+        if (self->_consumers.front()->Orders().empty()) co_return;
         BaseCarriedObject* item = hands->PutEndObject();
         if (!item) co_return;
         self->_consumers.front()->AddConsumable(item);
