@@ -17,4 +17,5 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterStaffComponents(registry);
     RegisterCustomersComponents(registry);
     RegisterProgressionComponents(registry);
+    RegisterAnalyticsComponents(registry);
 }

@@ -25,3 +25,4 @@ void RegisterUpgradesComponents(engine::ComponentRegistry& registry);
 void RegisterStaffComponents(engine::ComponentRegistry& registry);
 void RegisterCustomersComponents(engine::ComponentRegistry& registry);
 void RegisterProgressionComponents(engine::ComponentRegistry& registry);
+void RegisterAnalyticsComponents(engine::ComponentRegistry& registry);

@@ -1,5 +1,6 @@
 #include "movement/Player.h"
 
+#include "analytics/Analizer.h"
 #include "frame/boot/PreferenceKeys.h"
 #include "gatherers/PlayerGatherer.h"
 #include "movement/DirectCamera.h"
@@ -43,6 +44,15 @@ void Player::OnDestroy() {
         _directCamera->FinishEvent.Unsubscribe(this, &Player::ResumeAfterShow);
     ReportLevelFinish(_isTransition ? "leave" : "game_closed");
     engine::Preferences().SetInt(PreferenceKeys::IsTransition, _isTransition ? 1 : 0);
+}
+
+void Player::ReportLevelStart() {
+    if (Analizer* analytics = Analizer::Instance()) analytics->LevelVantraStart(scene().BuildIndex(), scene().Name());
+}
+
+void Player::ReportLevelFinish(const char* reason) {
+    if (Analizer* analytics = Analizer::Instance())
+        analytics->LevelVantraFinish(reason, scene().BuildIndex(), scene().Name());
 }
 
 void Player::SetNextTarget(engine::Transform* target) {

@@ -58,10 +58,9 @@ protected:
 private:
     friend struct PlayerTesting;  // tests wire the player without a scene file
 
-    // Analytics: level start and finish reports go through the analytics
-    // facade; until the game has one they report nowhere.
-    void ReportLevelStart() {}
-    void ReportLevelFinish(const char* /*reason*/) {}
+    // Level start and finish go to the analytics facade, when the game has one.
+    void ReportLevelStart();
+    void ReportLevelFinish(const char* reason);
 
     FollowCamera* _followCamera = nullptr;
     DirectCamera* _directCamera = nullptr;

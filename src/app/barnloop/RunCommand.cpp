@@ -1,5 +1,6 @@
 // barnloop [--headless] [--level N] [--seconds S] [--seed K] [--input FILE]
-//          [--trace FILE] [--data-dir DIR] [--scenes FILE]: runs the game.
+//          [--trace FILE] [--data-dir DIR] [--scenes FILE] [--analytics-log FILE]:
+//          runs the game.
 //
 // The game starts in the boot scene, which opens the level the preference
 // store names (--level forces one). A headless run steps a fixed 1/60 s as fast
@@ -22,6 +23,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,6 +35,8 @@
 #include "Command.h"
 #include "Manifest.h"
 #include "RunSummary.h"
+#include "analytics/AnalyticsConfig.h"
+#include "analytics/AnalyticsOutput.h"
 #include "app/OptionChecks.h"
 #include "frame/GameComponents.h"
 #include "frame/boot/Preload.h"
@@ -70,6 +74,7 @@ struct RunOptions {
     std::string trace;
     std::optional<std::string> dataDir;
     std::string scenes;
+    std::string analyticsLog;
 };
 
 int Refuse(const std::string& message) {
@@ -111,6 +116,7 @@ Outcome Play(const RunOptions& options, const engine::SceneManifest& manifest, c
     if (InvariantCheck::WantedByDefault()) InvariantCheck::Install(engine);
     engine.Trace().SetSink(&summary.Stream());
     SaveSystem::Saver::SetTrace(&engine.Trace());
+    AnalyticsOutput::Attach(&engine);
     engine::Preferences().FlushAtEndOfFrames(&engine);
     {
         engine::TriggerWorld triggers(engine);
@@ -135,10 +141,19 @@ Outcome Play(const RunOptions& options, const engine::SceneManifest& manifest, c
 
         std::optional<engine::ScriptedInput> input;
         if (script) input.emplace(*script, engine);
+        // The local date-time moves with the frames' real time, so that what the
+        // game times by the clock (analytics durations, exit times) sees the run's time.
+        double clockAt = engine.UnscaledTime();
+        auto advanceClock = [&] {
+            engine::Clock::Advance(engine::TimeSpan::FromSeconds(engine.UnscaledTime() - clockAt));
+            clockAt = engine.UnscaledTime();
+        };
         if (window) {
             if (!outcome.refused)
-                window(engine, input ? std::function<void()>([&] { input->BeforeStep(); }) : nullptr,
-                       [&] { return outcome.refused; });
+                window(engine, input ? std::function<void()>([&] { input->BeforeStep(); }) : nullptr, [&] {
+                    advanceClock();  // asked after every step
+                    return outcome.refused;
+                });
         } else {
             const double seconds = options.seconds.value_or(kDefaultSeconds);
             const auto frames = static_cast<std::uint64_t>(std::ceil(seconds / kFixedStep - 1e-6));
@@ -146,11 +161,13 @@ Outcome Play(const RunOptions& options, const engine::SceneManifest& manifest, c
                 const auto started = std::chrono::steady_clock::now();
                 if (input) input->BeforeStep();
                 engine.Step(kFixedStep);
+                advanceClock();
                 const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
                 outcome.worstFrameSeconds = std::max(outcome.worstFrameSeconds, took);
             }
         }
 
+        advanceClock();
         outcome.frames = engine.FrameCount();
         outcome.gameSeconds = engine.Time();
         if (const engine::Scene* active = manager.ActiveScene()) {
@@ -167,6 +184,7 @@ Outcome Play(const RunOptions& options, const engine::SceneManifest& manifest, c
     engine::Preferences().Flush();
     SaveSystem::Saver::Flush();
     SaveSystem::Saver::SetTrace(nullptr);
+    AnalyticsOutput::Attach(nullptr);
     engine.Trace().SetSink(nullptr);
     return outcome;
 }
@@ -206,6 +224,12 @@ int RunGame(const RunOptions& options) {
         if (!*traceFile) return Refuse("cannot write the trace file " + options.trace);
     }
 
+    if (!options.analyticsLog.empty() && !AnalyticsOutput::OpenLog(options.analyticsLog))
+        return Refuse("cannot write the analytics log " + options.analyticsLog);
+    // The configuration that ships sits beside the scenes it came with.
+    AnalyticsConfig::SetShippedFile(
+        (std::filesystem::path(manifestPath).parent_path() / std::string(AnalyticsConfig::FileName)).string());
+
     engine::Rng().Seed(options.seed);
     // Game time drives the clock: the run starts now and the clock moves only as frames are stepped.
     engine::Clock::Set(engine::Clock::SystemNow());
@@ -237,6 +261,7 @@ int RunGame(const RunOptions& options) {
     const Outcome outcome = Play(options, *manifest, script ? &*script : nullptr, summary, problems, windowLoop);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     summary.Flush();
+    AnalyticsOutput::CloseLog();
     engine::Clock::UseSystemTime();
 
     if (outcome.refused) {
@@ -295,5 +320,7 @@ Command AddRunCommand(CLI::App& app) {
     app.add_option("--data-dir", options->dataDir, "Directory of saves and preferences")->check(app::NamesADirectory);
     app.add_option("--scenes", options->scenes, "Scene manifest (default: levels/scenes.json)")
         ->check(CLI::ExistingFile);
+    app.add_option("--analytics-log", options->analyticsLog,
+                   "Write every analytics event here too, one JSON object per line");
     return {&app, [options] { return RunGame(*options); }};
 }

@@ -52,6 +52,7 @@ inline constexpr std::string_view level_complete[] = {"level"};
 inline constexpr std::string_view offline_income[] = {"level", "amount"};
 inline constexpr std::string_view quest_start[] = {"step", "index"};
 inline constexpr std::string_view quest_finish[] = {"step", "index"};
+inline constexpr std::string_view analytics[] = {"service", "name", "params"};
 }  // namespace fields
 
 // ---- engine
@@ -87,11 +88,14 @@ inline constexpr TraceEvent OfflineIncome{"offline_income", fields::offline_inco
 // ---- progression
 inline constexpr TraceEvent QuestStart{"quest_start", fields::quest_start};
 inline constexpr TraceEvent QuestFinish{"quest_finish", fields::quest_finish};
+// ---- analytics
+inline constexpr TraceEvent Analytics{"analytics", fields::analytics};
 
 inline constexpr std::array kAll{&Pref,    &SceneLoaded, &SceneRefused, &Save,  &Gather,   &Put,
                                  &Produce, &Collect,     &Money,        &MoneyFlow, &Customer, &Order,
                                  &Pay,     &Leave,       &BuyPiece,     &Bought, &Hired,    &Upgrade,
-                                 &Refused, &Reward, &Progress, &LevelComplete, &OfflineIncome, &QuestStart, &QuestFinish};
+                                 &Refused, &Reward, &Progress, &LevelComplete, &OfflineIncome, &QuestStart,
+                                 &QuestFinish, &Analytics};
 
 // The declared event of that name; nullptr for a name nobody declared.
 constexpr const TraceEvent* Find(std::string_view name) {

@@ -97,6 +97,7 @@ void TraceLog::Emit(const TraceEvent& event, std::initializer_list<Field> fields
                 if constexpr (std::is_same_v<V, bool>) line_ += v ? "true" : "false";
                 else if constexpr (std::is_same_v<V, std::int64_t>) line_ += std::to_string(v);
                 else if constexpr (std::is_same_v<V, double>) AppendJsonNumber(line_, v);
+                else if constexpr (std::is_same_v<V, TraceJson>) line_ += v.text;
                 else AppendJsonString(line_, v);
             },
             f.value);

@@ -25,7 +25,13 @@ namespace engine {
 
 class Engine;
 
-using TraceValue = std::variant<std::int64_t, double, bool, std::string_view>;
+// JSON text written into the line as it stands (an object of parameters, say); the
+// caller makes sure it is valid JSON.
+struct TraceJson {
+    std::string_view text;
+};
+
+using TraceValue = std::variant<std::int64_t, double, bool, std::string_view, TraceJson>;
 
 class TraceLog {
 public:
@@ -47,6 +53,7 @@ public:
         Field(std::string_view k, bool v) : key(k), value(v) {}
         Field(std::string_view k, double v) : key(k), value(v) {}
         Field(std::string_view k, float v) : key(k), value(static_cast<double>(v)) {}
+        Field(std::string_view k, TraceJson v) : key(k), value(v) {}
         template <class I, class = std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>>>
         Field(std::string_view k, I v) : key(k), value(static_cast<std::int64_t>(v)) {}
     };

@@ -1,0 +1,30 @@
+// Where service B's API key comes from: configuration, never code. In order:
+// the environment variable BARNLOOP_SERVICE_B_KEY, the file analytics.cfg in the
+// data directory, the analytics.cfg that ships with the game. Each file holds
+// lines `name = value`; the key is the value of `service_b_key`.
+//
+//   std::string problem;
+//   std::optional<std::string> key = AnalyticsConfig::ServiceBKey(problem);
+//
+// A key must be 32 lower-case hexadecimal digits. A source that holds something
+// else is skipped and `problem` says which one, without the value: the key is
+// never written to a log, the trace or a save.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+class AnalyticsConfig {
+public:
+    static constexpr const char* KeyVariable = "BARNLOOP_SERVICE_B_KEY";
+    static constexpr std::string_view FileName = "analytics.cfg";
+    static constexpr std::string_view KeyName = "service_b_key";
+
+    static std::optional<std::string> ServiceBKey(std::string& problem);
+    static bool IsWellFormedKey(std::string_view key);
+
+    // The configuration that ships; empty: none.
+    static void SetShippedFile(std::string path);
+    static const std::string& ShippedFile();
+};
