@@ -157,7 +157,9 @@ bool GameWindow::HandleEvents(engine::Engine& engine, bool feedInput) {
                 if (event.key.keysym.sym == SDLK_ESCAPE) open = false;
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (feedInput && event.button.button == SDL_BUTTON_LEFT)
+                if (feedInput && event.button.button == SDL_BUTTON_LEFT &&
+                    !PressControlAt(engine, {static_cast<float>(event.button.x) * scale, static_cast<float>(event.button.y) * scale},
+                                    controls_))
                     feeder_.PointerDown(engine, toPixels(event.button.x, event.button.y), static_cast<float>(pixelH));
                 break;
             case SDL_MOUSEMOTION:
@@ -180,7 +182,7 @@ bool GameWindow::HandleEvents(engine::Engine& engine, bool feedInput) {
     return open;
 }
 
-void GameWindow::Draw(const engine::Engine& engine) {
+void GameWindow::Draw(engine::Engine& engine) {
     int width = 1, height = 1, windowW = 1, windowH = 1;
     DrawableSize(width, height);
     SDL_GetWindowSize(window_, &windowW, &windowH);
@@ -200,6 +202,7 @@ void GameWindow::Draw(const engine::Engine& engine) {
     DrawWorldImages(renderer_->Images(), renderer_->ViewProjection(), pixelsPerPoint);
     DrawLabels(renderer_->Labels(), renderer_->ViewProjection(), pixelsPerPoint);
     DrawHud(hud_, engine, pixelsPerPoint);
+    controls_ = DrawControls(engine, pixelsPerPoint);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "client/Controls.h"
 #include "client/Hud.h"
 #include "client/InputFeeder.h"
 
@@ -69,8 +70,9 @@ public:
     bool HandleEvents(engine::Engine& engine, bool feedInput);
     // After each Engine::Step: the next step's touch edges start empty.
     void AfterStep(engine::Engine& engine) { feeder_.BeginFrame(engine); }
-    // The scene and the HUD into the back buffer.
-    void Draw(const engine::Engine& engine);
+    // The scene, the HUD and the controls into the back buffer. The controls
+    // laid out by the window (the upgrade menu's buttons) learn where they were drawn.
+    void Draw(engine::Engine& engine);
     void Present();
 
     // The back buffer as RGBA rows, bottom row first (call between Draw and Present).
@@ -92,6 +94,7 @@ private:
     InputFeeder feeder_;
     FrameTimes times_;
     HudModel hud_;
+    ControlsCover controls_;
 };
 
 struct WindowedRun {

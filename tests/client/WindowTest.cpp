@@ -1,6 +1,6 @@
 // Level1 in a real window (run under a virtual display by ctest): frames are
-// drawn through the level's camera, the visible flag hides objects, and the
-// window's pointer steers the player.
+// drawn through the level's camera, the visible flag hides objects, the
+// window's pointer steers the player and presses the controls it draws.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -10,8 +10,11 @@
 #include <set>
 
 #include "client/Level1Window.h"
+#include "client/Hud.h"
 #include "platform/input/JoystickModel.h"
+#include "platform/navigation/NavMeshAgent.h"
 #include "platform/scene/Renderer.h"
+#include "platform/ui/Button.h"
 
 using namespace engine;
 
@@ -100,4 +103,55 @@ TEST_F(Level1Window, DraggingLowInTheWindowSteersThePlayer) {
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     EXPECT_FALSE(window->HandleEvents(*engine, true)) << "closing the window ends the run";
+}
+
+// The controls in the window: a click on the HUD's button opens the upgrade
+// menu, a click on a price button the window drew there buys that level, and
+// clicks on the menu or its buttons never reach the joystick.
+TEST_F(Level1Window, AClickOnAControlPressesItAndNeverSteers) {
+    auto* stick = Object("UI/Joystick").GetComponent<JoystickModel>();
+    ASSERT_NE(stick, nullptr);
+    // The cash desk's pile pays for the first level.
+    Object("Player").GetComponent<NavMeshAgent>()->Warp(Object("Shop/CashDesk").transform().Position() +
+                                                        Vector3{0.f, 0.f, -1.f});
+    for (int i = 0; i < 180; ++i) engine->Step(kStep);
+    const std::optional<std::int32_t> before = client::ReadMoney(*engine);
+    ASSERT_TRUE(before && *before >= 10) << "the pile was banked";
+
+    GameObject& menu = Object("UpgradeMenu");
+    const auto click = [&](Vector2 at) {
+        DrawAndRead();  // lays the controls out where this frame shows them
+        PushMouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(at.x), static_cast<int>(at.y));
+        PushMouse(SDL_MOUSEBUTTONUP, static_cast<int>(at.x), static_cast<int>(at.y));
+        ASSERT_TRUE(window->HandleEvents(*engine, true));
+        engine->Step(kStep);
+        window->AfterStep(*engine);
+        EXPECT_FALSE(stick->Held());
+        EXPECT_FALSE(engine->Touch().Pressed()) << "a click on a control is no touch of the game's";
+    };
+    const auto centre = [](const Button& b) { return b.ScreenPosition() + b.ScreenSize() * 0.5f; };
+    const Button& opener = *Object("UpgradeMenuButton").GetComponent<Button>();
+
+    ASSERT_FALSE(menu.ActiveSelf());
+    click(centre(opener));
+    ASSERT_TRUE(menu.ActiveSelf()) << "the HUD button opened the menu";
+
+    Button& buy = *Object("UpgradeMenu/Player/Upgrades/Speed/Buy").GetComponent<Button>();
+    DrawAndRead();
+    ASSERT_GT(buy.ScreenSize().x, 0.f) << "the window laid the price button out";
+    const Vector2 onBuy = centre(buy);
+    EXPECT_GT(onBuy.x, 0.f);
+    EXPECT_LT(onBuy.y, static_cast<float>(kHeight)) << "the menu fits the window";
+    click(onBuy);
+    const std::optional<std::int32_t> after = client::ReadMoney(*engine);
+    ASSERT_TRUE(after);
+    EXPECT_LT(*after, *before) << "the click bought the farmer's next speed level";
+
+    // A click on the menu beside its buttons changes nothing.
+    click({buy.ScreenPosition().x - 200.f, buy.ScreenPosition().y});
+    EXPECT_TRUE(menu.ActiveSelf());
+    EXPECT_EQ(client::ReadMoney(*engine), after);
+
+    click(centre(opener));
+    EXPECT_FALSE(menu.ActiveSelf()) << "the same button closes it";
 }

@@ -1,0 +1,193 @@
+#include "client/Controls.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "client/SceneQuery.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "upgrades/UpgradePanel.h"
+#include "upgrades/UpgradePlate.h"
+
+namespace client {
+
+namespace {
+
+constexpr ImU32 kInk = IM_COL32(45, 32, 20, 255);
+constexpr ImU32 kPaper = IM_COL32(250, 242, 222, 245);
+constexpr ImU32 kEdge = IM_COL32(120, 84, 50, 255);
+constexpr ImU32 kBadge = IM_COL32(225, 45, 40, 255);
+
+bool Shown(const engine::GameObject* object) { return object && object->ActiveInHierarchy(); }
+
+// "HenHouse" -> "Hen House".
+std::string Title(const std::string& name) {
+    std::string title;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (i > 0 && name[i] >= 'A' && name[i] <= 'Z' && name[i - 1] >= 'a' && name[i - 1] <= 'z') title += ' ';
+        title += name[i];
+    }
+    return title == "Player" ? "Farmer" : title;
+}
+
+void Badge(ImDrawList& draw, ImVec2 at) {
+    draw.AddCircleFilled(at, 7.f, kBadge, 16);
+    draw.AddCircle(at, 7.f, IM_COL32(255, 255, 255, 255), 16, 2.f);
+}
+
+void Write(ImDrawList& draw, float size, ImVec2 at, ImU32 ink, std::string_view text) {
+    draw.AddText(ImGui::GetFont(), size, at, ink, text.data(), text.data() + text.size());
+}
+
+ImVec2 Extent(float size, std::string_view text) {
+    return ImGui::GetFont()->CalcTextSizeA(size, 1000.f, 0.f, text.data(), text.data() + text.size());
+}
+
+void Face(ImDrawList& draw, const engine::Button& button, ImVec2 low, ImVec2 high, std::string_view caption, ImU32 fill,
+          float textSize) {
+    const bool live = button.Interactable();
+    draw.AddRectFilled(ImVec2(low.x + 2.f, low.y + 3.f), ImVec2(high.x + 2.f, high.y + 3.f), IM_COL32(0, 0, 0, 60), 6.f);
+    draw.AddRectFilled(low, high, live ? fill : IM_COL32(170, 165, 155, 255), 6.f);
+    draw.AddRect(low, high, live ? kEdge : IM_COL32(120, 115, 108, 255), 6.f, 0, 2.f);
+    const ImVec2 size = Extent(textSize, caption);
+    Write(draw, textSize, ImVec2(0.5f * (low.x + high.x - size.x), 0.5f * (low.y + high.y - size.y)),
+          live ? kInk : IM_COL32(90, 86, 80, 255), caption);
+}
+
+// One track of a plate: its name, the level reached and the price button, in
+// a row `width` wide from `at`, laid out at scale `k`.
+void Track(ImDrawList& draw, const UpgradePanel* panel, const char* name, ImVec2 at, float width, float k,
+           float pixelsPerPoint) {
+    if (!panel || !Shown(&panel->gameObject())) return;
+    const float text = 13.f * k;
+    Write(draw, text, at, kInk, name);
+    if (const engine::Text* level = panel->LevelText()) {
+        std::string shown = PlainText(level->text());
+        if (!shown.empty() && shown.find_first_not_of("0123456789") == std::string::npos) shown = "Lv " + shown;
+        Write(draw, text, ImVec2(at.x + 80.f * k, at.y), IM_COL32(90, 70, 50, 255), shown);
+    }
+    const ImVec2 low(at.x + width - 110.f * k, at.y - 5.f * k), high(at.x + width, at.y + 23.f * k);
+    engine::Button* buy = panel->ButtonMoney();
+    if (buy && Shown(&buy->gameObject())) {
+        const std::string price = panel->ButtonText() ? PlainText(panel->ButtonText()->text()) : std::string("Buy");
+        Face(draw, *buy, low, high, price, IM_COL32(120, 200, 95, 255), text);
+        // Laid out here, so this is where a click or a tap presses it.
+        buy->SetScreenRect({low.x * pixelsPerPoint, low.y * pixelsPerPoint},
+                           {(high.x - low.x) * pixelsPerPoint, (high.y - low.y) * pixelsPerPoint});
+    } else {
+        const bool maxed = Shown(panel->MaxedMoney());
+        const char* mark = maxed ? "MAX" : Shown(panel->FreeMoney()) ? "Free" : "";
+        Write(draw, text, ImVec2(0.5f * (low.x + high.x - Extent(text, mark).x), at.y),
+              maxed ? IM_COL32(200, 60, 40, 255) : kInk, mark);
+    }
+    if (Shown(panel->Notification())) Badge(draw, ImVec2(high.x, low.y));
+}
+
+// The plates of one open menu (the children of `menu` that are plates), in
+// sibling order, scaled down to fit a small window.
+void Menu(ImDrawList& draw, const engine::Transform& menu, float pixelsPerPoint, ControlsCover& cover) {
+    std::vector<UpgradePlate*> plates;
+    for (const engine::Transform* child : menu.Children()) {
+        if (!child->gameObject().ActiveInHierarchy()) continue;
+        if (UpgradePlate* plate = child->gameObject().GetComponent<UpgradePlate>()) plates.push_back(plate);
+    }
+    if (plates.empty()) return;
+    const ImGuiIO& io = ImGui::GetIO();
+    constexpr float kWidth = 420.f, kRow = 78.f, kTop = 44.f, kMargin = 10.f;
+    const float fullHeight = kTop + kRow * static_cast<float>(plates.size()) + 10.f;
+    const float k = std::min({1.f, (io.DisplaySize.x - 2.f * kMargin) / kWidth, (io.DisplaySize.y - 2.f * kMargin) / fullHeight});
+    const float width = kWidth * k, height = fullHeight * k;
+    const ImVec2 low(0.5f * (io.DisplaySize.x - width), std::max(kMargin, 0.5f * (io.DisplaySize.y - height)));
+    const ImVec2 high(low.x + width, low.y + height);
+    draw.AddRectFilled(ImVec2(low.x + 4.f, low.y + 6.f), ImVec2(high.x + 4.f, high.y + 6.f), IM_COL32(0, 0, 0, 70), 10.f);
+    draw.AddRectFilled(low, high, kPaper, 10.f);
+    draw.AddRect(low, high, kEdge, 10.f, 0, 3.f);
+    Write(draw, 24.f * k, ImVec2(low.x + 16.f * k, low.y + 10.f * k), kInk, "Upgrades");
+    const std::string_view hint = "Tap Upgrades again to close";
+    Write(draw, 12.f * k, ImVec2(high.x - 16.f * k - Extent(12.f * k, hint).x, low.y + 16.f * k), IM_COL32(130, 110, 90, 255),
+          hint);
+    for (std::size_t i = 0; i < plates.size(); ++i) {
+        const UpgradePlate& plate = *plates[i];
+        const float top = low.y + (kTop + kRow * static_cast<float>(i)) * k;
+        draw.AddLine(ImVec2(low.x + 12.f * k, top), ImVec2(high.x - 12.f * k, top), IM_COL32(200, 180, 150, 255), 1.f);
+        const std::string title = Title(plate.gameObject().Name());
+        const ImVec2 titleAt(low.x + 16.f * k, top + 6.f * k);
+        if (plate.LockState()) {
+            // Not built or hired yet: nothing to buy here.
+            Write(draw, 18.f * k, titleAt, IM_COL32(130, 120, 110, 255), title);
+            Write(draw, 13.f * k, ImVec2(titleAt.x, top + 32.f * k), IM_COL32(130, 120, 110, 255), "not yet yours");
+            continue;
+        }
+        Write(draw, 18.f * k, titleAt, kInk, title);
+        const float trackWidth = (kWidth - 146.f) * k;
+        Track(draw, plate.SpeedPanel(), "Speed", ImVec2(low.x + 130.f * k, top + 10.f * k), trackWidth, k, pixelsPerPoint);
+        Track(draw, plate.CapacityPanel(), "Capacity", ImVec2(low.x + 130.f * k, top + 44.f * k), trackWidth, k,
+              pixelsPerPoint);
+    }
+    cover.menu = true;
+    cover.menuLow = {low.x * pixelsPerPoint, low.y * pixelsPerPoint};
+    cover.menuHigh = {high.x * pixelsPerPoint, high.y * pixelsPerPoint};
+}
+
+}  // namespace
+
+std::string PlainText(std::string_view text) {
+    std::string plain;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '<') {
+            plain += text[i];
+            continue;
+        }
+        const std::size_t close = text.find('>', i);
+        if (close == std::string_view::npos) {
+            plain.append(text.substr(i));
+            break;
+        }
+        if (text.substr(i, close - i + 1) == "<sprite=0>") plain += '$';
+        i = close;
+    }
+    return plain;
+}
+
+ControlsCover DrawControls(engine::Engine& engine, float pixelsPerPoint) {
+    ControlsCover cover;
+    ImDrawList& draw = *ImGui::GetForegroundDrawList();
+    // Buttons placed on the screen by the scene: the HUD's.
+    ForEachActive<engine::Button>(engine, [&](engine::Button& button) {
+        const engine::Vector2 size = button.ScreenSize();
+        if (!button.IsActiveAndEnabled() || size.x <= 0.f || size.y <= 0.f) return true;
+        if (button.gameObject().GetComponentInParent<UpgradePanel>()) return true;
+        const engine::Vector2 at = button.ScreenPosition();
+        const ImVec2 low(at.x / pixelsPerPoint, at.y / pixelsPerPoint);
+        const ImVec2 high((at.x + size.x) / pixelsPerPoint, (at.y + size.y) / pixelsPerPoint);
+        const engine::Text* caption = button.gameObject().GetComponent<engine::Text>();
+        const std::string text = caption ? PlainText(caption->text()) : Title(button.gameObject().Name());
+        Face(draw, button, low, high, text, IM_COL32(255, 214, 90, 255), ImGui::GetFontSize());
+        for (const engine::Transform* child : button.transform().Children())
+            if (child->gameObject().Name() == "Badge" && child->gameObject().ActiveInHierarchy())
+                Badge(draw, ImVec2(high.x - 4.f, low.y + 4.f));
+        return true;
+    });
+    // Open menus: an active object whose children are plates.
+    ForEachActive<UpgradePlate>(engine, [&](UpgradePlate& plate) {
+        if (const engine::Transform* menu = plate.transform().Parent(); menu && !cover.menu)
+            Menu(draw, *menu, pixelsPerPoint, cover);
+        return !cover.menu;
+    });
+    return cover;
+}
+
+bool PressControlAt(engine::Engine& engine, engine::Vector2 pixel, const ControlsCover& cover) {
+    bool onControl = cover.Contains(pixel);
+    ForEachActive<engine::Button>(engine, [&](engine::Button& button) {
+        onControl = onControl || (button.IsActiveAndEnabled() && button.Contains(pixel));
+        return !onControl;
+    });
+    if (onControl) engine::Button::PressAt(engine, pixel);
+    return onControl;
+}
+
+}  // namespace client
