@@ -1,6 +1,7 @@
 #include "frame/GameComponents.h"
 #include "frame/boot/Preload.h"
 #include "frame/boot/Transition.h"
+#include "frame/level/Level.h"
 #include "frame/installers/BindInstaller.h"
 #include "frame/installers/ConsumablesPoolsInstallers.h"
 #include "frame/installers/NPCPoolsInstaller.h"
@@ -19,4 +20,5 @@ void RegisterFrameComponents(engine::ComponentRegistry& registry) {
     registry.Register<Preload>("Preload");
     registry.Register<Transition>("Transition");
     BindInstaller::AddAuthoringRules(registry);
+    registry.Register<Level>("Level");
 }

@@ -5,6 +5,7 @@
 #include "presentation/BusAnimation.h"
 #include "presentation/ConsumerGathererView.h"
 #include "presentation/DissapearAnimation.h"
+#include "presentation/LevelPlate.h"
 #include "presentation/MoneyNotification.h"
 #include "presentation/PlantAnimation.h"
 #include "presentation/Progressbar.h"
@@ -24,4 +25,5 @@ void RegisterPresentationComponents(engine::ComponentRegistry& registry) {
     registry.Register<DissapearAnimation>("DissapearAnimation");
     registry.Register<PunchAnimation>("PunchAnimation");
     registry.Register<BusAnimation>("BusAnimation");
+    registry.Register<LevelPlate>("LevelPlate");
 }
