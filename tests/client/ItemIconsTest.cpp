@@ -21,7 +21,7 @@ TEST(ItemIcons, EveryKindHasAnIconOfItsOwn) {
                                          q(icon->accent.g), q(icon->accent.b), static_cast<int>(icon->glyph)}).second;
         EXPECT_TRUE(added) << entry.name << " looks like another kind";
     }
-    EXPECT_EQ(kinds, 27);
+    EXPECT_GE(kinds, 27);  // kinds are saved by number: the catalogue only grows
     EXPECT_EQ(client::FindItemIcon("Null"), nullptr);
     EXPECT_EQ(client::FindItemIcon("ring"), nullptr);
 }

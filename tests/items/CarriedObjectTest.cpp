@@ -37,7 +37,10 @@ TEST_F(ItemFixture, DespawnInMidTweenStopsItWhereItIs) {
 }
 
 TEST(ConsumableTypeNames, RoundTripEveryKind) {
-    for (int i = 0; i <= 28; ++i) {
+    // The catalogue's numbers run 0 .. size-1; the first past its end has no name.
+    const int kinds = static_cast<int>(EnumEntries(ConsumableType{}).size());
+    ASSERT_GT(kinds, 28);
+    for (int i = 0; i < kinds; ++i) {
         const auto type = static_cast<ConsumableType>(i);
         const auto name = ConsumableTypeName(type);
         ASSERT_FALSE(name.empty()) << i;
@@ -46,5 +49,6 @@ TEST(ConsumableTypeNames, RoundTripEveryKind) {
     EXPECT_EQ(ConsumableTypeName(ConsumableType::Yougurt), "Yougurt");
     EXPECT_EQ(static_cast<int>(ConsumableType::MushroomPizza), 27);
     EXPECT_FALSE(ConsumableTypeFromName("Yogurt").has_value());
-    EXPECT_TRUE(ConsumableTypeName(static_cast<ConsumableType>(29)).empty());
+    EXPECT_TRUE(ConsumableTypeName(static_cast<ConsumableType>(kinds)).empty());
+    EXPECT_TRUE(ConsumableTypeName(static_cast<ConsumableType>(-1)).empty());
 }
