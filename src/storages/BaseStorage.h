@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -134,6 +135,12 @@ public:
     // False for a storage whose Count is books kept for items held elsewhere
     // (a counter's part): the frame check then does not hold Count to the stacks.
     virtual bool CountsItsStacks() const { return true; }
+    // The most items this storage's layout can ever hold, which a capacity
+    // given by level data must not pass; unbounded for a storage that keeps
+    // books for items held elsewhere or grows its places with its capacity.
+    virtual std::int32_t RoomForCapacity() {
+        return CountsItsStacks() ? GetMaxCount() : std::numeric_limits<std::int32_t>::max();
+    }
 
     // ---- IUpgradable
     // Sets MaxCount only; subclasses needing more room resize their stacks.

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,8 @@ public:
     // Every part gets the new capacity; MaxCount becomes their sum. A part's
     // places grow with it, so that a counted item always finds a place.
     void UpgradeCapacity(std::int32_t newValue) override;
+    // The counter grows its places with the capacity.
+    std::int32_t RoomForCapacity() override { return std::numeric_limits<std::int32_t>::max(); }
     void UpgradeSpeed(float speedValue) override;
 
 protected:

@@ -91,6 +91,12 @@ public:
         BaseStorage::UpgradeCapacity(newValue);
     }
 
+    // One item per active slot; the slots are laid out first when validation asks before the shelf's own rule ran.
+    std::int32_t RoomForCapacity() override {
+        LayOut();
+        return GetMaxCount();
+    }
+
     const std::string& SavePath() const { return _savePath; }
     // Object name + the item class + scene name: shelves of two kinds may share an object name.
     std::vector<std::string> RecordFileNames() const override {

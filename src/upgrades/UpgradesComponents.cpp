@@ -15,6 +15,8 @@ void RegisterUpgradesComponents(engine::ComponentRegistry& registry) {
     registry.Register<FabricUpgrader>("FabricUpgrader");
     registry.AddRule<FabricUpgrader>("a fabric's capacity table fits its storages' stacks", &FabricUpgrader::CheckCapacityFits);
     registry.Register<ShelfStorageUpgrader>("ShelfStorageUpgrader");
+    registry.AddRule<ShelfStorageUpgrader>("a storage's capacity table fits its layout",
+                                           &ShelfStorageUpgrader::CheckCapacityFits);
     registry.Register<PlayerUpgrader>("PlayerUpgrader");
     registry.Register<UpgradeMenuOpener>("UpgradeMenuOpener");
 }

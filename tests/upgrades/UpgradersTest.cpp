@@ -170,3 +170,20 @@ TEST_F(Upgraders, AHiringPlaceFoundPaidCreatesTheWorkerWhateverTheOrderOfCreatio
     EXPECT_TRUE(Shown("ShelfHand"));
     EXPECT_FALSE(Get<UpgradePlate>("Menu/Plates/ShelfHand").LockState());
 }
+
+// The bread shelf has two active slots and its station's table reaches 3 (at
+// its middle level: the largest counts, wherever it stands); the corn shelf's
+// three slots hold its table's 3. The stations come first in the file, before
+// the shelves' own layout rule has run.
+TEST(ShelfStationScene, ACapacityTablePastTheShelfsSlotsIsRefused) {
+    ComponentRegistry registry;
+    RegisterGameComponents(registry);
+    const SceneErrors errors = ValidateSceneFile(
+        registry, std::string(BARNLOOP_SOURCE_DIR) + "/tests/upgrades/fixtures/shelf_capacity_past_room.json");
+    const std::string text = errors.ToString();
+    EXPECT_EQ(errors.Count(), 1u) << text;
+    EXPECT_NE(text.find("BreadStation: ShelfStorageUpgrader._buildingInfo: capacity 3 is more than Shop/BreadShelf has "
+                        "room for (2)"),
+              std::string::npos)
+        << text;
+}
