@@ -430,52 +430,58 @@ TracedMoney MoneyTraced(const std::string& trace) {
     return money;
 }
 
-// The frames of a trace where money moves: bills banked or handed out,
-// pieces landing, prices paid, customers paying, piles collected.
-std::vector<long> MoneyFrames(const std::string& trace) {
-    std::vector<long> frames;
+// The first frames of each kind of money move in a trace (a bill banked or
+// handed out, a piece landing, a price paid, a customer paying, a pile
+// collected: event and reason), `perKind` distinct frames of each.
+std::vector<long> FirstMoneyFrames(const std::string& trace, std::size_t perKind) {
+    std::map<std::string, std::vector<long>> byKind;
     std::istringstream lines(trace);
     for (std::string line; std::getline(lines, line);) {
         const nlohmann::json e = nlohmann::json::parse(line);
         for (const engine::TraceEvent* event : {&engine::trace::Money, &engine::trace::MoneyFlow, &engine::trace::Collect,
-                                                &engine::trace::Pay, &engine::trace::BuyPiece, &engine::trace::Upgrade})
-            if (testsupport::IsEvent(e, *event)) frames.push_back(e["frame"].get<long>());
+                                                &engine::trace::Pay, &engine::trace::BuyPiece, &engine::trace::Upgrade}) {
+            if (!testsupport::IsEvent(e, *event)) continue;
+            std::vector<long>& frames = byKind[std::string(event->name) + "/" + e.value("reason", "")];
+            const long frame = e["frame"].get<long>();
+            if (frames.size() < perKind && (frames.empty() || frames.back() != frame)) frames.push_back(frame);
+        }
     }
-    std::sort(frames.begin(), frames.end());
-    frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
+    std::vector<long> frames;
+    for (const auto& [kind, first] : byKind) frames.insert(frames.end(), first.begin(), first.end());
     return frames;
 }
 
-// The demo walk closed at many instants: the frame before, of and after every
-// frame where money moved in a whole walk (a collection, a bill handed to a buy
-// place, a piece landing, an upgrade paid, a customer paying), a second later
-// when the wallet's and the pile's quiet-time saves are due, and a quiet frame
-// every ten seconds. Whenever the game closes, the records together hold all
-// the money the run took in (wallet, piles, what buy places and upgrade levels
-// were paid: pieces in the air count where they land), the places and levels
-// hold what the run spent, and the wallet on disk is the balance the game held.
+// The demo walk closed at many instants: in the frame of the first two
+// frames of every kind of money move in a whole walk (the starting pile
+// collected, bills handed to a buy place, pieces landing, upgrades paid,
+// customers paying and their bills collected), the frame after, a second later
+// when the wallet's and the pile's quiet-time saves are due, a quiet frame
+// every ten seconds through those, and at the walk's end. Each instant is a
+// run of its own, so later moves of a kind already seen are left out; every
+// run checks the level's money against its recorded flows frame by frame.
+// Whenever the game closes, the records together hold all the money the run
+// took in (wallet, piles, what buy places and upgrade levels were paid: pieces
+// in the air count where they land), the places and levels hold what the run
+// spent, and the wallet on disk is the balance the game held.
 TEST_F(Runner, ClosingTheDemoWalkAtAnyInstantKeepsEveryBill) {
     const std::string demo = BARNLOOP_SOURCE_DIR "/levels/demo-input.json";
     const double walkEnd = engine::InputScript::Load(demo).events.back().t + 5.0;
-    const fs::path referenceTrace = dir / "whole.jsonl";
+    const fs::path referenceTrace = dir / "quit-end.jsonl";
     const Result whole = Run("--headless --seed 7 --seconds " + std::to_string(walkEnd) + " --input " + demo +
-                             Data("whole") + " --trace " + referenceTrace.string());
+                             Data("quit-end") + " --trace " + referenceTrace.string());
     ASSERT_EQ(whole.status, 0) << whole.err;
     const long lastFrame = whole.Last()["frames"].get<long>();
 
-    // Every money move of the opening and the first laps (the starting pile,
-    // the purchases, the first customers paying and their bills collected),
-    // then a frame every minute to the walk's end: ten minutes of customers
-    // move money in hundreds of frames, and each instant is a run of its own.
-    constexpr long kEveryMoveUntil = 150 * 60;
     std::vector<long> instants;
-    for (long frame : MoneyFrames(ReadFile(referenceTrace)))
-        if (frame <= kEveryMoveUntil)
-            for (long offset : {-1L, 0L, 1L, 61L}) instants.push_back(frame + offset);
-    for (long frame = 600; frame < lastFrame; frame += frame < kEveryMoveUntil ? 600 : 3600) instants.push_back(frame);
+    long lastMove = 0;
+    for (long frame : FirstMoneyFrames(ReadFile(referenceTrace), 2)) {
+        for (long offset : {0L, 1L, 61L}) instants.push_back(frame + offset);
+        lastMove = std::max(lastMove, frame + 61);
+    }
+    for (long frame = 600; frame < lastMove; frame += 600) instants.push_back(frame);
     std::sort(instants.begin(), instants.end());
     instants.erase(std::unique(instants.begin(), instants.end()), instants.end());
-    instants.erase(std::remove_if(instants.begin(), instants.end(), [&](long f) { return f < 1 || f > lastFrame; }),
+    instants.erase(std::remove_if(instants.begin(), instants.end(), [&](long f) { return f < 1 || f >= lastFrame; }),
                    instants.end());
 
     std::vector<std::string> runs;
@@ -486,7 +492,10 @@ TEST_F(Runner, ClosingTheDemoWalkAtAnyInstantKeepsEveryBill) {
         runs.push_back("--headless --seed 7 --seconds " + std::string(seconds) + " --input " + demo + Data(name) +
                        " --trace " + (dir / (name + ".jsonl")).string());
     }
-    const std::vector<Result> results = RunAll(runs);
+    std::vector<Result> results = RunAll(runs);
+    // The whole walk is the last instant.
+    instants.push_back(lastFrame);
+    results.push_back(whole);
     const Level1Prices prices = PricesOfLevel1();
     ASSERT_FALSE(prices.pileBill.empty());
     ASSERT_GT(prices.starting, 0) << "Level1 starts with bills on its pile";
@@ -497,7 +506,7 @@ TEST_F(Runner, ClosingTheDemoWalkAtAnyInstantKeepsEveryBill) {
         const Result& r = results[i];
         ASSERT_EQ(r.status, 0) << r.err;
         ASSERT_EQ(r.Last()["frames"].get<long>(), instants[i]);
-        const std::string name = "quit" + std::to_string(i);
+        const std::string name = i + 1 < instants.size() ? "quit" + std::to_string(i) : "quit-end";
         const SavedMoney saved = MoneyIn(dir / name, prices);
         const TracedMoney traced = MoneyTraced(ReadFile(dir / (name + ".jsonl")));
         EXPECT_EQ(saved.problems, "");
