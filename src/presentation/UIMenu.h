@@ -7,18 +7,19 @@
 
 #include <vector>
 
+#include "frame/level/IMainMenu.h"
 #include "platform/core/Component.h"
 
 namespace engine {
 class GameObject;
 }
 
-class UIMenu final : public engine::Component {
+class UIMenu final : public engine::Component, public IMainMenu {
 public:
     void Fields(engine::FieldVisitor& v) override;
 
     void Open();
-    void Close();
+    void Close() override;
     void TurnLevelChanger(bool value);
     void TurnUpgrades(bool value);
 

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "frame/coroutines/Timer.h"
+#include "frame/level/ILevelQuest.h"
 #include "frame/save/TutorialModel.h"
 #include "platform/core/Component.h"
 
@@ -43,7 +44,7 @@ class Progressbar;
 class QuestPanel;
 class UIMenu;
 
-class Quest final : public engine::Component {
+class Quest final : public engine::Component, public ILevelQuest {
 public:
     Quest();
     ~Quest() override;
@@ -54,7 +55,9 @@ public:
     std::vector<std::string> RecordFileNames() const override;
     static void AddAuthoringRules(engine::ComponentRegistry& registry);
 
-    float Progress() const;
+    float Progress() const override;
+    // Finished steps whose rewards were not taken yet (the level map waits for them).
+    bool HasPendingRewards() const override { return !_partsRewards.empty(); }
     void Prepare();
     void StartCurrentPart();
     void UpgradeProgress();

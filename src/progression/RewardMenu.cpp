@@ -5,6 +5,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "progression/Quest.h"
 
 RewardMenu::RewardMenu() = default;
 RewardMenu::~RewardMenu() = default;
@@ -13,6 +14,7 @@ void RewardMenu::Fields(engine::FieldVisitor& v) {
     v.Field("_rewardPanel", _rewardPanel);
     v.Field("_buttonReward", _buttonReward);
     v.Field("_buttonDouble", _buttonDouble);
+    v.Field("_quest", _quest);
     v.Field("_rewardMoney", _rewardMoney);
     v.Field("_rewardDescription", _rewardDescription);
     v.Field("_questIcon", _questIcon);
@@ -53,5 +55,9 @@ void RewardMenu::Take(float modifier) {
     if (!IsOpen()) return;
     if (_showButton) _showButton->Stop();
     _rewardPanel->SetActive(false);
+    if (_quest) {
+        _quest->GatherReward(modifier);
+        _quest->CloseRewardMenu();
+    }
     GatherEvent.Invoke(modifier);
 }

@@ -6,8 +6,9 @@
 //
 // _buttonReward is the collect control (an object with a button); pressing it
 // closes the panel and raises GatherEvent with the modifier 1. An optional
-// _buttonDouble is the doubling control: it raises GatherEvent with 2. The
-// quest listens and pays the reward. _durationToShowGatherButton seconds of
+// _buttonDouble is the doubling control: it raises GatherEvent with 2. With
+// _quest set, the press has that quest pay its pending rewards with the
+// modifier and lifts the pause the pop-up was shown in. _durationToShowGatherButton seconds of
 // real time after opening (it runs while the game is paused) the collect
 // control is shown again, should anything have hidden it meanwhile.
 #pragma once
@@ -26,6 +27,7 @@ class GameObject;
 class Image;
 class Text;
 }  // namespace engine
+class Quest;
 
 class RewardMenu final : public engine::Component, public IRewardMenu {
 public:
@@ -56,6 +58,7 @@ private:
     engine::GameObject* _rewardPanel = nullptr;
     engine::GameObject* _buttonReward = nullptr;
     engine::GameObject* _buttonDouble = nullptr;
+    Quest* _quest = nullptr;
     engine::Text* _rewardMoney = nullptr;
     engine::Text* _rewardDescription = nullptr;
     engine::Image* _questIcon = nullptr;

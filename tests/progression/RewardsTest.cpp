@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "frame/guards/InvariantCheck.h"
+#include "frame/level/Level.h"
 #include "frame/save/PlayerGathererModel.h"
 #include "gatherers/PlayerGatherer.h"
+#include "items/CarriedGoods.h"
 #include "items/CarriedMoney.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/SphereCollider.h"
@@ -15,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "progression/BonusRewardMenu.h"
 #include "progression/ICarCustomer.h"
+#include "progression/Quest.h"
 #include "progression/ProgressionFixture.h"
 #include "progression/RewardMenu.h"
 #include "progression/RewardSpawner.h"
@@ -242,4 +245,36 @@ TEST_F(Rewards, TheCarPanelShowsForThePlayerOnlyWhileACarWaits) {
     place("Player", far);
     place("Player", stop);
     EXPECT_TRUE(hidden()) << "the car has gone";
+}
+
+// ---- the quest's pop-up, burst and level map together
+
+namespace {
+
+class QuestRewards : public ProgressionScene {
+protected:
+    void SetUp() override { Load("quest_rewards.json"); }
+};
+
+}  // namespace
+
+// The first step done, the quest offers its reward in the pop-up; taking it
+// doubled bursts twice the step's reward, and the level map counts the step.
+TEST_F(QuestRewards, TheRewardPopupPaysTheQuestThroughTheBurstAndTheMapCountsIt) {
+    BaseTutorialPart& first = Get<BaseTutorialPart>("S1");
+    for (int frame = 0; frame < 15 * 60 && !first.InProgress(); ++frame) Frames(1);
+    ASSERT_TRUE(first.InProgress());
+    Pick<CarriedWheat>();
+    for (int frame = 0; frame < 15 * 60 && !Active("Popup/Panel"); ++frame) Frames(1);
+    ASSERT_TRUE(Active("Popup/Panel"));
+    EXPECT_EQ(Get<engine::Text>("Popup/Panel/Money").text(), "+10");
+    EXPECT_FALSE(Get<Level>("LevelMap").CurrentLevelModel() == nullptr);
+
+    EXPECT_TRUE(engine::Button::PressByPath(engine, "Popup/Panel/Double"));
+    EXPECT_FALSE(Active("Popup/Panel"));
+    EXPECT_EQ(Get<RewardSpawner>("Rewards").SpawnCount(), 20);
+    EXPECT_TRUE(Get<Quest>("Quest").PartsRewards().empty());
+    Get<Level>("LevelMap").CalculateProgress();
+    EXPECT_FLOAT_EQ(Get<Level>("LevelMap").CurrentLevelModel()->Progress(), Get<Quest>("Quest").Progress() * 0.5f);
+    EXPECT_GT(Get<Quest>("Quest").Progress(), 0.f);
 }
