@@ -3,6 +3,7 @@
 // ones; the count only runs inside the windows the tests open.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "frame/GameComponents.h"
@@ -15,6 +16,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneLoader.h"
 #include "support/CountingAllocator.h"
+#include "support/CustomerCrowd.h"
 #include "support/TemporaryDataDirectory.h"
 
 using namespace engine;
@@ -73,4 +75,32 @@ TEST_F(Level1Frames, StandingAndWalkingAllocateNothing) {
         EXPECT_EQ(window.Count(), 0) << "walking";
     }
     EXPECT_LT(player->transform().Position().z, startZ - 3.f) << "the player really walked";
+}
+
+// Customers come in until the level's cap is reached; then every one of them
+// walks from spot to spot. Once the pools of customers, order lines and paths
+// have grown, a frame of the whole crowd walking (their shelf searches, the
+// shelves' and the checkout's volumes they cross included) allocates nothing.
+TEST_F(Level1Frames, AtTheCustomerCapEveryCustomerWalkingAllocatesNothing) {
+    testsupport::CustomerCrowd crowd(*scene);
+    ASSERT_NE(crowd.Generator(), nullptr);
+    ASSERT_GT(crowd.Cap(), 3u);
+    ASSERT_TRUE(crowd.FillTo(engine, crowd.Cap(), 60 * 120)) << "the generator brings the level to its cap";
+    for (int i = 0; i < 600; ++i) {  // paths planned, every spot visited once
+        Frames(1);
+        crowd.Drive();
+    }
+    SettleWrites();
+    std::size_t walkingAtLeast = crowd.Size();
+    {
+        AllocationWindow window;
+        for (int i = 0; i < 300; ++i) {
+            Frames(1);
+            crowd.Drive();
+            walkingAtLeast = std::min(walkingAtLeast, crowd.Walking());
+        }
+        EXPECT_EQ(window.Count(), 0) << "frames of the crowd at its cap";
+    }
+    EXPECT_EQ(crowd.Generator()->Consumers().size(), crowd.Cap());
+    EXPECT_GE(walkingAtLeast, crowd.Size() - 2) << "nearly all walk in every frame (one may be turning at a spot)";
 }

@@ -1,0 +1,123 @@
+// Level1 at its customer cap with every customer walking: the cost of a whole
+// frame next to the cost of the crowd update alone (DetourCrowd moving the same
+// agents), and the heap allocations per frame (expected 0).
+//
+//   build/bin/bench_customers
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "frame/GameComponents.h"
+#include "frame/save/Saver.h"
+#include "platform/core/Engine.h"
+#include "platform/navigation/NavigationWorld.h"
+#include "platform/persistence/DataDirectory.h"
+#include "platform/physics/TriggerWorld.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/SceneLoader.h"
+#include "support/CountingAllocator.h"
+#include "support/CustomerCrowd.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr float kDelta = 1.f / 60.f;
+
+// Records go to a fresh directory beside the system's temporary files, never the user's data.
+const std::string& BenchDataPath() {
+    static const std::string path = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "barnloop-bench-customers-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        engine::SetDataPath(pattern);
+        return engine::DataPath();
+    }();
+    return path;
+}
+
+struct Shop {
+    const std::string& data = BenchDataPath();
+    Engine engine;
+    TriggerWorld triggers{engine};
+    NavigationWorld navigation{engine};
+    ComponentRegistry registry;
+    Scene* scene = nullptr;
+    std::unique_ptr<testsupport::CustomerCrowd> crowd;
+
+    Shop() {
+        RegisterGameComponents(registry);
+        SceneErrors errors;
+        scene = LoadScene(engine, registry, {std::string(BARNLOOP_SOURCE_DIR) + "/levels/Level1.json", "Level1", 1, {}, {}},
+                          errors);
+        if (!scene) return;
+        crowd = std::make_unique<testsupport::CustomerCrowd>(*scene);
+        if (!crowd->FillTo(engine, crowd->Cap(), 60 * 120)) return;
+        for (int i = 0; i < 600; ++i) {
+            engine.Step(kDelta);
+            crowd->Drive();
+        }
+    }
+    bool Ready() const { return crowd && crowd->Size() > 0 && crowd->Size() == crowd->Cap(); }
+};
+
+void Report(benchmark::State& state, const Shop& shop, long allocations, std::uint64_t frames) {
+    state.counters["customers"] = static_cast<double>(shop.crowd->Size());
+    state.counters["walking"] = static_cast<double>(shop.crowd->Walking());
+    state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames ? frames : 1);
+}
+
+void Level1FrameAtCustomerCap(benchmark::State& state) {
+    Shop shop;
+    if (!shop.Ready()) {
+        state.SkipWithError("Level1 did not reach its customer cap");
+        return;
+    }
+    long allocations = 0;
+    std::uint64_t frames = 0;
+    for (auto _ : state) {
+        const AllocationWindow window;
+        shop.engine.Step(kDelta);
+        shop.crowd->Drive();
+        allocations += window.Count();
+        ++frames;
+    }
+    Report(state, shop, allocations, frames);
+}
+BENCHMARK(Level1FrameAtCustomerCap)->Unit(benchmark::kMicrosecond);
+
+// The navigation step alone, for the same customers walking the same way.
+void Level1CrowdUpdateAtCustomerCap(benchmark::State& state) {
+    Shop shop;
+    if (!shop.Ready()) {
+        state.SkipWithError("Level1 did not reach its customer cap");
+        return;
+    }
+    long allocations = 0;
+    std::uint64_t frames = 0;
+    for (auto _ : state) {
+        const AllocationWindow window;
+        shop.navigation.Step(shop.engine);
+        shop.crowd->Drive();
+        allocations += window.Count();
+        ++frames;
+    }
+    Report(state, shop, allocations, frames);
+}
+BENCHMARK(Level1CrowdUpdateAtCustomerCap)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    SaveSystem::Saver::Flush();
+    std::error_code ec;
+    std::filesystem::remove_all(BenchDataPath(), ec);
+    return 0;
+}
