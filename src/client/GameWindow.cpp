@@ -201,6 +201,7 @@ void GameWindow::Draw(engine::Engine& engine) {
     const float pixelsPerPoint = windowW > 0 ? static_cast<float>(width) / static_cast<float>(windowW) : 1.f;
     DrawWorldImages(renderer_->Images(), renderer_->ViewProjection(), pixelsPerPoint);
     DrawLabels(renderer_->Labels(), renderer_->ViewProjection(), pixelsPerPoint);
+    DrawOrderBubbles(engine, renderer_->ViewProjection(), pixelsPerPoint);
     DrawHud(hud_, engine, pixelsPerPoint);
     controls_ = DrawControls(engine, pixelsPerPoint);
     ImGui::Render();

@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "client/ItemIcons.h"
 #include "client/SceneQuery.h"
 #include "gatherers/PlayerGatherer.h"
+#include "platform/core/Transform.h"
+#include "presentation/ConsumerGathererView.h"
 #include "platform/input/JoystickModel.h"
 
 namespace client {
@@ -174,6 +177,37 @@ void DrawWorldImages(const std::vector<WorldImage>& images, const Mat4& viewProj
         if (filled > 0)
             draw->AddPolyline(rim, filled + 1, ToImGui(image.color), ImDrawFlags_None, 5.f);
     }
+}
+
+void DrawOrderBubbles(const engine::Engine& engine, const Mat4& viewProjection, float pixelsPerPoint) {
+    const ImGuiIO& io = ImGui::GetIO();
+    const float width = io.DisplaySize.x * pixelsPerPoint, height = io.DisplaySize.y * pixelsPerPoint;
+    ImDrawList* draw = ImGui::GetBackgroundDrawList();
+    ImFont* font = ImGui::GetFont();
+    ForEachActive<ConsumerGathererView>(engine, [&](ConsumerGathererView& view) {
+        std::string_view kind;
+        std::int32_t current = 0, count = 0;
+        if (!view.ShownLine(kind, current, count)) return true;
+        engine::Vector2 pixel;
+        if (!Project(viewProjection, view.QuestsPanel()->transform().Position(), width, height, pixel)) return true;
+        const ImVec2 tip(pixel.x / pixelsPerPoint, io.DisplaySize.y - pixel.y / pixelsPerPoint);
+        char counts[24];
+        std::snprintf(counts, sizeof counts, "%d/%d", static_cast<int>(current), static_cast<int>(count));
+        constexpr float kText = 17.f, kIcon = 13.f;
+        const ImVec2 extent = font->CalcTextSizeA(kText, 1000.f, 0.f, counts);
+        const float bubbleWidth = 2.f * kIcon + extent.x + 18.f, bubbleHeight = 2.f * kIcon + 8.f;
+        const ImVec2 low(tip.x - 0.5f * bubbleWidth, tip.y - 10.f - bubbleHeight), high(low.x + bubbleWidth, tip.y - 10.f);
+        draw->AddRectFilled(ImVec2(low.x + 2.f, low.y + 3.f), ImVec2(high.x + 2.f, high.y + 3.f), IM_COL32(0, 0, 0, 60), 9.f);
+        draw->AddTriangleFilled(ImVec2(tip.x - 7.f, high.y - 1.f), ImVec2(tip.x + 7.f, high.y - 1.f), tip,
+                                IM_COL32(255, 255, 255, 240));
+        draw->AddRectFilled(low, high, IM_COL32(255, 255, 255, 240), 9.f);
+        const ImVec2 iconAt(low.x + 4.f + kIcon, 0.5f * (low.y + high.y));
+        if (const ItemIcon* icon = FindItemIcon(kind)) DrawItemIcon(*draw, iconAt, kIcon, *icon);
+        const bool done = current >= count;
+        draw->AddText(font, kText, ImVec2(iconAt.x + kIcon + 6.f, iconAt.y - 0.5f * extent.y),
+                      done ? IM_COL32(40, 140, 50, 255) : IM_COL32(45, 32, 20, 255), counts);
+        return true;
+    });
 }
 
 }  // namespace client

@@ -43,6 +43,9 @@ void DrawHud(const HudModel& hud, const engine::Engine& engine, float pixelsPerP
 void DrawLabels(const std::vector<WorldLabel>& labels, const Mat4& viewProjection, float pixelsPerPoint);
 // The in-world images (icons, progress rings) at their places, under the labels.
 void DrawWorldImages(const std::vector<WorldImage>& images, const Mat4& viewProjection, float pixelsPerPoint);
+// Over each customer whose order panel shows: a speech bubble with the wanted
+// kind's icon and how many it holds of how many it wants.
+void DrawOrderBubbles(const engine::Engine& engine, const Mat4& viewProjection, float pixelsPerPoint);
 // Whether a joystick is held (the player steers) this frame.
 bool JoystickHeld(const engine::Engine& engine);
 

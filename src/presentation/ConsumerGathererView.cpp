@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "customers/Order.h"
+#include "items/ConsumableType.h"
 #include "frame/coroutines/Timer.h"
 #include "platform/core/GameObject.h"
 #include "platform/scene/FieldVisitor.h"
@@ -50,6 +51,14 @@ void ConsumerGathererView::TurnCash() {
     Show(_smilePanel, false);
     Show(_questsPanel, false);
     Show(_cashPanel, true);
+}
+
+bool ConsumerGathererView::ShownLine(std::string_view& kind, std::int32_t& current, std::int32_t& count) const {
+    if (!_shown || !_questsPanel || !_questsPanel->ActiveInHierarchy()) return false;
+    kind = ConsumableTypeName(_shown->ConsumableType());
+    current = _shown->CurrentCount();
+    count = _shown->Count();
+    return true;
 }
 
 void ConsumerGathererView::TurnPanel() { Show(_questsPanel, true); }

@@ -3,7 +3,9 @@
 // customer's carrier refreshes it whenever an order line moves.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -38,6 +40,9 @@ public:
     engine::GameObject* SmilePanel() const { return _smilePanel; }
     // The first order not yet complete, as the panel shows it; nullptr when none.
     const Order* Shown() const { return _shown; }
+    // The shown order as the window draws it: its kind's name, how many the
+    // customer holds and how many it wants; false while the panel shows none.
+    bool ShownLine(std::string_view& kind, std::int32_t& current, std::int32_t& count) const;
 
 protected:
     void Awake() override;

@@ -1,6 +1,6 @@
 // How Level1 looks at the window's full size, checked from the pixels drawn:
-// the farmer under a full stack, the field's soil, plants, shadows, and the
-// cost of a frame. With BARNLOOP_SCREENSHOTS=DIR the frames are kept as PNGs
+// the farmer under a full stack, the field's soil, plants, shadows, rings,
+// order bubbles, and the cost of a frame. With BARNLOOP_SCREENSHOTS=DIR the frames are kept as PNGs
 // (the README's pictures come from here).
 #include <gtest/gtest.h>
 
@@ -9,11 +9,13 @@
 #include <string_view>
 
 #include "client/Level1Window.h"
+#include "client/SceneQuery.h"
 #include "gatherers/PlayerGatherer.h"
 #include "items/BaseConsumableObject.h"
 #include "platform/scene/FieldVisitor.h"
 #include "platform/scene/Renderer.h"
 #include "platform/ui/Image.h"
+#include "presentation/ConsumerGathererView.h"
 
 using namespace engine;
 
@@ -309,3 +311,41 @@ TEST_F(Level1WindowLook, ReportsTheFrameCost) {
     RecordProperty("frame_ms", std::to_string(times.MeanMilliseconds()));
 }
 
+
+// A customer's order shows over its head as a white bubble with the wanted
+// kind's icon and its count; one without an order panel showing has none.
+TEST_F(Level1WindowLook, ACustomersOrderShowsInABubbleOverItsHead) {
+    // A customer in the shop, well inside the frame, with its order showing.
+    const ConsumerGathererView* shopper = nullptr;
+    Vector2 tip;
+    for (int frame = 0; frame < 60 * 60 && !shopper; ++frame) {
+        engine->Step(kStep);
+        if (frame % 30 != 0) continue;
+        DrawAndRead();
+        client::ForEachActive<ConsumerGathererView>(*engine, [&](const ConsumerGathererView& view) {
+            std::string_view kind;
+            std::int32_t current = 0, count = 0;
+            Vector2 at;
+            if (view.ShownLine(kind, current, count) &&
+                client::Project(window->Renderer().ViewProjection(), view.QuestsPanel()->transform().Position(), kWidth,
+                                kHeight, at) &&
+                at.x > 100.f && at.x < kWidth - 100.f && at.y > 100.f && at.y < kHeight - 100.f) {
+                shopper = &view;
+                tip = at;
+            }
+            return shopper == nullptr;
+        });
+    }
+    ASSERT_NE(shopper, nullptr) << "a customer has come in and ordered";
+    const Pixels shown = DrawAndRead();
+    Save(shown, "customers");
+    // The bubble sits above the point it names (screen rows grow upwards here).
+    const Vector2 bubble{tip.x, tip.y + 27.f};
+    const auto white = [](Rgb c) { return c.r > 235 && c.g > 235 && c.b > 235; };
+    const int inBubble = Count(shown, bubble, 25, 8, white);
+    EXPECT_GT(inBubble, 150) << "a white bubble over the customer";
+
+    shopper->QuestsPanel()->SetActive(false);
+    const Pixels hidden = DrawAndRead();
+    EXPECT_LT(Count(hidden, bubble, 25, 8, white), inBubble / 4) << "no order panel, no bubble";
+}
