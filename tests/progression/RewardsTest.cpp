@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "progression/BaseTutorialPart.h"
 #include "progression/BonusRewardMenu.h"
 #include "progression/ICarCustomer.h"
 #include "progression/Quest.h"
