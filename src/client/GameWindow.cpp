@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "cheats/DebugPanel.h"
 #include "client/SceneRenderer.h"
 #include "client/ViewMath.h"
 #include "platform/core/Engine.h"
@@ -144,6 +145,7 @@ bool GameWindow::HandleEvents(engine::Engine& engine, bool feedInput) {
         return engine::Vector2{static_cast<float>(x) * scale, static_cast<float>(pixelH) - static_cast<float>(y) * scale};
     };
 
+    ApplyDebugPanelClicks(engine, debugClicks_);
     bool open = true;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -155,6 +157,8 @@ bool GameWindow::HandleEvents(engine::Engine& engine, bool feedInput) {
                 break;
             case SDL_KEYDOWN:
                 if (event.key.keysym.sym == SDLK_ESCAPE) open = false;
+                // The developer panel: hidden unless asked for.
+                if (event.key.keysym.sym == SDLK_F2 && !event.key.repeat) DebugPanel::ToggleAll(engine);
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (feedInput && event.button.button == SDL_BUTTON_LEFT &&
@@ -204,6 +208,7 @@ void GameWindow::Draw(engine::Engine& engine) {
     DrawOrderBubbles(engine, renderer_->ViewProjection(), pixelsPerPoint);
     DrawHud(hud_, engine, pixelsPerPoint);
     controls_ = DrawControls(engine, pixelsPerPoint);
+    DrawDebugPanels(engine, debugClicks_);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

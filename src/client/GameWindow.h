@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "client/Controls.h"
+#include "client/DebugPanelView.h"
 #include "client/Hud.h"
 #include "client/InputFeeder.h"
 
@@ -95,6 +96,7 @@ private:
     FrameTimes times_;
     HudModel hud_;
     ControlsCover controls_;
+    DebugPanelClicks debugClicks_;
 };
 
 struct WindowedRun {

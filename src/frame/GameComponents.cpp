@@ -18,4 +18,5 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterCustomersComponents(registry);
     RegisterProgressionComponents(registry);
     RegisterAnalyticsComponents(registry);
+    RegisterCheatsComponents(registry);
 }

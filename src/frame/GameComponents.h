@@ -26,3 +26,4 @@ void RegisterStaffComponents(engine::ComponentRegistry& registry);
 void RegisterCustomersComponents(engine::ComponentRegistry& registry);
 void RegisterProgressionComponents(engine::ComponentRegistry& registry);
 void RegisterAnalyticsComponents(engine::ComponentRegistry& registry);
+void RegisterCheatsComponents(engine::ComponentRegistry& registry);

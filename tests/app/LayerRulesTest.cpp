@@ -19,12 +19,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// What the client reads of the game today: the customers' order bubbles and
-// the upgrade menu's plates and panels (views), and the wallet, which the HUD
-// reads straight from the player's gatherer; once the game gives it a view to
-// draw, that view replaces this entry and the list only ever names views.
+// What the client reads of the game today: the customers' order bubbles, the
+// upgrade menu's plates and panels and the developer panel (views), and the
+// wallet, which the HUD reads straight from the player's gatherer; once the game
+// gives it a view to draw, that view replaces this entry and the list only ever
+// names views.
 const std::set<std::string> kClientReachesInto = {"gatherers/PlayerGatherer.h", "presentation/ConsumerGathererView.h",
-                                                   "upgrades/UpgradePanel.h", "upgrades/UpgradePlate.h"};
+                                                   "upgrades/UpgradePanel.h", "upgrades/UpgradePlate.h",
+                                                   "cheats/DebugPanel.h"};
 
 const std::regex kQuoted(R"re(^\s*#\s*include\s*"([^"]+)")re");
 const std::regex kAngled(R"re(^\s*#\s*include\s*<([^>]+)>)re");

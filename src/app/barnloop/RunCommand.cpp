@@ -1,6 +1,6 @@
 // barnloop [--headless] [--level N] [--seconds S] [--seed K] [--input FILE]
-//          [--trace FILE] [--data-dir DIR] [--scenes FILE] [--analytics-log FILE]:
-//          runs the game.
+//          [--trace FILE] [--data-dir DIR] [--scenes FILE] [--analytics-log FILE]
+//          [--cheats]: runs the game.
 //
 // The game starts in the boot scene, which opens the level the preference
 // store names (--level forces one). A headless run steps a fixed 1/60 s as fast
@@ -38,6 +38,7 @@
 #include "analytics/AnalyticsConfig.h"
 #include "analytics/AnalyticsOutput.h"
 #include "app/OptionChecks.h"
+#include "cheats/DebugPanel.h"
 #include "frame/GameComponents.h"
 #include "frame/boot/Preload.h"
 #include "frame/guards/InvariantCheck.h"
@@ -75,6 +76,7 @@ struct RunOptions {
     std::optional<std::string> dataDir;
     std::string scenes;
     std::string analyticsLog;
+    bool cheats = false;
 };
 
 int Refuse(const std::string& message) {
@@ -230,6 +232,7 @@ int RunGame(const RunOptions& options) {
     AnalyticsConfig::SetShippedFile(
         (std::filesystem::path(manifestPath).parent_path() / std::string(AnalyticsConfig::FileName)).string());
 
+    DebugPanel::SetShown(options.cheats);
     engine::Rng().Seed(options.seed);
     // Game time drives the clock: the run starts now and the clock moves only as frames are stepped.
     engine::Clock::Set(engine::Clock::SystemNow());
@@ -322,5 +325,6 @@ Command AddRunCommand(CLI::App& app) {
         ->check(CLI::ExistingFile);
     app.add_option("--analytics-log", options->analyticsLog,
                    "Write every analytics event here too, one JSON object per line");
+    app.add_flag("--cheats", options->cheats, "Show the developer panel from the start (in a window, F2 toggles it)");
     return {&app, [options] { return RunGame(*options); }};
 }

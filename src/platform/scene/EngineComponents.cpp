@@ -19,6 +19,7 @@
 #include "platform/scene/Renderer.h"
 #include "platform/scene/Tag.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -40,6 +41,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<Image>("Image");
     registry.Register<Text>("Text");
     registry.Register<Button>("Button");
+    registry.Register<Dropdown>("Dropdown");
     registry.Register<Animation>("Animation");
     registry.Register<ParticleSystem>("ParticleSystem");
 
