@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "analytics/Analizer.h"
 #include "frame/save/OwnerLoad.h"
 #include "frame/save/Saver.h"
 #include "movement/Player.h"
@@ -109,6 +110,11 @@ std::int32_t BaseTutorialPart::GatherReward() {
 // ---- running
 
 void BaseTutorialPart::StartTutorPart() {
+    if (Analizer* analytics = Analizer::Instance()) {
+        if (_isComplete && _numberInQuests == 0) analytics->SendStartQuestData(1, "level1tutorial", true);
+        if (_readyForSend && !_isComplete) analytics->SendStartQuestData(_numberInQuests, _stageName, true);
+        if (_isTutorial) analytics->SendTutorial("tutorial", _tutorialStage);
+    }
     SetComplitePart(0.f);
     if (!_pointerTarget) _pointerTarget = &transform();
     PointToTarget();
@@ -118,6 +124,8 @@ void BaseTutorialPart::StartTutorPart() {
 }
 
 void BaseTutorialPart::Activate() {
+    if (Analizer* analytics = Analizer::Instance(); analytics && _readyForSend)
+        analytics->SendFinishQuestData(_numberInQuests, _stageName);
     SwitchOnActivators();
     SetComplitePart(kCompleteValue);
     SetInProgress(false);

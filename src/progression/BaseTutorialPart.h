@@ -14,8 +14,8 @@
 // (and its activators switch on when it is created) without running again.
 // The record is saved under object name + "TutorialPart" + scene name.
 //
-// No analytics service exists yet: the analytics fields are kept as scene data
-// and nothing is reported.
+// Starting and completing a step are reported to the analytics facade, as the
+// step's analytics fields say.
 #pragma once
 
 #include <cstdint>

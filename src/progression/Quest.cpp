@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "analytics/Analizer.h"
 #include "customers/ConsumerGenerator.h"
 #include "frame/boot/SystemPause.h"
 #include "frame/save/OwnerLoad.h"
@@ -238,6 +239,8 @@ void Quest::ComplitePart(BaseTutorialPart* next) {
     if (finished != next && next) {
         StartCurrentPart();
     } else {
+        if (Analizer* analytics = Analizer::Instance())
+            analytics->LevelVantraFinish("win", scene().BuildIndex(), scene().Name());
         _model.SetIsComplete(true);
         (void)SaveSystem::Saver::SaveAsync(_model, gameObject().Name());
         _curPart = nullptr;

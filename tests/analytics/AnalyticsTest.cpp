@@ -25,6 +25,7 @@
 #include "platform/persistence/PreferenceStore.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneManager.h"
+#include "progression/BaseTutorialPart.h"
 #include "support/TemporaryDataDirectory.h"
 #include "support/TraceText.h"
 
@@ -214,6 +215,33 @@ TEST_F(Analytics, StagesAreCountedAndTimedInWholeSeconds) {
     };
     EXPECT_EQ(sent, expected);
     EXPECT_EQ(a.StageCount(), 2);
+}
+
+// Steps report their start and completion as their analytics fields say: the
+// opening step (done, numbered 0) as the level's tutorial, a step marked ready
+// for sending under its own number and name, a tutorial step's stage as well.
+TEST_F(Analytics, TutorialStepsReportTheirStartAndCompletion) {
+    FrozenClock clock;
+    Game game(trace);
+    ASSERT_TRUE(game.RunUntilLevel(1));
+    auto step = [&](const char* name) {
+        return game.manager->ActiveScene()->Find(name)->GetComponent<BaseTutorialPart>();
+    };
+    const std::size_t before = AnalyticsLines(trace.str()).size();
+    step("Opening")->StartTutorPart();
+    step("Harvest")->StartTutorPart();
+    Clock::Advance(TimeSpan::FromSeconds(30.5));
+    step("Harvest")->Activate();
+    step("Opening")->Activate();  // not ready for sending: its end is not reported
+    std::vector<Sent> sent = AnalyticsLines(trace.str());
+    sent.erase(sent.begin(), sent.begin() + static_cast<std::ptrdiff_t>(before));
+    const std::vector<Sent> expected = {
+        {"A", "stage_start", {{"stage_number", 1}, {"stage_name", "level1tutorial"}, {"stage_count", 1}}},
+        {"A", "tutorial", {{"step_name", "walk to the gate"}}},
+        {"A", "stage_start", {{"stage_number", 2}, {"stage_name", "meadow_harvest"}, {"stage_count", 2}}},
+        {"A", "stage_finish", {{"stage_number", 2}, {"stage_name", "meadow_harvest"}, {"stage_count", 2}, {"time", 30}}},
+    };
+    EXPECT_EQ(sent, expected);
 }
 
 TEST_F(Analytics, WithoutTheServiceAReporterTheFacadeOnlyCounts) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "analytics/Analizer.h"
 #include "frame/boot/PreferenceKeys.h"
 #include "frame/level/ILevelQuest.h"
 #include "frame/level/IMainMenu.h"
@@ -222,6 +223,7 @@ void Level::CalculateProgress() {
     if (model.Progress() >= 1.f && !prefs.HasKey(key)) {
         prefs.SetInt(key, model.Level());
         if (trace.Enabled()) trace.Emit(engine::trace::LevelComplete, {{"level", model.Level()}});
+        if (Analizer* analytics = Analizer::Instance()) analytics->SendCompleteLevel(model.Level());
     }
 }
 
