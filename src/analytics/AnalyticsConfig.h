@@ -15,10 +15,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/persistence/DataDirectory.h"
+
 class AnalyticsConfig {
 public:
     static constexpr const char* KeyVariable = "BARNLOOP_SERVICE_B_KEY";
-    static constexpr std::string_view FileName = "analytics.cfg";
+    static constexpr std::string_view FileName = engine::ConfigurationFileName;
     static constexpr std::string_view KeyName = "service_b_key";
 
     static std::optional<std::string> ServiceBKey(std::string& problem);

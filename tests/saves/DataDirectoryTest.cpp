@@ -30,6 +30,7 @@ TEST(RecordFileName, PlainNamesPassAndEverythingThatLeavesOrClashesIsRefused) {
         {std::string("Player\0Other", 12), "NUL"},
         {"Two\nLines", "control byte"},
         {"preferences.json", "preference store"},
+        {"analytics.cfg", "configuration"},
         {"Player.tmp-abc123", "temporary file"},
         {"preferences.json.tmp-", "temporary file"},
         {"Player.corrupt", "corrupt"},

@@ -81,6 +81,7 @@ std::string RecordFileNameProblem(std::string_view name) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return "holds a NUL or other control byte";
     }
     if (name == PreferenceStore::FileName) return "is the file of the preference store";
+    if (name == ConfigurationFileName) return "is the file of the game's configuration";
     if (IsTemporaryFileName(name)) return "looks like a temporary file of a write (it holds \"" +
                                           std::string(TemporaryFileMarker) + "\")";
     if (name.ends_with(CorruptSuffix)) return "looks like a file moved aside as corrupt";

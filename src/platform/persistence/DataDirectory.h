@@ -30,6 +30,9 @@ std::string ResolveDataPath(const std::optional<std::string>& dataDirOption);
 const std::string& DataPath();
 void SetDataPath(std::string path);  // a trailing separator is added when missing
 
+// The configuration a player may keep beside the saves (the analytics services' keys).
+inline constexpr std::string_view ConfigurationFileName = "analytics.cfg";
+
 // Longest record file name: its temporary sibling (NAME.tmp-XXXXXX) must still
 // fit the 255 bytes a file name may have.
 inline constexpr std::size_t MaxRecordFileNameBytes = 244;
@@ -37,8 +40,8 @@ inline constexpr std::size_t MaxRecordFileNameBytes = 244;
 // Why `name` cannot name a record file in the data directory, or empty when it
 // can. It must be one plain path segment (not empty, not "." or "..", no '/',
 // no NUL or other control byte), at most MaxRecordFileNameBytes long, and none
-// of the directory's other files: the preference store, a temporary file of a
-// write, a file moved aside as corrupt.
+// of the directory's other files: the preference store, the configuration, a
+// temporary file of a write, a file moved aside as corrupt.
 std::string RecordFileNameProblem(std::string_view name);
 
 struct DataDirectoryState {
