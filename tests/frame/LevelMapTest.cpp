@@ -292,13 +292,20 @@ TEST_F(LevelMap, AFirstVisitRewardWaitsUntilTakenAndIsTakenOnce) {
     EXPECT_EQ(Wallet().Money(), 140) << "the burst left on the ground went to the wallet";
 }
 
-TEST_F(LevelMap, TheFirstLevelHasNoFirstVisitReward) {
+// The first level has no first-visit reward, and no level pays offline
+// income before the player has been away for its countdown.
+TEST_F(LevelMap, AFirstVisitStartsTheCountdownAndTheFirstLevelHasNoVisitReward) {
+    questProgress = 1.f;
     Load(1);
     EXPECT_FALSE(Active("FirstVisit"));
     SaveSystem::Saver::Flush();
     LevelModel saved;
     ASSERT_TRUE(SaveSystem::Saver::Load("Level1", saved));
     EXPECT_TRUE(saved.IsFirstTimeVisited());
+    EXPECT_GE(saved.TimeToReward(), 59) << "one tick of the plate at most";
+    const std::int32_t before = Wallet().Money();
+    Map().GatherOfflineMoney(1);
+    EXPECT_EQ(Wallet().Money(), before);
 }
 
 // The map lists every level of the game: a level beyond the plates of the

@@ -138,6 +138,8 @@ void Level::LoadLevelsData(bool withCalculate) {
             if (existed) model->SetIsUnlcok(true);
             model->SetMaxTimeToReward(_timeToGetReward);
             model->SetReward(_maxRewardOnLevel);
+            // A level played for the first time has earned nothing offline yet: its countdown starts now.
+            if (!existed) model->SetTimeToReward(_timeToGetReward);
             if (withCalculate) CalculateProgress();
             if (i > 0 && !model->IsFirstTimeVisited()) {
                 CloseMenu();
@@ -193,9 +195,12 @@ void Level::SetupProgress() {
 
 void Level::CalculateProgress() {
     if (!_currentLevelmodel) {
-        _currentLevelmodel = std::make_shared<LevelModel>(
-            SaveSystem::LoadForOwner<LevelModel>(RecordName(scene().BuildIndex())).value_or(LevelModel{}));
+        std::optional<LevelModel> saved = SaveSystem::LoadForOwner<LevelModel>(RecordName(scene().BuildIndex()));
+        const bool existed = saved.has_value();
+        _currentLevelmodel = std::make_shared<LevelModel>(saved ? std::move(*saved) : LevelModel{});
         _currentLevelmodel->SetLevel(scene().BuildIndex());
+        // A level played for the first time has earned nothing offline yet: its countdown starts now.
+        if (!existed) _currentLevelmodel->SetTimeToReward(_timeToGetReward);
     }
     const float questPart = _quest ? std::clamp(_quest->Progress(), 0.f, 1.f) * 0.5f : 0.f;
     std::int64_t levels = 0, bought = 0;

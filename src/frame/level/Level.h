@@ -15,6 +15,7 @@
 // Offline income is floor(Progress × Reward × m) (m = 2 with the doubling
 // control), paid into the player's wallet by the level map once the level's
 // countdown has run out; it is paid once per countdown, however often asked.
+// The countdown of a level starts with its first visit.
 //
 // The first-visit reward of levels after the first: the pop-up
 // _rewardNotification shows on arrival, and _openRewardButton (or the doubling
