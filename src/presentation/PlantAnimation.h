@@ -30,9 +30,11 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
 
 private:
     void SetUp();
+    engine::TweenHandle Rise(std::size_t index);
 
     bool _autoSetup = true;
     float _undergroundPosition = -1.2f;
@@ -47,5 +49,8 @@ private:
     engine::Collider* _collider = nullptr;
 
     std::vector<float> _heights;
-    std::vector<engine::SequenceHandle> _sequences;
+    struct Run {
+        engine::TweenHandle punch, settle, rise;
+    };
+    std::vector<Run> _runs;
 };

@@ -525,6 +525,26 @@ TEST_F(Runner, ClosingTheDemoWalkAtAnyInstantKeepsEveryBill) {
     std::printf("closed the demo walk after %zu different frames\n", instants.size());
 }
 
+// How long a plant of the prefab stays out of reach once taken: the crop's
+// own regrowth or its sinking and rising animation, whichever is longer.
+double RegrowthSeconds(const std::string& prefab) {
+    const nlohmann::json plant =
+        nlohmann::json::parse(ReadFile(fs::path(BARNLOOP_SOURCE_DIR) / "levels/prefabs" / (prefab + ".json")));
+    double regrowth = 0.0;
+    for (const nlohmann::json& c : plant["object"]["components"]) {
+        const nlohmann::json& f = c.value("fields", nlohmann::json::object());
+        if (c["type"] == "PlantAnimation") {
+            const double cooldown = f.value("_cooldownTime", 0.3);
+            regrowth = std::max(regrowth, cooldown + cooldown / (2.0 * f.value("_vibrato", 5)) +
+                                              f.value("_respawnTime", 3.0));
+        } else if (f.contains("_regrowTime")) {
+            regrowth = std::max(regrowth, f["_regrowTime"].get<double>());
+        }
+    }
+    EXPECT_GT(regrowth, 0.0) << prefab << " grows back at once";
+    return regrowth;
+}
+
 }  // namespace
 
 // The demo walk carries wheat through the mill and the bakery to the bread
@@ -640,6 +660,25 @@ TEST_F(Runner, TheDemoWalkBuysHiresAndUpgradesTheSameWayTwice) {
         if (testsupport::IsEvent(e, engine::trace::BuyPiece)) taken += e["amount"].get<int>();
     }
     EXPECT_EQ(taken, 15 + 20);
+
+    // A plant gives again only once it has grown back, whoever harvests it:
+    // no plant of either field is taken twice within its regrowth.
+    std::map<std::string, std::vector<double>> takes;  // plant path -> times
+    lines = std::istringstream(t);
+    for (std::string line; std::getline(lines, line);) {
+        const nlohmann::json e = nlohmann::json::parse(line);
+        if (testsupport::IsEvent(e, engine::trace::Gather) && e["source"] == "crop" && e["taken"] == true)
+            takes[e["from"].get<std::string>()].push_back(e["t"].get<double>());
+    }
+    int again = 0;
+    for (const auto& [plant, times] : takes) {
+        const double regrowth = RegrowthSeconds(plant.find("Corn") != std::string::npos ? "CornPlant" : "WheatPlant");
+        for (std::size_t i = 1; i < times.size(); ++i) {
+            ++again;
+            EXPECT_GE(times[i] - times[i - 1], regrowth) << plant << " taken at " << times[i - 1] << " and " << times[i];
+        }
+    }
+    EXPECT_GT(again, 0) << "some plant is harvested again in the walk";
 }
 
 namespace {
