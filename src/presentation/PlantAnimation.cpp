@@ -28,6 +28,9 @@ void PlantAnimation::Awake() {
         for (engine::Transform* child : _origin->Children()) _targets.push_back(child);
         if (_targets.empty()) _targets.push_back(_origin);
     }
+    // Room for the first play's bookkeeping now, while the level loads.
+    _heights.reserve(_targets.size());
+    _runs.reserve(_targets.size());
     BaseProceduralAnimation::Awake();
 }
 
