@@ -12,6 +12,8 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/persistence/PreferenceStore.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavigationWorld.h"
 #include "platform/physics/TriggerWorld.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneManager.h"
@@ -33,14 +35,15 @@ protected:
     testsupport::TemporaryDataDirectory data{"barnloop-farm-gate"};
     Engine engine;
     TriggerWorld world{engine};
+    NavigationWorld navigation{engine};
     ComponentRegistry registry;
     std::unique_ptr<SceneManager> manager;
+    std::string manifestPath = BARNLOOP_SOURCE_DIR "/tests/purchases/fixtures/farms/scenes.json";
 
     void SetUp() override {
         RegisterGameComponents(registry);
         SceneErrors errors;
-        auto manifest =
-            SceneManifest::Load(BARNLOOP_SOURCE_DIR "/tests/purchases/fixtures/farms/scenes.json", errors);
+        auto manifest = SceneManifest::Load(manifestPath, errors);
         ASSERT_TRUE(manifest) << errors.ToString();
         manager = std::make_unique<SceneManager>(engine, registry, *manifest);
         manager->LoadFailedEvent.Subscribe([](const SceneErrors& e) { ADD_FAILURE() << e.ToString(); });
@@ -73,11 +76,18 @@ protected:
     void WalkTo(Vector3 position) {
         PlayerMover* mover = Object("Player").GetComponent<PlayerMover>();
         mover->IsActive().SetValue(true);
-        Object("Player").transform().SetPosition(position);
+        if (NavMeshAgent* agent = Object("Player").GetComponent<NavMeshAgent>()) {
+            ASSERT_TRUE(agent->Warp(position));
+        } else {
+            Object("Player").transform().SetPosition(position);
+        }
         Seconds(0.05f);
         mover->IsActive().SetValue(false);
     }
-    bool WayOutShows() { return Object("WayOut").ActiveInHierarchy() && Object("WayOutButton").ActiveSelf(); }
+    bool WayOutShows() {
+        GameObject* button = manager->ActiveScene()->Find("WayOutButton");
+        return Object("WayOut").ActiveInHierarchy() && (!button || button->ActiveSelf());
+    }
     int Money() { return Object("Player").GetComponent<PlayerGatherer>()->Money(); }
     // Pays the farm place in full and steps aside.
     void BuyTheFarm() {
@@ -142,4 +152,39 @@ TEST_F(FarmGate, TheLastFarmsGateSaysTheNextIsNotOpenAndStoresNoLevel) {
     EXPECT_EQ(Prefs().GetInt(PreferenceKeys::TransitionTaken(3), 0), 0);
     EXPECT_EQ(Prefs().GetInt(PreferenceKeys::IsTransition, 0), 0);
     EXPECT_EQ(Prefs().GetInt(PreferenceKeys::PlayerLevel, 0), 2) << "a fresh start reopens this farm";
+}
+
+// The game as shipped: Level1 is the last farm of the manifest.
+class ShippedFarmGate : public FarmGate {
+protected:
+    void SetUp() override {
+        manifestPath = BARNLOOP_SOURCE_DIR "/levels/scenes.json";
+        FarmGate::SetUp();
+    }
+};
+
+TEST_F(ShippedFarmGate, Level1sWayOutOpensWithItsFarmAndSaysTheNextIsNotOpen) {
+    ASSERT_TRUE(RunUntilLevel(1));
+    ASSERT_EQ(manager->SceneCount(), 2) << "only Level1 exists so far";
+    EXPECT_FALSE(WayOutShows());
+    auto* farm = Object("BuyFarm").GetComponent<BuyFarmPlace>();
+    const int price = farm->Cost();
+    ASSERT_GT(price, 0);
+    Object("Player").GetComponent<PlayerGatherer>()->Pay(-price);  // an income of the price
+
+    const Vector3 place = Object("BuyFarm").transform().Position();
+    WalkTo(place);
+    Seconds(2.f);
+    EXPECT_EQ(farm->Cost(), 0);
+    EXPECT_EQ(Money(), 0);
+    ASSERT_TRUE(WayOutShows());
+    Seconds(4.f);  // the camera shows the car and hands the player back
+
+    WalkTo(Object("WayOut/Gate").transform().Position());
+    Seconds(2.5f);
+    EXPECT_EQ(Level(), 1);
+    EXPECT_TRUE(Object("WayOut/Gate/Closed").ActiveSelf());
+    EXPECT_EQ(Object("WayOut/Gate/Closed").GetComponent<Text>()->text(), Transition::kNotOpenText);
+    EXPECT_EQ(Prefs().GetInt(PreferenceKeys::IsTransition, 0), 0);
+    EXPECT_EQ(Prefs().GetInt(PreferenceKeys::TransitionLevel, 0), 0) << "no level 2 is stored";
 }

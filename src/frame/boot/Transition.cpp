@@ -24,7 +24,11 @@ void Transition::Fields(engine::FieldVisitor& v) {
     v.Field("_closedText", _closedText);
 }
 
-void Transition::Inject(engine::Container& container) { Constructor(container.Resolve<engine::SceneManager>()); }
+// A level loaded on its own (a tool, a test) has no manager: its gate then
+// leads nowhere.
+void Transition::Inject(engine::Container& container) {
+    if (engine::SceneManager* manager = container.TryResolve<engine::SceneManager>()) Constructor(*manager);
+}
 
 void Transition::Awake() {
     engine::PreferenceStore& prefs = engine::Preferences();
@@ -42,8 +46,7 @@ void Transition::OnDestroy() {
 void Transition::GoToNextLevel() { GoToLevel(scene().BuildIndex() + 1); }
 
 bool Transition::LevelExists(std::int32_t buildIndex) const {
-    // Without a manager (a scene loaded on its own) there is nothing to check against.
-    return !_sceneManager || (buildIndex > 0 && buildIndex < _sceneManager->SceneCount());
+    return _sceneManager && buildIndex > 0 && buildIndex < _sceneManager->SceneCount();
 }
 
 void Transition::RefuseTheWay() {
