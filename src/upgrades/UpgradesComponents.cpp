@@ -1,5 +1,6 @@
 #include "frame/GameComponents.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "upgrades/CashierUpgrader.h"
 #include "upgrades/FabricUpgrader.h"
 #include "upgrades/PlayerUpgrader.h"
 #include "upgrades/ShelfStorageUpgrader.h"
@@ -13,6 +14,7 @@ void RegisterUpgradesComponents(engine::ComponentRegistry& registry) {
     registry.Register<UpgradePlate>("UpgradePlate");
     registry.Register<UpgradePlateSorter>("UpgradePlateSorter");
     registry.Register<FabricUpgrader>("FabricUpgrader");
+    registry.Register<CashierUpgrader>("CashierUpgrader");
     registry.AddRule<FabricUpgrader>("a fabric's capacity table fits its storages' stacks", &FabricUpgrader::CheckCapacityFits);
     registry.Register<ShelfStorageUpgrader>("ShelfStorageUpgrader");
     registry.AddRule<ShelfStorageUpgrader>("a storage's capacity table fits its layout",
