@@ -71,6 +71,12 @@ bool UpgradableObjectInfo::Upgrade(UpgradeInfo<T>& table, Player* player, std::s
         CheckMaxLevel();
         return false;
     }
+    // A plate still locked belongs to something not there yet (a worker not
+    // hired): its buttons buy nothing.
+    if (_upgradePlate && _upgradePlate->LockState()) {
+        TraceRefused("locked");
+        return false;
+    }
     if (table.CurrentLevel() >= table.MaxLevel()) {
         TraceRefused("maxed");
         return false;

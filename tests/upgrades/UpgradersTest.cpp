@@ -155,6 +155,26 @@ TEST_F(Upgraders, HiringShowsTheWorkerAndItsPlateAgainAfterARestart) {
     EXPECT_EQ(Listed().size(), 4u);
 }
 
+// The hand's plate is locked until the hand is hired: its buttons, pressed
+// anyway, charge nothing and raise nothing; once hired they buy.
+TEST_F(Upgraders, AnUnhiredWorkersButtonsBuyNothing) {
+    auto& hand = Get<RecordingWorker>("ShelfHand");
+    auto& station = Get<ShelfStorageUpgrader>("Shelf");
+    SetMoney(100);
+    for (const char* track : {"Speed", "Capacity"}) Press(std::string("Menu/Plates/ShelfHand/Upgrades/") + track + "/Buy");
+    EXPECT_EQ(wallet->Money(), 100);
+    EXPECT_EQ(station.HelperWorkerInfo().SpeedUpgradeInfo().CurrentLevel(), 1);
+    EXPECT_EQ(station.HelperWorkerInfo().CapacityUpgradeInfo().CurrentLevel(), 1);
+
+    station.TryCreateAssistant();
+    ASSERT_TRUE(Shown("ShelfHand"));
+    const int afterHire = wallet->Money();
+    EXPECT_TRUE(Press("Menu/Plates/ShelfHand/Upgrades/Speed/Buy"));
+    EXPECT_EQ(station.HelperWorkerInfo().SpeedUpgradeInfo().CurrentLevel(), 2);
+    EXPECT_EQ(wallet->Money(), afterHire - 25);
+    EXPECT_EQ(hand.speed, 3.f);
+}
+
 // The hiring place comes before its station in the level, so its restore
 // raises its event before the station listens: the station asks it instead.
 TEST_F(Upgraders, AHiringPlaceFoundPaidCreatesTheWorkerWhateverTheOrderOfCreation) {
