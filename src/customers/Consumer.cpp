@@ -103,6 +103,7 @@ void Consumer::CloseQuestHandlers() {
 }
 
 void Consumer::OnDespawned() {
+    TakenBackEvent.Invoke(this);
     ForgetMoverHandlers();
     // A customer taken back mid-packing must not pay or leave later.
     CloseQuestHandlers();
@@ -123,6 +124,7 @@ void Consumer::OnDespawned() {
     GoingPayEvent.Clear();
     CompletedQuestEvent.Clear();
     PrepareForTradeEvent.Clear();
+    TakenBackEvent.Clear();
 }
 
 void Consumer::Despawn() {

@@ -69,6 +69,9 @@ public:
     engine::Event<Consumer*> GoingPayEvent;
     engine::Event<Consumer*> CompletedQuestEvent;
     engine::Event<> PrepareForTradeEvent;
+    // Raised when its pool takes it back (the level going, or a reuse) before
+    // it has left: whoever still holds it (a line, its generator) forgets it.
+    engine::Event<Consumer*> TakenBackEvent;
 
     void Fields(engine::FieldVisitor& v) override;
 

@@ -58,6 +58,10 @@ engine::Routine BaseConsumerGenerator::SpawnRoutine(BaseConsumerGenerator* self)
     }
 }
 
+void BaseConsumerGenerator::Forget(Consumer* consumer) {
+    if (auto it = std::find(_consumers.begin(), _consumers.end(), consumer); it != _consumers.end()) _consumers.erase(it);
+}
+
 void BaseConsumerGenerator::CompleteQuest(Consumer* consumer) {
     if (!consumer) return;
     consumer->CompletedQuestEvent.Unsubscribe(this, &BaseConsumerGenerator::CompleteQuest);
@@ -139,6 +143,7 @@ void ConsumerGenerator::Generate() {
     Consumer* consumer = _factory.Create();
     if (!consumer) return;
     consumer->CompletedQuestEvent.Subscribe<BaseConsumerGenerator>(this, &BaseConsumerGenerator::CompleteQuest);
+    consumer->TakenBackEvent.Subscribe<BaseConsumerGenerator>(this, &BaseConsumerGenerator::Forget);
     if (_startPos && consumer->Mover() && consumer->Mover()->Agent()) {
         consumer->Mover()->Agent()->Warp(_startPos->Position());
     } else if (_startPos) {

@@ -45,6 +45,8 @@ public:
     void StartSpawn();
     virtual void CompleteQuest(Consumer* consumer);
     virtual void RecalculateSpawnDelay() {}
+    // Out of play without leaving (taken back to its pool): its place is free.
+    void Forget(Consumer* consumer);
 
     engine::Transform* StartPos() const { return _startPos; }
     void SetStartPos(engine::Transform* pos) { _startPos = pos; }

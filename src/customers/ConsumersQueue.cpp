@@ -15,6 +15,7 @@ bool ConsumersQueue::Contains(const Consumer* consumer) const {
 void ConsumersQueue::Add(Consumer* consumer) {
     if (!consumer || Contains(consumer)) return;
     _consumers.push_back(consumer);
+    consumer->TakenBackEvent.Subscribe(this, &ConsumersQueue::CompleteQuest);
     SendToTarget(_consumers.size() - 1);
     MoveQueue();
 }
@@ -23,6 +24,7 @@ Consumer* ConsumersQueue::GetConsumer() {
     if (_consumers.empty()) return nullptr;
     Consumer* front = _consumers.front();
     _consumers.erase(_consumers.begin());
+    front->TakenBackEvent.Unsubscribe(this, &ConsumersQueue::CompleteQuest);
     MoveQueue();
     return front;
 }
@@ -37,6 +39,7 @@ bool ConsumersQueue::Remove(Consumer* consumer) {
 void ConsumersQueue::CompleteQuest(Consumer* consumer) {
     if (!consumer) return;
     consumer->CompletedQuestEvent.Unsubscribe(this, &ConsumersQueue::CompleteQuest);
+    consumer->TakenBackEvent.Unsubscribe(this, &ConsumersQueue::CompleteQuest);
     if (Remove(consumer)) MoveQueue();
 }
 
@@ -78,6 +81,7 @@ void ConsumersTradingQueue::SendToTarget(std::size_t index) {
 void NotMovableConsumersQueue::Add(Consumer* consumer) {
     if (!consumer || Contains(consumer)) return;
     _consumers.push_back(consumer);
+    consumer->TakenBackEvent.Subscribe<ConsumersQueue>(this, &ConsumersQueue::CompleteQuest);
     SendToTarget(_consumers.size() - 1);
 }
 
@@ -85,11 +89,13 @@ Consumer* NotMovableConsumersQueue::GetConsumer() {
     if (_consumers.empty()) return nullptr;
     Consumer* front = _consumers.front();
     _consumers.erase(_consumers.begin());
+    front->TakenBackEvent.Unsubscribe<ConsumersQueue>(this, &ConsumersQueue::CompleteQuest);
     return front;
 }
 
 void NotMovableConsumersQueue::CompleteQuest(Consumer* consumer) {
     if (!consumer) return;
     consumer->CompletedQuestEvent.Unsubscribe<ConsumersQueue>(this, &ConsumersQueue::CompleteQuest);
+    consumer->TakenBackEvent.Unsubscribe<ConsumersQueue>(this, &ConsumersQueue::CompleteQuest);
     Remove(consumer);
 }

@@ -155,6 +155,41 @@ TEST_F(Checkout, ACustomerBeingPackedIsRecountedWhenAnotherBecomesReady) {
     EXPECT_EQ(b.Gatherer()->Stack().Count(), 1) << "then B was packed too: only its box is left";
 }
 
+// A customer taken back to its pool while it is being packed (the level
+// closing, say): packing ends, it never pays or leaves later, its goods are
+// back in their pool, and its next life is not served by the old routine.
+TEST_F(Checkout, ACustomerTakenBackMidPackingLeavesNothingBehind) {
+    IndependentOrderLoader& checkout = SelfService();
+    auto& player = Someone<StandInTrader>("Player");
+    scene.Awaken();
+    checkout.OnTriggerEnter(Body(player));
+    int served = 0, paid = 0, left = 0;
+    checkout.CompletedQuestEvent.Subscribe([&] { ++served; });
+    Consumer& c = ReadyCustomer(checkout, 3);
+    c.GoingPayEvent.Subscribe([&](Consumer*) { ++paid; });
+    c.CompletedQuestEvent.Subscribe([&](Consumer*) { ++left; });
+    Seconds(0.3f);
+    ASSERT_TRUE(checkout.IsTrading());
+    ASSERT_EQ(c.Gatherer()->Stack().Count(), 2);
+    checkout.OnTriggerExit(Body(c));
+    c.Despawn();
+    EXPECT_EQ(wheat.ActiveCount(), 1u) << "only the one in its box is out of the pool";
+    Seconds(2.f);
+    EXPECT_EQ(paid, 0);
+    EXPECT_EQ(left, 0);
+    EXPECT_FALSE(checkout.IsTrading());
+    EXPECT_EQ(served, 1) << "the routine closes its turn once";
+    EXPECT_FALSE(checkout.Queue()->Contains(&c)) << "nobody waits for it in the line";
+
+    Consumer& again = Spawn();
+    ASSERT_EQ(&again, &c);
+    again.StartQuest({Line(ConsumableType::Wheat, 2)});
+    Carry(again, 2);
+    Seconds(1.f);
+    EXPECT_EQ(again.Gatherer()->Stack().Count(), 2) << "not packed by anybody: it has not come to the counter";
+    EXPECT_EQ(again.Cost(), 0);
+}
+
 class CashierCounter : public Checkout {
 protected:
     OrderLoader& Counter() {

@@ -174,4 +174,28 @@ TEST_F(Spawning, AFinishedCustomerFreesItsPlaceAtOnceAndGoesBackOnArrival) {
     EXPECT_EQ(first->Mover()->GoalAchievingEvent.HandlerCount(), 0u);
 }
 
+// Taken back to its pool before it finished (the level going, a reuse): its
+// place under the cap is free again, and no line keeps a place for it.
+TEST_F(Spawning, ACustomerTakenBackUnfinishedLeavesNoPlaceTaken) {
+    auto& g = MakeGenerator(3.f, 1.f, 1);
+    auto& line = MakeQueue<ConsumersQueue>(2);
+    auto& fixed = MakeQueue<NotMovableConsumersQueue>(2);
+    scene.Awaken();
+    CustomersTesting::Generate(g);
+    ASSERT_EQ(g.Consumers().size(), 1u);
+    Consumer* first = g.Consumers()[0];
+    Consumer& other = Spawn();
+    line.Add(first);
+    line.Add(&other);
+    fixed.Add(first);
+    first->Despawn();
+    EXPECT_TRUE(g.Consumers().empty());
+    EXPECT_EQ(line.Consumers(), std::vector<Consumer*>{&other});
+    EXPECT_EQ(TargetOf(other), line.QueuePoses()[0]) << "the one behind moved up";
+    EXPECT_TRUE(fixed.IsEmpty());
+    CustomersTesting::Generate(g);
+    ASSERT_EQ(g.Consumers().size(), 1u) << "a new customer comes in";
+    EXPECT_FALSE(line.Contains(g.Consumers()[0])) << "even when the pool hands out the same one again";
+}
+
 }  // namespace
