@@ -24,6 +24,7 @@
 #include "platform/scene/FieldVisitor.h"
 #include "platform/trace/TraceEvents.h"
 #include "platform/trace/TraceLog.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "presentation/Progressbar.h"
 #include "presentation/UIMenu.h"
@@ -93,6 +94,15 @@ void Quest::Start() {
         part->StartedEvent.Subscribe(this, &Quest::OnStepStarted);
     }
     if (_directCamera) _directCamera->FinishEvent.Subscribe(this, &Quest::OnCameraFinished);
+    // The panel's controls: the quest button shows where the quest is, the
+    // complete button opens the reward pop-up (whose own controls name this
+    // quest to take the reward).
+    if (_questPanel) {
+        if (engine::Button* go = PanelButton(_questPanel->QuestButton()))
+            _goListener = go->onClick.Subscribe([this] { TargetOnQuestPlace(); });
+        if (engine::Button* take = PanelButton(_questPanel->CompleteButton()))
+            _takeListener = take->onClick.Subscribe([this] { OpenRewardMenu(); });
+    }
     _subscribed = true;
     if (auto saved = SaveSystem::LoadForOwner<TutorialModel>(gameObject().Name())) _model = *saved;
     Prepare();
@@ -109,6 +119,16 @@ void Quest::OnDestroy() {
     }
     if (_directCamera && !_directCamera->IsDestroyed())
         _directCamera->FinishEvent.Unsubscribe(this, &Quest::OnCameraFinished);
+    if (_questPanel && !_questPanel->IsDestroyed()) {
+        if (engine::Button* go = PanelButton(_questPanel->QuestButton()); go && !go->IsDestroyed())
+            go->onClick.Unsubscribe(_goListener);
+        if (engine::Button* take = PanelButton(_questPanel->CompleteButton()); take && !take->IsDestroyed())
+            take->onClick.Unsubscribe(_takeListener);
+    }
+}
+
+engine::Button* Quest::PanelButton(engine::GameObject* object) {
+    return object ? object->GetComponent<engine::Button>() : nullptr;
 }
 
 void Quest::OnCameraFinished() {
@@ -128,8 +148,11 @@ void Quest::Prepare() {
         ShowMenuObject(true);
         if (_menu) _menu->Open();
         for (BaseTutorialPart* part : _tutorialParts) {
-            if (part && part->HasModel() && part->WithReward() && !part->Model().RewardGathered())
-                _partsRewards.push_back(part);
+            if (!part) continue;
+            if (part->HasModel() && part->WithReward() && !part->Model().RewardGathered()) _partsRewards.push_back(part);
+            // A step counted complete while it still ran (a building paid for and
+            // left rising) is settled too, so its activators are on like the others'.
+            if (part->InProgress()) part->ActivateWithoutFinish();
         }
     } else {
         for (BaseTutorialPart* part : _tutorialParts) {

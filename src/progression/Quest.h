@@ -29,10 +29,13 @@
 #include "frame/level/ILevelQuest.h"
 #include "frame/save/TutorialModel.h"
 #include "platform/core/Component.h"
+#include "platform/events/Event.h"
 
 namespace engine {
+class Button;
 class ComponentRegistry;
-}
+class GameObject;
+}  // namespace engine
 class BaseTutorialPart;
 class ConsumerGenerator;
 class DirectCamera;
@@ -94,6 +97,7 @@ private:
     std::int32_t PendingRewardSum() const;
     std::int32_t CountWithReward() const;
     void Unsubscribe(BaseTutorialPart* part);
+    static engine::Button* PanelButton(engine::GameObject* object);
 
     UIMenu* _menu = nullptr;
     DirectCamera* _directCamera = nullptr;
@@ -115,6 +119,8 @@ private:
     std::vector<BaseTutorialPart*> _partsRewards;
     bool _enterGame = false;
     bool _subscribed = false;
+    engine::EventToken _goListener = 0;
+    engine::EventToken _takeListener = 0;
     std::unique_ptr<CoroutineWrapper::Timer> _startTimer;
     std::unique_ptr<CoroutineWrapper::Timer> _rewardTimer;
 };

@@ -60,7 +60,12 @@ TEST(AnalyticsRun, LevelCountGoesOnAcrossLaunchesAndTheLoopCountStartsAgain) {
         const fs::path log = dir.Path() / ("analytics" + std::to_string(launch) + ".jsonl");
         const GameRun run = Barnloop("", "--seconds 2 --data-dir '" + data.string() + "' --analytics-log '" + log.string() + "'");
         ASSERT_EQ(run.status, 0) << run.output;
-        const std::vector<nlohmann::json> lines = JsonLines(log);
+        // The level's own events; its quest chain reports its stages beside them.
+        std::vector<nlohmann::json> lines;
+        for (const nlohmann::json& line : JsonLines(log)) {
+            const std::string event = line["event"];
+            if (event.rfind("level_", 0) == 0) lines.push_back(line);
+        }
         ASSERT_EQ(lines.size(), 2u) << Slurp(log);
         EXPECT_EQ(lines[0]["service"], "A");
         EXPECT_EQ(lines[0]["event"], "level_start");

@@ -726,3 +726,75 @@ TEST_F(Runner, LeftoversOfEarlierRunsNeverStopTheGame) {
 }
 
 }  // namespace
+
+// Level1's quest chain follows the demo walk, and a run cut short anywhere
+// along it comes back to the step it was on: the next run starts that step
+// and no earlier one and pays nothing by itself; a building paid for before
+// the cut counts as built, though it was still rising.
+TEST_F(Runner, TheQuestChainResumesWhereARunStopped) {
+    struct Quests {
+        std::vector<std::string> started, finished;
+        int rewards = 0;
+    };
+    auto read = [](const std::string& trace) {
+        Quests q;
+        std::istringstream lines(trace);
+        for (std::string line; std::getline(lines, line);) {
+            const nlohmann::json e = nlohmann::json::parse(line);
+            if (testsupport::IsEvent(e, engine::trace::QuestStart)) q.started.push_back(e["step"]);
+            if (testsupport::IsEvent(e, engine::trace::QuestFinish)) q.finished.push_back(e["step"]);
+            if (testsupport::IsEvent(e, engine::trace::Reward)) ++q.rewards;
+        }
+        return q;
+    };
+    struct Cut {
+        double seconds;
+        const char* stoppedOn;  // nullptr: the chain was done
+        const char* resumed;
+    };
+    const std::vector<Cut> cuts = {
+        {1.0, "Quests/HarvestWheat", "Quests/HarvestWheat"},
+        {5.0, "Quests/StockWheat", "Quests/StockWheat"},
+        {20.0, "Quests/StockCorn", "Quests/StockCorn"},
+        {28.0, "Quests/ServeCustomer", "Quests/ServeCustomer"},
+        {40.0, "Quests/BakeBread", "Quests/BakeBread"},
+        {59.0, "Quests/HireHand", "Quests/HireHand"},
+        {63.0, "Quests/BuildHenHouse", "Quests/BuildHenHouse"},
+        // Paid for and still rising: the building counts, the next step comes.
+        {64.8, "Quests/BuildHenHouse", "Quests/FeedHens"},
+        {100.0, "Quests/FeedHens", "Quests/FeedHens"},
+        {190.0, nullptr, nullptr},
+    };
+    auto name = [](const Cut& c) { return "cut" + std::to_string(static_cast<int>(c.seconds * 10)); };
+    std::vector<std::string> first, second;
+    for (const Cut& c : cuts) {
+        first.push_back("--headless --seconds " + std::to_string(c.seconds) + " --seed 7 --input " BARNLOOP_SOURCE_DIR
+                        "/levels/demo-input.json" + Data(name(c)) + " --trace " + (dir / (name(c) + "-a.jsonl")).string());
+        second.push_back("--headless --seconds 1 --seed 7" + Data(name(c)) + " --trace " +
+                         (dir / (name(c) + "-b.jsonl")).string());
+    }
+    for (const Result& r : RunAll(first)) ASSERT_EQ(r.status, 0) << r.err;
+    for (const Result& r : RunAll(second)) ASSERT_EQ(r.status, 0) << r.err;
+    for (const Cut& c : cuts) {
+        SCOPED_TRACE(c.seconds);
+        const Quests before = read(ReadFile(dir / (name(c) + "-a.jsonl")));
+        const Quests after = read(ReadFile(dir / (name(c) + "-b.jsonl")));
+        EXPECT_EQ(after.rewards, 0);
+        if (!c.stoppedOn) {
+            EXPECT_EQ(before.finished.size(), 12u);
+            EXPECT_TRUE(after.started.empty()) << "the whole chain was done";
+            continue;
+        }
+        ASSERT_FALSE(before.started.empty());
+        EXPECT_EQ(before.started.back(), c.stoppedOn);
+        EXPECT_EQ(after.started, (std::vector<std::string>{c.resumed})) << "that step and no other";
+        EXPECT_TRUE(after.finished.empty());
+    }
+    // The whole walk: twelve steps, from the first harvest to the egg shelf; the
+    // rewards wait in their pop-up for the player to take them.
+    const Quests whole = read(ReadFile(dir / "cut1900-a.jsonl"));
+    ASSERT_EQ(whole.finished.size(), 12u);
+    EXPECT_EQ(whole.finished.front(), "Quests/HarvestWheat");
+    EXPECT_EQ(whole.finished.back(), "Quests/StockEggs");
+    EXPECT_EQ(whole.rewards, 0);
+}

@@ -11,6 +11,7 @@
 #include "movement/PlayerMover.h"
 #include "platform/persistence/PreferenceStore.h"
 #include "platform/trace/TraceLog.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "presentation/Progressbar.h"
@@ -306,4 +307,21 @@ TEST_F(Quests, ALevelWithoutARewardSpawnerBanksTheRewardAtOnce) {
     EXPECT_EQ(wallet.Money(), before + 20);
     Q().GatherReward(2.f);  // paid once
     EXPECT_EQ(wallet.Money(), before + 20);
+}
+
+TEST_F(Quests, ThePanelsControlsShowTheQuestAndOfferTheRewardWaiting) {
+    Play(1);
+    for (int frame = 0; frame < 20 * 60 && !Active("UI/Money"); ++frame) Frames(1);
+    ASSERT_TRUE(Active("UI/Money")) << "the camera came home after showing step 2";
+    Rewards().menus.clear();
+    ASSERT_TRUE(Active("UI/Panel")) << "panel";
+    ASSERT_TRUE(Active("UI/Panel/Go")) << "go";
+    ASSERT_TRUE(Button::PressByPath(engine, "UI/Panel/Go"));
+    EXPECT_FALSE(Active("UI/Money"));  // the menu steps aside while the camera shows step 2
+    for (int frame = 0; frame < 20 * 60 && !Active("UI/Money"); ++frame) Frames(1);
+    EXPECT_TRUE(Active("UI/Money"));  // there, a look, and back
+    scene->Find("UI/Panel/Take")->SetActive(true);
+    ASSERT_TRUE(Button::PressByPath(engine, "UI/Panel/Take"));
+    ASSERT_EQ(Rewards().menus.size(), 1u);
+    EXPECT_EQ(Rewards().menus[0], "Step number 2|+10|Icon1");
 }
