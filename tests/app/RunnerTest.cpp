@@ -763,7 +763,8 @@ TEST_F(Runner, TheQuestChainResumesWhereARunStopped) {
         // Paid for and still rising: the building counts, the next step comes.
         {64.8, "Quests/BuildHenHouse", "Quests/FeedHens"},
         {100.0, "Quests/FeedHens", "Quests/FeedHens"},
-        {190.0, nullptr, nullptr},
+        // The walk does not earn the next farm's price: the chain waits on it.
+        {190.0, "Quests/BuyNextFarm", "Quests/BuyNextFarm"},
     };
     auto name = [](const Cut& c) { return "cut" + std::to_string(static_cast<int>(c.seconds * 10)); };
     std::vector<std::string> first, second;
@@ -790,11 +791,11 @@ TEST_F(Runner, TheQuestChainResumesWhereARunStopped) {
         EXPECT_EQ(after.started, (std::vector<std::string>{c.resumed})) << "that step and no other";
         EXPECT_TRUE(after.finished.empty());
     }
-    // The whole walk: twelve steps, from the first harvest to the egg shelf; the
-    // rewards wait in their pop-up for the player to take them.
+    // The walk: eleven of the twelve steps, from the first harvest to the hens
+    // fed; the rewards wait in their pop-up for the player to take them.
     const Quests whole = read(ReadFile(dir / "cut1900-a.jsonl"));
-    ASSERT_EQ(whole.finished.size(), 12u);
+    ASSERT_EQ(whole.finished.size(), 11u);
     EXPECT_EQ(whole.finished.front(), "Quests/HarvestWheat");
-    EXPECT_EQ(whole.finished.back(), "Quests/StockEggs");
+    EXPECT_EQ(whole.finished.back(), "Quests/FeedHens");
     EXPECT_EQ(whole.rewards, 0);
 }
