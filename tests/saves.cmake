@@ -19,9 +19,11 @@ elseif(TARGET test_saves)
   message(STATUS "mono or mcs not found: the save interop test will be skipped")
 endif()
 
-# ---- fuzz: the reader under libFuzzer, ASan and UBSan, built with clang beside the gcc build
+# ---- fuzz: the reader under libFuzzer, ASan and UBSan, built with clang beside the gcc build.
+# The target carries its own sanitizers whatever the preset, so it is built and run
+# in the optimised preset only: the sanitizer preset would build and run the same again.
 find_program(BARNLOOP_CLANGXX NAMES clang++ clang++-14)
-if(BARNLOOP_CLANGXX)
+if(BARNLOOP_CLANGXX AND NOT BARNLOOP_SANITIZE)
   set(fuzz_sources
     ${CMAKE_SOURCE_DIR}/fuzz/save_reader.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/persistence/NrbfReader.cpp
@@ -47,6 +49,6 @@ if(BARNLOOP_CLANGXX)
             ${CMAKE_BINARY_DIR}/fuzz/corpus ${CMAKE_SOURCE_DIR}/fuzz/corpus/save_reader)
   set_tests_properties(saves_fuzz_reader PROPERTIES TIMEOUT 90
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
-else()
+elseif(NOT BARNLOOP_CLANGXX)
   message(STATUS "clang++ not found: the save reader fuzz test is not built")
 endif()

@@ -132,6 +132,7 @@ void InvariantCheck::CollectClaims(engine::Scene& scene, std::string& problems, 
     ClaimCollector collector(claims_, current);
     for (const auto& object : scene.Objects()) {
         for (const auto& component : object->Components()) {
+            if (!MayHoldItems(*component)) continue;
             auto* holder = dynamic_cast<IItemHolder*>(component.get());
             if (!holder) continue;
             current = component.get();
@@ -155,6 +156,17 @@ void InvariantCheck::CollectClaims(engine::Scene& scene, std::string& problems, 
                     Describe(*claims_[i - 1].holder, claims_[i - 1].as) + " and by " +
                     Describe(*claims_[i].holder, claims_[i].as) + "\n";
     }
+}
+
+// A level has thousands of components and few holders: the cross-cast is
+// asked once per class, not once per component and frame.
+bool InvariantCheck::MayHoldItems(const engine::Component& component) {
+    const std::type_index type(typeid(component));
+    const auto known = holderClasses_.find(type);
+    if (known != holderClasses_.end()) return known->second;
+    const bool holds = dynamic_cast<const IItemHolder*>(&component) != nullptr;
+    holderClasses_.emplace(type, holds);
+    return holds;
 }
 
 const InvariantCheck::Claim* InvariantCheck::ClaimOf(const BaseCarriedObject* item) const {

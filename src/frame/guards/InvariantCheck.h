@@ -25,6 +25,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -70,6 +72,7 @@ private:
     void CheckPools(engine::Scene& scene, std::string& problems, std::int64_t& bills);
     void CheckMoney(engine::Scene& scene, std::int64_t held, std::string& problems);
     const Claim* ClaimOf(const BaseCarriedObject* item) const;
+    bool MayHoldItems(const engine::Component& component);
     std::string MovedMoney(const engine::Scene& scene) const;
 
     BrokenHandler broken_;
@@ -78,4 +81,5 @@ private:
     std::vector<Held> held_;
     std::vector<Held> heldBefore_;
     std::vector<const engine::Scene*> offScenes_;
+    std::unordered_map<std::type_index, bool> holderClasses_;
 };
