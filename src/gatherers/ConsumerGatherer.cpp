@@ -4,6 +4,8 @@
 
 #include "customers/Order.h"
 #include "frame/guards/MoneyFlow.h"
+#include "gatherers/PlayerGatherer.h"
+#include "movement/Player.h"
 #include "platform/container/Container.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/FieldVisitor.h"
@@ -14,7 +16,7 @@
 
 void ConsumerGatherer::Inject(engine::Container& container) {
     HumanGatherer::Inject(container);
-    Constructor(container.Resolve<BaseCarriedObject::Factory<CarriedMoney>>());
+    Constructor(container.Resolve<BaseCarriedObject::Factory<CarriedMoney>>(), container.TryResolve<Player>());
 }
 
 void ConsumerGatherer::Fields(engine::FieldVisitor& v) {
@@ -108,19 +110,25 @@ void ConsumerGatherer::Pay(BaseCarriedObject* item, MoneyStorage* storage) {
 
 void ConsumerGatherer::Pay(std::int32_t cost, MoneyStorage* storage) {
     if (!storage || cost <= 0) return;
-    // Whole bills, and the rest as one bill worth just that: the pile receives
-    // exactly what the customer owes, never a bill more or less.
+    PlayerGatherer* wallet = _player ? _player->Gatherer() : nullptr;
     std::vector<CarriedMoney*> bills;
     std::int32_t left = cost;
+    std::int32_t change = 0;
     while (left > 0) {
         CarriedMoney* bill = _factory.Create();
         if (!bill) break;
+        if (bill->Cost() > left && wallet) {
+            bill->Despawn();
+            change = left;
+            break;
+        }
         bill->transform().SetPosition(transform().Position());
         if (bill->Cost() <= 0 || bill->Cost() > left) bill->SetCost(left);
         left -= bill->Cost();
         bills.push_back(bill);
     }
-    MoneyFlow::Payment(*this, cost - left);
+    MoneyFlow::Payment(*this, cost - left + change);
+    if (change > 0) wallet->TakeChange(change);
     for (std::size_t k = 0; k < bills.size(); ++k) {
         storage->PushObject(bills[k], _jumpPower + 2.f, _jumpTime + 0.5f + 0.1f * static_cast<float>(k));
     }

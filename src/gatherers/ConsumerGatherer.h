@@ -9,9 +9,11 @@
 //
 // Paying for an item: its price becomes price / (one bill's value) bills, at
 // least one, jumping into a money pile. Paying a customer's bill, Pay(int,
-// pile), sends whole bills and one bill worth the rest, so the pile gets
-// exactly the amount (nothing for 0), one after another, each 0.1 s later than
-// the one before.
+// pile), sends whole bills, one after another, each 0.1 s later than the one
+// before. A pile's record counts bills, so a bill worth less than a whole one
+// would come back whole after a restart: the rest below one bill goes straight
+// into the player's balance instead (and only without a player in the scene
+// onto the pile as a bill worth just that), so every unit owed is paid once.
 #pragma once
 
 #include <cstdint>
@@ -25,12 +27,16 @@ class ConsumerGathererView;
 class MoneyStorage;
 class Order;
 class OrderLoader;
+class Player;
 
 class ConsumerGatherer : public HumanGatherer {
 public:
     engine::Event<> CompletingOrderEvent;
 
-    void Constructor(BaseCarriedObject::Factory<CarriedMoney> factory) { _factory = factory; }
+    void Constructor(BaseCarriedObject::Factory<CarriedMoney> factory, Player* player = nullptr) {
+        _factory = factory;
+        _player = player;
+    }
     void Inject(engine::Container& container) override;
     void Fields(engine::FieldVisitor& v) override;
 
@@ -66,6 +72,7 @@ protected:
     std::vector<Order*> _orders;
     OrderLoader* _loader = nullptr;
     BaseCarriedObject::Factory<CarriedMoney> _factory;
+    Player* _player = nullptr;
 
 private:
     // Bills for `cost`, spawned at the customer; empty without a money pool.

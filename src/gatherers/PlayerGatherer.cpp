@@ -251,10 +251,14 @@ void PlayerGatherer::Pay(std::int32_t cost) {
     MoneyChangedEvent.Invoke();
 }
 
-void PlayerGatherer::GiveBack(std::int32_t amount) {
+void PlayerGatherer::GiveBack(std::int32_t amount) { AddToBalance(amount, "refund"); }
+
+void PlayerGatherer::TakeChange(std::int32_t amount) { AddToBalance(amount, "change"); }
+
+void PlayerGatherer::AddToBalance(std::int32_t amount, std::string_view reason) {
     if (amount <= 0) return;
     SetMoney(SaturatingAdd(Money(), amount));
-    TraceMoney("refund", amount);
+    TraceMoney(reason, amount);
     SaveModel();
     MoneyChangedEvent.Invoke();
 }

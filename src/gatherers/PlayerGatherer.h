@@ -76,6 +76,9 @@ public:
     // Money a purchase took too much of comes back: always, even while the
     // wallet is refusing trades, since it was the player's already.
     void GiveBack(std::int32_t amount);
+    // The part of a customer's payment below one bill, which no pile can keep
+    // (its record counts whole bills), goes straight into the balance.
+    void TakeChange(std::int32_t amount);
     void PushMoneyNotification();
     // Bills in the pile just collected; set by the money pile before it asks
     // for the notification, back to 0 once the notification shows.
@@ -102,6 +105,7 @@ private:
     void SaveModel();
     void SetMoney(std::int32_t money);
     void TraceMoney(std::string_view reason, std::int64_t amount);
+    void AddToBalance(std::int32_t amount, std::string_view reason);
     void ShowNotification();
     engine::Routine SaveAfterQuiet();
     engine::Routine FlyToStack(BaseCarriedObject* bill, float flightTime);

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "frame/save/Saver.h"
+#include "gatherers/ConsumerGatherer.h"
 #include "gatherers/PlayerGatherer.h"
 #include "gatherers/ThiefGatherer.h"
 #include "items/CarriedMoney.h"
@@ -486,4 +487,29 @@ TEST_F(MoneyPile, BillsBankedJustBeforeTheEndAreOnDisk) {
         engine.Destroy(player.gameObject());
         Frames(1);
     }
+}
+
+// The pile's record counts bills and lays each out whole after a restart, so a
+// customer's payment below one bill may not sit there as a smaller bill: with
+// 25 to pay in bills of 10, two bills go to the pile and 5 into the balance.
+TEST_F(MoneyPile, ACustomersChangeBelowOneBillGoesIntoTheBalanceSoTheRecordsHoldThePayment) {
+    MoneyStorage& pile = Pile();
+    PlayerGatherer& player = MakePlayer();
+    auto& customer = MakeGatherer<ConsumerGatherer>("Customer", 0, 4);
+    customer.Constructor(BaseCarriedObject::Factory<CarriedMoney>(*bills), scene.Find("Player")->GetComponent<Player>());
+    Frames(1);
+
+    customer.Pay(25, &pile);
+    EXPECT_EQ(player.Money(), 5);
+    Frames(FramesFor(2.f));
+    EXPECT_EQ(pile.Count(), 2);
+    EXPECT_EQ(Saved(pile) * 10 + player.Money(), 25);
+    EXPECT_NE(trace.str().find(R"("reason":"change")"), std::string::npos);
+
+    customer.Pay(7, &pile);  // less than a bill: nothing lands on the pile
+    EXPECT_EQ(pile.Count(), 2);
+    EXPECT_EQ(player.Money(), 12);
+    Enter(player, pile);
+    Frames(1);
+    EXPECT_EQ(player.Money(), 32);
 }
