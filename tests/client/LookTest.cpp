@@ -187,8 +187,8 @@ TEST_F(Level1WindowLook, AHarvestedPlantIsDrawnLowerThanARipeOne) {
     const Vector3 position = harvested.LocalPosition(), scale = harvested.LocalScale();
     Harvest("WheatField/Wheat1");
     Steps(0.5f);
-    if (harvested.LocalPosition() == position && harvested.LocalScale() == scale)
-        GTEST_SKIP() << "the game does not lower a harvested plant yet: its transform stays as it was";
+    ASSERT_FALSE(harvested.LocalPosition() == position && harvested.LocalScale() == scale)
+        << "a harvested plant sinks: its transform moves";
     // Wheat1 and Wheat2 stand side by side in one row: their bases share a screen row.
     const auto top = [&](const char* path) {
         const int x = static_cast<int>(Screen(Object(path).transform().Position()).x);
