@@ -26,6 +26,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneManager.h"
 #include "progression/BaseTutorialPart.h"
+#include "support/SceneSteps.h"
 #include "support/TemporaryDataDirectory.h"
 #include "support/TraceText.h"
 
@@ -104,16 +105,9 @@ struct Game {
         AnalyticsOutput::Attach(nullptr);
         engine.Trace().SetSink(nullptr);
     }
-    int Level() const { return manager->ActiveScene() ? manager->ActiveScene()->BuildIndex() : -1; }
+    int Level() const { return testsupport::ActiveLevel(*manager); }
     bool RunUntilLevel(int level, float budgetSeconds = 3.f) {
-        for (float t = 0.f; t < budgetSeconds; t += kFrame) {
-            engine.Step(kFrame);
-            if (Level() == level) {
-                engine.Step(kFrame);
-                return true;
-            }
-        }
-        return false;
+        return testsupport::RunUntilLevel(engine, *manager, level, budgetSeconds);
     }
     // Leaves the active level for `level` through its way out, and waits until it is open.
     bool Leave(int level) {

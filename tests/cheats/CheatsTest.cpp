@@ -17,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Text.h"
+#include "support/SceneSteps.h"
 #include "support/TemporaryDataDirectory.h"
 #include "upgrades/FabricUpgrader.h"
 #include "upgrades/PlayerUpgrader.h"
@@ -53,17 +54,8 @@ protected:
         ASSERT_TRUE(manager->LoadSceneNow(0, errors)) << errors.ToString();
         ASSERT_TRUE(RunUntilLevel(1));
     }
-    int Level() const { return manager->ActiveScene() ? manager->ActiveScene()->BuildIndex() : -1; }
-    bool RunUntilLevel(int level) {
-        for (int i = 0; i < 240; ++i) {
-            engine.Step(kFrame);
-            if (Level() == level) {
-                engine.Step(kFrame);
-                return true;
-            }
-        }
-        return false;
-    }
+    int Level() const { return testsupport::ActiveLevel(*manager); }
+    bool RunUntilLevel(int level) { return testsupport::RunUntilLevel(engine, *manager, level, 4.f); }
     template <class T>
     T& Get(const std::string& path) {
         GameObject* object = manager->ActiveScene()->Find(path);

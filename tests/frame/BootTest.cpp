@@ -20,6 +20,7 @@
 #include "platform/ui/Image.h"
 #include "progression/BaseTutorPointer.h"
 #include "purchases/BaseActivationZone.h"
+#include "support/SceneSteps.h"
 #include "support/TemporaryDataDirectory.h"
 
 using namespace engine;
@@ -57,17 +58,9 @@ struct Game {
         // Closing the game: the level goes with everything in it.
         while (!engine.Scenes().empty()) engine.UnloadScene(*engine.Scenes().back());
     }
-    int Level() const { return manager->ActiveScene() ? manager->ActiveScene()->BuildIndex() : -1; }
-    // Steps until `level` is the active scene (and one more frame, for its first frames).
+    int Level() const { return testsupport::ActiveLevel(*manager); }
     bool RunUntilLevel(int level, float budgetSeconds = 3.f) {
-        for (float t = 0.f; t < budgetSeconds; t += kFrame) {
-            engine.Step(kFrame);
-            if (Level() == level) {
-                engine.Step(kFrame);
-                return true;
-            }
-        }
-        return false;
+        return testsupport::RunUntilLevel(engine, *manager, level, budgetSeconds);
     }
     template <class T>
     T* Find(const std::string& path) const {

@@ -19,6 +19,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Text.h"
 #include "purchases/BuyFarmPlace.h"
+#include "support/SceneSteps.h"
 #include "support/TemporaryDataDirectory.h"
 
 using namespace engine;
@@ -53,16 +54,9 @@ protected:
         while (!engine.Scenes().empty()) engine.UnloadScene(*engine.Scenes().back());
     }
 
-    int Level() const { return manager->ActiveScene() ? manager->ActiveScene()->BuildIndex() : -1; }
+    int Level() const { return testsupport::ActiveLevel(*manager); }
     bool RunUntilLevel(int level, float budgetSeconds = 3.f) {
-        for (float t = 0.f; t < budgetSeconds; t += kFrame) {
-            engine.Step(kFrame);
-            if (Level() == level) {
-                engine.Step(kFrame);
-                return true;
-            }
-        }
-        return false;
+        return testsupport::RunUntilLevel(engine, *manager, level, budgetSeconds);
     }
     void Seconds(float s) {
         for (int i = 0; i < static_cast<int>(s * 60.f + 0.5f); ++i) engine.Step(kFrame);
