@@ -4,18 +4,15 @@
 //
 //   build/bin/bench_customers
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "BenchData.h"
 #include "frame/GameComponents.h"
 #include "frame/save/Saver.h"
 #include "platform/core/Engine.h"
 #include "platform/navigation/NavigationWorld.h"
-#include "platform/persistence/DataDirectory.h"
 #include "platform/physics/TriggerWorld.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneLoader.h"
@@ -28,16 +25,9 @@ using namespace engine;
 
 constexpr float kDelta = 1.f / 60.f;
 
-// Records go to a fresh directory beside the system's temporary files, never the user's data.
-const std::string& BenchDataPath() {
-    static const std::string path = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "barnloop-bench-customers-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        engine::SetDataPath(pattern);
-        return engine::DataPath();
-    }();
-    return path;
-}
+constexpr const char* kDataPrefix = "barnloop-bench-customers";
+
+const std::string& BenchDataPath() { return bench::DataPath(kDataPrefix); }
 
 struct Shop {
     const std::string& data = BenchDataPath();
@@ -70,7 +60,9 @@ void Report(benchmark::State& state, const Shop& shop, long allocations, std::ui
     state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames ? frames : 1);
 }
 
-void Level1FrameAtCustomerCap(benchmark::State& state) {
+// Steps the shop at its cap with `step`, every customer kept walking.
+template <class Step>
+void RunAtCustomerCap(benchmark::State& state, Step step) {
     Shop shop;
     if (!shop.Ready()) {
         state.SkipWithError("Level1 did not reach its customer cap");
@@ -80,44 +72,25 @@ void Level1FrameAtCustomerCap(benchmark::State& state) {
     std::uint64_t frames = 0;
     for (auto _ : state) {
         const AllocationWindow window;
-        shop.engine.Step(kDelta);
+        step(shop);
         shop.crowd->Drive();
         allocations += window.Count();
         ++frames;
     }
     Report(state, shop, allocations, frames);
+}
+
+void Level1FrameAtCustomerCap(benchmark::State& state) {
+    RunAtCustomerCap(state, [](Shop& shop) { shop.engine.Step(kDelta); });
 }
 BENCHMARK(Level1FrameAtCustomerCap)->Unit(benchmark::kMicrosecond);
 
 // The navigation step alone, for the same customers walking the same way.
 void Level1CrowdUpdateAtCustomerCap(benchmark::State& state) {
-    Shop shop;
-    if (!shop.Ready()) {
-        state.SkipWithError("Level1 did not reach its customer cap");
-        return;
-    }
-    long allocations = 0;
-    std::uint64_t frames = 0;
-    for (auto _ : state) {
-        const AllocationWindow window;
-        shop.navigation.Step(shop.engine);
-        shop.crowd->Drive();
-        allocations += window.Count();
-        ++frames;
-    }
-    Report(state, shop, allocations, frames);
+    RunAtCustomerCap(state, [](Shop& shop) { shop.navigation.Step(shop.engine); });
 }
 BENCHMARK(Level1CrowdUpdateAtCustomerCap)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    SaveSystem::Saver::Flush();
-    std::error_code ec;
-    std::filesystem::remove_all(BenchDataPath(), ec);
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunAndClean(argc, argv, kDataPrefix); }

@@ -3,30 +3,21 @@
 // coalesces into few writes.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "BenchData.h"
 #include "frame/save/LevelModel.h"
 #include "frame/save/RecordCodec.h"
 #include "frame/save/Saver.h"
 #include "platform/persistence/AtomicFile.h"
 #include "platform/persistence/BackgroundWriter.h"
 #include "platform/persistence/Clock.h"
-#include "platform/persistence/DataDirectory.h"
 
 namespace {
 
-// Saves go to a fresh directory beside the system's temporary files, never the user's data.
-const std::string& BenchDataPath() {
-    static const std::string path = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "barnloop-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        engine::SetDataPath(pattern);
-        return engine::DataPath();
-    }();
-    return path;
-}
+constexpr const char* kDataPrefix = "barnloop-bench";
+
+const std::string& BenchDataPath() { return bench::DataPath(kDataPrefix); }
 
 LevelModel SampleLevel() {
     LevelModel m;
@@ -85,13 +76,4 @@ BENCHMARK(BM_BurstOf1000SavesOfOneFile)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    SaveSystem::Saver::Flush();
-    std::error_code ec;
-    std::filesystem::remove_all(BenchDataPath(), ec);
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunAndClean(argc, argv, kDataPrefix); }

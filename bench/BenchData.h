@@ -1,0 +1,42 @@
+// What every benchmark that saves records needs: a data directory of its own
+// and a main that removes it when the benchmarks are done.
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "frame/save/Saver.h"
+#include "platform/persistence/DataDirectory.h"
+
+namespace bench {
+
+// Records go to a fresh directory beside the system's temporary files, never
+// the user's data; made on first use, under `prefix`.
+inline const std::string& DataPath(const char* prefix) {
+    static const std::string path = [prefix] {
+        std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        engine::SetDataPath(pattern);
+        return engine::DataPath();
+    }();
+    return path;
+}
+
+// Runs the registered benchmarks, waits for the last writes and removes the
+// data directory if one was made.
+inline int RunAndClean(int argc, char** argv, const char* prefix) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    SaveSystem::Saver::Flush();
+    std::error_code ec;
+    std::filesystem::remove_all(DataPath(prefix), ec);
+    return 0;
+}
+
+}  // namespace bench
