@@ -1,8 +1,8 @@
 # The windowed client (src/client): SDL2 window and input, OpenGL 3.3 core
-# drawing, Dear ImGui for the HUD. It is optional: without the libraries (or
-# with -DBARNLOOP_WINDOW=OFF) the game builds headless only, and barnloop says
-# so when asked for a window. With them, barnloop links the client and defines
-# BARNLOOP_WITH_CLIENT.
+# drawing, Dear ImGui for the HUD, its text in DejaVu Sans (fonts-dejavu-core).
+# It is optional: without the libraries (or with -DBARNLOOP_WINDOW=OFF) the game
+# builds headless only, and barnloop says so when asked for a window. With
+# them, barnloop links the client and defines BARNLOOP_WITH_CLIENT.
 
 option(BARNLOOP_WINDOW "Build the windowed client when SDL2, OpenGL and Dear ImGui are installed" ON)
 
@@ -17,7 +17,10 @@ if(BARNLOOP_WINDOW)
     pkg_check_modules(IMGUI QUIET IMPORTED_TARGET imgui)
     pkg_check_modules(STB QUIET IMPORTED_TARGET stb)
   endif()
-  if(TARGET SDL2::SDL2 AND TARGET OpenGL::GL AND TARGET PkgConfig::IMGUI AND TARGET PkgConfig::STB)
+  find_file(BARNLOOP_FONT_REGULAR DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH)
+  find_file(BARNLOOP_FONT_BOLD DejaVuSans-Bold.ttf PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH)
+  if(TARGET SDL2::SDL2 AND TARGET OpenGL::GL AND TARGET PkgConfig::IMGUI AND TARGET PkgConfig::STB
+     AND BARNLOOP_FONT_REGULAR AND BARNLOOP_FONT_BOLD)
     set(BARNLOOP_CLIENT ON)
   endif()
 endif()
@@ -28,11 +31,12 @@ if(BARNLOOP_CLIENT)
   target_link_libraries(barnloop_client PUBLIC barnloop_game
     PRIVATE SDL2::SDL2 OpenGL::GL PkgConfig::IMGUI PkgConfig::STB ${CMAKE_DL_LIBS})
   # GL 3.3 entry points straight from libGL (GLVND exports them): no loader library.
-  target_compile_definitions(barnloop_client PRIVATE GL_GLEXT_PROTOTYPES)
+  target_compile_definitions(barnloop_client PRIVATE GL_GLEXT_PROTOTYPES
+    BARNLOOP_FONT_REGULAR="${BARNLOOP_FONT_REGULAR}" BARNLOOP_FONT_BOLD="${BARNLOOP_FONT_BOLD}")
 
   target_link_libraries(barnloop PRIVATE barnloop_client)
   target_compile_definitions(barnloop PRIVATE BARNLOOP_WITH_CLIENT)
   message(STATUS "windowed client: on")
 else()
-  message(STATUS "windowed client: off (needs SDL2, OpenGL and Dear ImGui: scripts/install-deps --client)")
+  message(STATUS "windowed client: off (needs SDL2, OpenGL, Dear ImGui and the DejaVu fonts: scripts/install-deps --client)")
 endif()

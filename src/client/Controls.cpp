@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "client/Fonts.h"
 #include "client/SceneQuery.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
@@ -39,11 +40,11 @@ void Badge(ImDrawList& draw, ImVec2 at) {
 }
 
 void Write(ImDrawList& draw, float size, ImVec2 at, ImU32 ink, std::string_view text) {
-    draw.AddText(ImGui::GetFont(), size, at, ink, text.data(), text.data() + text.size());
+    draw.AddText(Font(size), size, at, ink, text.data(), text.data() + text.size());
 }
 
 ImVec2 Extent(float size, std::string_view text) {
-    return ImGui::GetFont()->CalcTextSizeA(size, 1000.f, 0.f, text.data(), text.data() + text.size());
+    return Font(size)->CalcTextSizeA(size, 1000.f, 0.f, text.data(), text.data() + text.size());
 }
 
 void Face(ImDrawList& draw, const engine::Button& button, ImVec2 low, ImVec2 high, std::string_view caption, ImU32 fill,

@@ -9,10 +9,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
 #include "cheats/DebugPanel.h"
+#include "client/Fonts.h"
 #include "client/SceneRenderer.h"
 #include "client/ViewMath.h"
 #include "platform/core/Engine.h"
@@ -113,6 +115,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
     io.IniFilename = nullptr;  // the HUD has no layout worth keeping, and the working directory is not ours
     io.LogFilename = nullptr;
     ImGui::StyleColorsDark();
+    // Without the font the window still plays, in ImGui's own small font.
+    if (std::string why; !LoadFonts(why)) std::fprintf(stderr, "barnloop: %s\n", why.c_str());
     if (!ImGui_ImplSDL2_InitForOpenGL(w->window_, w->context_) || !ImGui_ImplOpenGL3_Init("#version 330 core")) {
         whyNot = "the HUD cannot start on this OpenGL";
         return nullptr;

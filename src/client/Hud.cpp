@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <numbers>
 
+#include "client/Fonts.h"
 #include "client/ItemIcons.h"
 #include "client/SceneQuery.h"
 #include "gatherers/PlayerGatherer.h"
@@ -117,7 +118,6 @@ void DrawLabels(const std::vector<WorldLabel>& labels, const Mat4& viewProjectio
     const ImGuiIO& io = ImGui::GetIO();
     const float width = io.DisplaySize.x * pixelsPerPoint, height = io.DisplaySize.y * pixelsPerPoint;
     ImDrawList* draw = ImGui::GetBackgroundDrawList();
-    ImFont* font = ImGui::GetFont();
     for (const WorldLabel& label : labels) {
         engine::Vector2 pixel;
         const engine::Vector3 above = label.position + engine::Vector3::Up() * (label.sign ? 0.35f : 0.2f);
@@ -125,6 +125,7 @@ void DrawLabels(const std::vector<WorldLabel>& labels, const Mat4& viewProjectio
         const ImVec2 at(pixel.x / pixelsPerPoint, io.DisplaySize.y - pixel.y / pixelsPerPoint);
         if (at.x < -200.f || at.y < -50.f || at.x > io.DisplaySize.x + 200.f || at.y > io.DisplaySize.y + 50.f) continue;
         const float size = label.sign ? 20.f : 17.f;
+        ImFont* font = Font(size, label.sign ? Weight::Bold : Weight::Regular);
         const char* begin = label.text.data();
         const char* end = begin + label.text.size();
         const ImVec2 extent = font->CalcTextSizeA(size, 1000.f, 0.f, begin, end);
@@ -183,7 +184,7 @@ void DrawOrderBubbles(const engine::Engine& engine, const Mat4& viewProjection, 
     const ImGuiIO& io = ImGui::GetIO();
     const float width = io.DisplaySize.x * pixelsPerPoint, height = io.DisplaySize.y * pixelsPerPoint;
     ImDrawList* draw = ImGui::GetBackgroundDrawList();
-    ImFont* font = ImGui::GetFont();
+    ImFont* font = Font(17.f, Weight::Bold);
     ForEachActive<ConsumerGathererView>(engine, [&](ConsumerGathererView& view) {
         std::string_view kind;
         std::int32_t current = 0, count = 0;
