@@ -22,16 +22,13 @@ void BoxAnimation::Open() {
     _isOpen = true;
     if (_closeTimer) _closeTimer->Stop();
     if (_animator) {
-        _animator->SetBool("IsOpen", true);
+        _animator->Play("Box Anim", 0, 0.f);
         _animator->SetSpeed(0.f);
     }
 }
 
 void BoxAnimation::Close() {
     _isOpen = false;
-    if (_animator) {
-        _animator->SetBool("IsOpen", false);
-        _animator->SetSpeed(1.f);
-    }
+    if (_animator) _animator->SetSpeed(1.f);
     if (_closeTimer) _closeTimer->Start();
 }

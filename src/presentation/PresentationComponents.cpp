@@ -1,5 +1,6 @@
 #include "frame/GameComponents.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "presentation/BeeAnimation.h"
 #include "presentation/BoxAnimation.h"
 #include "presentation/BuildAnimation.h"
 #include "presentation/BusAnimation.h"
@@ -10,8 +11,11 @@
 #include "presentation/PlantAnimation.h"
 #include "presentation/Progressbar.h"
 #include "presentation/PunchAnimation.h"
+#include "presentation/SBDemoRotate.h"
+#include "presentation/UINotificationAnimation.h"
 #include "presentation/UIMenu.h"
 #include "presentation/UpgradePlaneBuildAnimation.h"
+#include "presentation/VertexColorToonLight.h"
 
 void RegisterPresentationComponents(engine::ComponentRegistry& registry) {
     registry.Register<MoneyNotification>("MoneyNotification");
@@ -26,4 +30,8 @@ void RegisterPresentationComponents(engine::ComponentRegistry& registry) {
     registry.Register<PunchAnimation>("PunchAnimation");
     registry.Register<BusAnimation>("BusAnimation");
     registry.Register<LevelPlate>("LevelPlate");
+    registry.Register<UINotificationAnimation>("UINotificationAnimation");
+    registry.Register<BeeAnimation>("BeeAnimation");
+    registry.Register<SBDemoRotate>("SBDemoRotate");
+    registry.Register<VertexColorToonLight>("VertexColorToonLight");
 }

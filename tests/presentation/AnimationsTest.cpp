@@ -7,11 +7,15 @@
 #include "platform/core/Engine.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/tween/TweenManager.h"
+#include "platform/scene/Renderer.h"
+#include "presentation/BeeAnimation.h"
+#include "presentation/BoxAnimation.h"
 #include "presentation/BuildAnimation.h"
 #include "presentation/BusAnimation.h"
 #include "presentation/DissapearAnimation.h"
 #include "presentation/PlantAnimation.h"
 #include "presentation/PunchAnimation.h"
+#include "presentation/SBDemoRotate.h"
 #include "presentation/UpgradePlaneBuildAnimation.h"
 #include "purchases/PurchaseFixture.h"
 
@@ -162,4 +166,128 @@ TEST_F(Animations, ABusDrivesInStopsItsExhaustAndOpensItsDoorsForAWhile) {
     EXPECT_TRUE(doors.Enabled());
     Seconds(0.5f);
     EXPECT_FALSE(doors.Enabled());
+}
+
+namespace {
+
+void ExpectNear(Vector3 actual, Vector3 expected, float tolerance, const char* what) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
+    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
+    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
+}
+
+Vector3 Toward(Vector3 from, Vector3 to) { return (to - from).Normalized(); }
+
+}  // namespace
+
+// The bee stands at P = (2, 1.5, 10) when created; its offsets are all 1, so
+// A = P + (1, 1, 1) and B = P - (1, 1, 1); R, its hive's mouth, is (0, 1, 10).
+// One round: hop to A (1 s), face P (0.5 s), hop to P, face B, hop to B, face
+// P, hop to P, face R, hop to R, face A: 7.5 s.
+TEST_F(Animations, ABeeFliesItsRoundAroundTheHiveForEver) {
+    Transform& bee = At("Hive/Bee");
+    const Vector3 p{2.f, 1.5f, 10.f}, a{3.f, 2.5f, 11.f}, b{1.f, 0.5f, 9.f}, r{0.f, 1.f, 10.f};
+    ExpectNear(bee.Position(), r, 1e-5f, "at the hive's mouth at once");
+    ExpectNear(bee.Forward(), Toward(r, a), 1e-4f, "facing A");
+    Seconds(0.5f);
+    ExpectNear(bee.Position(), (r + a) * 0.5f + Vector3{0.f, 0.5f, 0.f}, 0.02f, "half way, at the top of its arc");
+    Seconds(0.5f);
+    ExpectNear(bee.Position(), a, 1e-3f, "at A after 1 s");
+    Seconds(0.5f);
+    ExpectNear(bee.Forward(), Toward(a, p), 1e-3f, "turned to P");
+    Seconds(0.5f);
+    ExpectNear(bee.Position(), (a + p) * 0.5f - Vector3{0.f, 0.5f, 0.f}, 0.02f, "the hop back dips");
+    Seconds(0.5f);
+    ExpectNear(bee.Position(), p, 1e-3f, "back at P");
+    Seconds(0.5f);
+    ExpectNear(bee.Forward(), Toward(p, b), 1e-3f, "turned to B");
+    Seconds(1.f);
+    ExpectNear(bee.Position(), b, 1e-3f, "at B");
+    Seconds(2.f);
+    ExpectNear(bee.Position(), p, 1e-3f, "at P again");
+    Seconds(1.5f);
+    ExpectNear(bee.Position(), r, 1e-3f, "home at 7 s");
+    Seconds(0.5f);
+    ExpectNear(bee.Forward(), Toward(r, a), 1e-3f, "facing A to go round again");
+    Seconds(1.f);
+    ExpectNear(bee.Position(), a, 1e-3f, "at A again, a round later");
+    EXPECT_TRUE(Get<BeeAnimation>("Hive/Bee").AnimationSequence().IsPlaying());
+
+    Get<BeeAnimation>("Hive/Bee").Stop();
+    const Vector3 stopped = bee.Position();
+    Seconds(1.f);
+    ExpectNear(bee.Position(), stopped, 1e-6f, "stopped where it was");
+}
+
+// Each bee draws its own offsets, each between the least and the most.
+TEST_F(Animations, EachBeeFliesToPointsOfItsOwnWithinItsOffsets) {
+    const Vector3 p{-2.f, 1.5f, 10.f};
+    Seconds(1.f);
+    const Vector3 wild = At("Hive/Wild").Position(), wilder = At("Hive/Wilder").Position();
+    for (const Vector3& reached : {wild, wilder}) {
+        const Vector3 offset = reached - p;
+        for (float d : {offset.x, offset.y, offset.z}) {
+            EXPECT_GE(d, 0.5f - 1e-3f);
+            EXPECT_LE(d, 1.5f + 1e-3f);
+        }
+    }
+    EXPECT_GT((wild - wilder).Magnitude(), 1e-3f);
+}
+
+// Tilted 30 degrees, the rotator turns about its own up axis (which stays
+// put), 90 degrees a second; without a speed, 50; with time stopped, not at all.
+TEST_F(Animations, ARotatorTurnsAboutItsOwnUpAxisBySpeedTimesFrameTime) {
+    Transform& tilted = At("Tilted");
+    const Vector3 up = tilted.Up(), forward = tilted.Forward();
+    Seconds(1.f);
+    ExpectNear(tilted.Up(), up, 1e-4f, "about its own up axis");
+    EXPECT_NEAR(Vector3::Dot(tilted.Forward(), forward), 0.f, 1e-3f) << "a quarter turn";
+    EXPECT_NEAR(Vector3::Dot(tilted.Forward(), Vector3::Cross(up, forward)), 1.f, 1e-3f) << "turning as the up axis says";
+    EXPECT_NEAR(At("Spinner").EulerAngles().y, 50.f, 0.05f);
+    engine.SetTimeScale(0.f);
+    Seconds(1.f);
+    EXPECT_NEAR(At("Spinner").EulerAngles().y, 50.f, 0.05f);
+}
+
+// The statue at (1, 0, 2), its lamp at (0, 5, 0), a multiplier of 2.
+TEST_F(Animations, AToonMaterialIsToldWhereItsLightStandsEveryFrame) {
+    const Material& material = Get<Renderer>("Statue").GetMaterial();
+    Frames(1);
+    EXPECT_FLOAT_EQ(material.GetFloat("_LightTweakX"), -2.f);
+    EXPECT_FLOAT_EQ(material.GetFloat("_LightTweakY"), 10.f);
+    EXPECT_FLOAT_EQ(material.GetFloat("_LightTweakZ"), -4.f);
+    MoveTo("Lamp", {3.f, 1.f, 2.f});
+    Frames(1);
+    EXPECT_FLOAT_EQ(material.GetFloat("_LightTweakX"), 4.f);
+    EXPECT_FLOAT_EQ(material.GetFloat("_LightTweakY"), 2.f);
+    EXPECT_FLOAT_EQ(material.GetFloat("_LightTweakZ"), 0.f);
+}
+
+// Open holds the lid on the first frame of "Box Anim"; Close lets it play on
+// and ClosedEvent follows _duration (0.5 s) later, unless it is opened first.
+TEST_F(Animations, ABoxReportsItIsClosedOnlyIfNotOpenedAgainInTime) {
+    auto& box = Get<BoxAnimation>("Box");
+    auto& lid = Get<Animator>("Box");
+    int closed = 0;
+    box.ClosedEvent.Subscribe([&] { ++closed; });
+    box.Open();
+    Seconds(0.2f);
+    EXPECT_EQ(lid.PlayingState(0), "Box Anim");
+    EXPECT_FLOAT_EQ(lid.StateTime(0), 0.f) << "held on its open frame";
+
+    box.Close();
+    Seconds(0.3f);
+    EXPECT_GT(lid.StateTime(0), 0.25f) << "the lid shuts as the state plays on";
+    box.Open();
+    EXPECT_FLOAT_EQ(lid.StateTime(0), 0.f);
+    Seconds(1.f);
+    EXPECT_EQ(closed, 0) << "opened again before the box had closed";
+
+    box.Close();
+    Seconds(0.45f);
+    EXPECT_EQ(closed, 0);
+    Seconds(0.1f);
+    EXPECT_EQ(closed, 1);
+    Seconds(1.f);
+    EXPECT_EQ(closed, 1);
 }

@@ -19,6 +19,7 @@
 #include "upgrades/RecordingWorker.h"
 #include "upgrades/PlayerUpgrader.h"
 #include "upgrades/ShelfStorageUpgrader.h"
+#include "presentation/UINotificationAnimation.h"
 #include "upgrades/UpgradePanel.h"
 #include "upgrades/UpgradePlate.h"
 #include "upgrades/UpgradePlateSorter.h"
@@ -129,6 +130,64 @@ TEST_F(Upgraders, BadgesLightExactlyWhileAnUpgradeIsAffordable) {
     EXPECT_FALSE(Shown("Menu/Badge"));
     EXPECT_FALSE(Shown(hero + "Speed/Badge"));
     EXPECT_FALSE(Shown("Menu/Plates/Shelf/Upgrades/Capacity/Badge"));
+}
+
+// The attention marker over the player: a punch of 0.4 s on each balance
+// change that leaves an upgrade affordable, hidden and back to size 1 at once
+// when none is left.
+TEST_F(Upgraders, ThePlayersAttentionMarkerPulsesWhileAnUpgradeIsAffordable) {
+    auto& attention = Get<UINotificationAnimation>("Player/Attention");
+    Transform& origin = scene->Find("Player/Attention")->transform();
+    const std::string buy = "Menu/Plates/Hero/Upgrades/Speed/Buy";  // 20
+    SetMoney(19);
+    attention.Play();
+    EXPECT_FALSE(Shown("Player/Attention/Mark")) << "nothing affordable";
+    EXPECT_FALSE(attention.InProcess());
+
+    SetMoney(20);
+    EXPECT_TRUE(Shown("Player/Attention/Mark"));
+    EXPECT_TRUE(attention.InProcess());
+    float largest = 1.f;
+    for (int frame = 0; frame < 24; ++frame) {
+        Frames(1);
+        largest = std::max(largest, origin.LocalScale().x);
+    }
+    EXPECT_GT(largest, 1.2f);
+    EXPECT_NEAR(origin.LocalScale().x, 1.f, 1e-4f) << "one punch, then its own size";
+    Frames(30);
+    EXPECT_NEAR(origin.LocalScale().x, 1.f, 1e-4f) << "no second punch unasked";
+
+    SetMoney(25);
+    Frames(4);
+    EXPECT_GT(std::abs(origin.LocalScale().x - 1.f), 0.05f) << "a new balance, a new punch";
+    ASSERT_TRUE(Press(buy));
+    EXPECT_FALSE(Shown("Player/Attention/Mark")) << "5 left: nothing affordable";
+    EXPECT_FLOAT_EQ(origin.LocalScale().x, 1.f) << "stopped mid-punch, back to size at once";
+    Frames(10);
+    EXPECT_FLOAT_EQ(origin.LocalScale().x, 1.f);
+
+    attention.Play();  // asked with nothing affordable: hidden, and still counted as in process
+    EXPECT_FALSE(Shown("Player/Attention/Mark"));
+    EXPECT_TRUE(attention.InProcess());
+}
+
+// Played while its object had never been shown, the marker comes up with its
+// first punch (0.2 s) when the object first shows, and is then no longer in process.
+TEST_F(Upgraders, AnAttentionMarkerAskedForWhileHiddenShowsWhenItFirstComesUp) {
+    auto& late = Get<UINotificationAnimation>("LateAttention");
+    SetMoney(20);
+    late.Play();
+    EXPECT_TRUE(late.InProcess());
+    Frames(30);
+    scene->Find("LateAttention")->SetActive(true);
+    EXPECT_TRUE(Shown("LateAttention/Mark"));
+    EXPECT_TRUE(late.InProcess());
+    Frames(4);
+    EXPECT_GT(std::abs(scene->Find("LateAttention")->transform().LocalScale().x - 1.f), 0.05f) << "its first punch";
+    Frames(10);
+    EXPECT_FALSE(late.InProcess());
+    EXPECT_TRUE(Shown("LateAttention/Mark"));
+    EXPECT_NEAR(scene->Find("LateAttention")->transform().LocalScale().x, 1.f, 1e-4f);
 }
 
 TEST_F(Upgraders, HiringShowsTheWorkerAndItsPlateAgainAfterARestart) {

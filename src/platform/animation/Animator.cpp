@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Engine.h"
 #include "platform/scene/FieldVisitor.h"
 
 namespace engine {
@@ -54,10 +55,39 @@ void Animator::SetLayerWeight(int layerIndex, float weight) {
     layerWeights_[index] = std::clamp(weight, 0.f, 1.f);
 }
 
+void Animator::Play(std::string_view state, int layerIndex, float time) {
+    for (PlayedState& s : states_) {
+        if (s.layer != layerIndex) continue;
+        s.name.assign(state);
+        s.time = time;
+        return;
+    }
+    states_.push_back({layerIndex, std::string(state), time});
+}
+
+const std::string& Animator::PlayingState(int layerIndex) const {
+    static const std::string none;
+    for (const PlayedState& s : states_)
+        if (s.layer == layerIndex) return s.name;
+    return none;
+}
+
+float Animator::StateTime(int layerIndex) const {
+    for (const PlayedState& s : states_)
+        if (s.layer == layerIndex) return s.time;
+    return 0.f;
+}
+
+void Animator::Update() {
+    const float delta = engine().DeltaTime() * speed_;
+    for (PlayedState& s : states_) s.time += delta;
+}
+
 void Animator::SetController(std::string controller) {
     controller_ = std::move(controller);
     parameters_.clear();
     layerWeights_.clear();
+    states_.clear();
 }
 
 void Animator::Fields(FieldVisitor& v) {

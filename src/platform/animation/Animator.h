@@ -7,7 +7,9 @@
 //   animator->SetBool("IsCatch", true);
 //
 // Only the values live here; clips, states and blending belong to whoever
-// renders the character. A parameter never set reads 0 / false; a layer never
+// renders the character. A played state is a name per layer and the time it
+// has played, advancing by the scaled frame time x Speed() while the animator
+// is enabled (speed 0 holds it on the frame it stands at). A parameter never set reads 0 / false; a layer never
 // set reads weight 0 (the base layer 1). Weights are clamped to [0, 1].
 // Parameters are kept in the order first set, so dumps and traces are stable.
 //
@@ -46,12 +48,21 @@ public:
     float Speed() const { return speed_; }
     void SetSpeed(float speed) { speed_ = speed; }
 
+    // Starts the named state on the layer, `time` seconds into it.
+    void Play(std::string_view state, int layerIndex = 0, float time = 0.f);
+    // The state played last on the layer ("" when none) and how long it has played.
+    const std::string& PlayingState(int layerIndex = 0) const;
+    float StateTime(int layerIndex = 0) const;
+
     const std::string& Controller() const { return controller_; }
     void SetController(std::string controller);
 
     // Disabling the component (SetEnabled(false)) pauses whoever plays it;
     // the parameters stay as they are.
     void Fields(FieldVisitor& v) override;
+
+protected:
+    void Update() override;
 
 private:
     struct Parameter {
@@ -64,6 +75,12 @@ private:
 
     std::vector<Parameter> parameters_;
     std::vector<float> layerWeights_;
+    struct PlayedState {
+        int layer = 0;
+        std::string name;
+        float time = 0.f;
+    };
+    std::vector<PlayedState> states_;
     float speed_ = 1.f;
     std::string controller_;
 };

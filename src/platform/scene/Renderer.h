@@ -35,6 +35,7 @@
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector.h"
 #include "platform/scene/FieldVisitor.h"
+#include "platform/scene/Material.h"
 
 namespace engine {
 
@@ -76,6 +77,9 @@ public:
     bool Decal() const { return decal_; }
     bool KeepInSight() const { return keepInSight_; }
     float Bob() const { return bob_; }
+    // This renderer's own material: what the game sets on it reaches no other renderer.
+    Material& GetMaterial() { return material_; }
+    const Material& GetMaterial() const { return material_; }
 
     void Fields(FieldVisitor& v) override;
 
@@ -90,6 +94,7 @@ private:
     bool decal_ = false;
     bool keepInSight_ = false;
     float bob_ = 0.f;
+    Material material_;
 };
 
 }  // namespace engine
