@@ -255,6 +255,8 @@ void PlayerGatherer::GiveBack(std::int32_t amount) { AddToBalance(amount, "refun
 
 void PlayerGatherer::TakeChange(std::int32_t amount) { AddToBalance(amount, "change"); }
 
+void PlayerGatherer::BankLeftBills(std::int32_t value) { AddToBalance(value, "bank"); }
+
 void PlayerGatherer::AddToBalance(std::int32_t amount, std::string_view reason) {
     if (amount <= 0) return;
     SetMoney(SaturatingAdd(Money(), amount));

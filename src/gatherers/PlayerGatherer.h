@@ -79,6 +79,9 @@ public:
     // The part of a customer's payment below one bill, which no pile can keep
     // (its record counts whole bills), goes straight into the balance.
     void TakeChange(std::int32_t amount);
+    // Bills left lying when the level closes are banked by their value: no
+    // bill may fly home any more, yet they were the player's to pick up.
+    void BankLeftBills(std::int32_t value);
     void PushMoneyNotification();
     // Bills in the pile just collected; set by the money pile before it asks
     // for the notification, back to 0 once the notification shows.

@@ -341,8 +341,9 @@ void Quest::GatherReward(float modifier) {
     // Ties go to the even neighbour (the default rounding mode).
     const double scaled = std::nearbyint(static_cast<double>(total) * static_cast<double>(modifier));
     const auto n = static_cast<std::int32_t>(std::clamp<double>(scaled, 0.0, INT32_MAX));
+    // The steps' rewards are money, as the pop-up shows them; the burst lays them out in bills.
     if (_rewardSpawner) {
-        _rewardSpawner->SpawnReward(n, 1.f);
+        _rewardSpawner->SpawnRewardMoney(n, 1.f);
     } else if (n > 0 && _player && _player->Gatherer()) {
         // A level without a reward spawner banks the reward at once rather than lose it.
         _player->Gatherer()->Pay(-n);

@@ -1,5 +1,6 @@
 #include "progression/RewardSpawner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -42,14 +43,42 @@ void RewardSpawner::Awake() {
 }
 
 void RewardSpawner::SpawnReward(std::int32_t count, float modifier) {
+    const float boosted = modifier * _adModifier;
+    StartBurst(static_cast<float>(count) * boosted, boosted);
+}
+
+void RewardSpawner::SpawnRewardMoney(std::int32_t money, float modifier) {
+    const float boosted = modifier * _adModifier;
+    const float worth = static_cast<float>(money) * boosted;
+    const std::int32_t whole = std::isfinite(worth) && worth >= 1.f && worth < 2e9f ? static_cast<std::int32_t>(worth) : 0;
+    const std::int32_t value = BillValue();
+    const std::int32_t bills = value > 0 ? whole / value : 0;
+    StartBurst(static_cast<float>(bills), boosted);
+    const std::int32_t change = whole - bills * std::max<std::int32_t>(value, 0);
+    if (change > 0 && _gatherer && !_gatherer->IsDestroyed()) {
+        MoneyFlow::Reward(*this, change);
+        _gatherer->TakeChange(change);
+    }
+}
+
+std::int32_t RewardSpawner::BillValue() {
+    if (_billValue < 0) {
+        CarriedMoney* probe = _factory.Create();
+        if (!probe) return 0;
+        _billValue = probe->Cost();
+        probe->Despawn();
+    }
+    return _billValue;
+}
+
+void RewardSpawner::StartBurst(float bills, float modifier) {
     BankLeftovers();
-    const float bills = static_cast<float>(count) * modifier * _adModifier;
     // A product beyond what a burst can hold is no reward the game gives; it makes none rather than overflow.
     _spawnCount = std::isfinite(bills) && bills >= 1.f && bills < 1e7f ? static_cast<std::int32_t>(bills) : 0;
     engine::TraceLog& trace = engine().Trace();
     if (trace.Enabled())
         trace.Emit(engine::trace::Reward,
-                   {{"source", gameObject().Path()}, {"amount", _spawnCount}, {"modifier", static_cast<double>(modifier * _adModifier)}});
+                   {{"source", gameObject().Path()}, {"amount", _spawnCount}, {"modifier", static_cast<double>(modifier)}});
     _adModifier = 1.f;
     if (_spawnRoutine) _spawnRoutine->Start();
 }
@@ -120,7 +149,7 @@ void RewardSpawner::BankLeftovers() {
     std::int64_t value = 0;
     for (const CarriedMoney* bill : left) value += bill->Cost();
     if (hasWallet) {
-        _gatherer->GiveBack(static_cast<std::int32_t>(std::min<std::int64_t>(value, INT32_MAX)));
+        _gatherer->BankLeftBills(static_cast<std::int32_t>(std::min<std::int64_t>(value, INT32_MAX)));
         return;
     }
     if (!_gatherer) return;
@@ -129,6 +158,13 @@ void RewardSpawner::BankLeftovers() {
     const std::int64_t money = std::min<std::int64_t>(model.Money() + value, INT32_MAX);
     model.SetMoney(static_cast<std::int32_t>(money));
     (void)SaveSystem::Saver::SaveAsync(model, wallet);
+    // Traced as the wallet would have: the trace's last balance is the one kept.
+    engine::TraceLog& trace = engine().Trace();
+    if (trace.Enabled())
+        trace.Emit(engine::trace::Money, {{"gatherer", _gatherer->gameObject().Path()},
+                                          {"reason", "bank"},
+                                          {"amount", value},
+                                          {"balance", model.Money()}});
 }
 
 void RewardSpawner::OnDisable() {

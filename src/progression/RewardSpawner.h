@@ -4,6 +4,12 @@
 //
 //   spawner.Boost(2.f);            // the next burst only is doubled
 //   spawner.SpawnReward(40, 1.f);  // 80 bills, _countPerFrame of them per frame
+//   spawner.SpawnRewardMoney(45, 1.f);  // with bills of 10: 4 bills, 5 into the balance
+//
+// A quest's reward is money, while a burst counts bills: SpawnRewardMoney
+// scatters what an amount is worth in whole bills of the level's money pool and
+// pays the rest, below one bill, straight into the wallet (as a customer's
+// payment does), so the player gets what the pop-up promised.
 //
 // Every bill of a burst is money entering the level, recorded as a reward when
 // it is made (frame/guards/MoneyFlow.h). A new burst first banks what is left of
@@ -38,6 +44,7 @@ public:
     void Inject(engine::Container& container) override;
 
     void SpawnReward(std::int32_t count, float modifier) override;
+    void SpawnRewardMoney(std::int32_t money, float modifier) override;
     void Boost(float modifier) { _adModifier = modifier; }
 
     PlayerGatherer* Gatherer() const { return _gatherer; }
@@ -54,6 +61,8 @@ protected:
     void OnDisable() override;
 
 private:
+    void StartBurst(float bills, float modifier);
+    std::int32_t BillValue();
     engine::Routine Spawn();
     void CreateBill(engine::Vector3 start);
     void Arm(CarriedMoney& bill) const;
@@ -72,6 +81,8 @@ private:
     std::vector<CarriedMoney*> _moneyList;
     std::int32_t _spawnCount = 0;
     float _adModifier = 1.f;
+    // What one bill of the level's money pool is worth; read off the first one asked for.
+    std::int32_t _billValue = -1;
     // The bills of _moneyList have been switched on: from then on the player
     // may bank one by walking over it, and it leaves the list when it does.
     bool _armed = false;

@@ -213,6 +213,16 @@ TEST_F(Runner, TheSameRunWritesTheSameTraceTwice) {
         ASSERT_EQ(r.status, 0) << r.err;
         traces.push_back(ReadFile(trace));
         wallets.push_back(r.Last()["money"].get<int>());
+        // The wallet started empty: what it ends with, reward bills banked at the close included, adds up.
+        int inWallet = -1, collected = -1, spent = -1;
+        const auto at = r.out.find("  money:");
+        ASSERT_NE(at, std::string::npos) << r.out;
+        ASSERT_EQ(std::sscanf(r.out.c_str() + at, "  money: %d in the wallet (%d collected, %d spent)", &inWallet,
+                              &collected, &spent),
+                  3)
+            << r.out;
+        EXPECT_EQ(inWallet, wallets.back());
+        EXPECT_EQ(inWallet, collected - spent);
     }
     EXPECT_EQ(traces[0], traces[1]);
     EXPECT_EQ(wallets[0], wallets[1]);
@@ -233,6 +243,12 @@ TEST_F(Runner, TheSameRunWritesTheSameTraceTwice) {
              testsupport::EventText(engine::trace::Order, R"(,"customer":"Customer#0")"),
              testsupport::EventText(engine::trace::Pay, R"(,"customer":"Customer#)"),
              testsupport::EventText(engine::trace::Leave, R"(,"customer":"Customer#)"),
+             testsupport::EventText(engine::trace::QuestStart, R"(,"step":"Quests/HarvestWheat","index":0)"),
+             testsupport::EventText(engine::trace::QuestFinish, R"(,"step":"Quests/FeedHens","index":10)"),
+             // The rewards of the first ten steps, 120 money in bills of 10, and the hens' 20.
+             testsupport::EventText(engine::trace::Reward, R"(,"source":"Rewards","amount":12,"modifier":1)"),
+             testsupport::EventText(engine::trace::Reward, R"(,"source":"Rewards","amount":2,"modifier":1)"),
+             testsupport::EventText(engine::trace::Progress, R"(,"level":1,"value":)"),
          })
         EXPECT_NE(t.find(line), std::string::npos) << line << "\n" << t;
     EXPECT_EQ(t.find("wall"), std::string::npos);
@@ -792,10 +808,11 @@ TEST_F(Runner, TheQuestChainResumesWhereARunStopped) {
         EXPECT_TRUE(after.finished.empty());
     }
     // The walk: eleven of the twelve steps, from the first harvest to the hens
-    // fed; the rewards wait in their pop-up for the player to take them.
+    // fed; by 190 s it has taken the rewards of the first ten from the pop-up
+    // once, and the hens' waits there.
     const Quests whole = read(ReadFile(dir / "cut1900-a.jsonl"));
     ASSERT_EQ(whole.finished.size(), 11u);
     EXPECT_EQ(whole.finished.front(), "Quests/HarvestWheat");
     EXPECT_EQ(whole.finished.back(), "Quests/FeedHens");
-    EXPECT_EQ(whole.rewards, 0);
+    EXPECT_EQ(whole.rewards, 1);
 }

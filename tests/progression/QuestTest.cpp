@@ -29,10 +29,14 @@ namespace {
 // The level's reward pop-up and burst, as the quest sees them: what it asked for.
 class RewardRecorder final : public Component, public IRewardSpawner, public IRewardMenu {
 public:
-    std::vector<int> bursts;
+    std::vector<int> bursts;  // money asked for
+    std::vector<int> bills;   // bills asked for (the quest asks for money only)
     std::vector<std::string> menus;
     void SpawnReward(std::int32_t count, float modifier) override {
-        bursts.push_back(static_cast<int>(static_cast<float>(count) * modifier));
+        bills.push_back(static_cast<int>(static_cast<float>(count) * modifier));
+    }
+    void SpawnRewardMoney(std::int32_t money, float modifier) override {
+        bursts.push_back(static_cast<int>(static_cast<float>(money) * modifier));
     }
     void OpenGatherRewardMenu(const std::string& text, const std::string& reward, const std::string& sprite) override {
         menus.push_back(text + "|" + reward + "|" + sprite);
@@ -137,6 +141,7 @@ TEST_F(Quests, FinishedStepsHandOverPileUpRewardsAndPayThemAsOneBurst) {
     EXPECT_EQ(Rewards().menus.back(), "Step number 3|+30|Icon2");
     Q().GatherReward(1.f);
     EXPECT_EQ(Rewards().bursts, (std::vector<int>{30}));
+    EXPECT_TRUE(Rewards().bills.empty()) << "the rewards are money, not a count of bills";
     EXPECT_TRUE(Q().PartsRewards().empty());
     EXPECT_EQ(Preferences().GetInt("S1", 0), 1);
     EXPECT_EQ(Preferences().GetInt("S2", 0), 1);

@@ -95,6 +95,33 @@ TEST_F(Rewards, ABoostMultipliesTheNextBurstOnly) {
     EXPECT_EQ(Bills(), 40u);
 }
 
+// A burst worth an amount of money scatters it in whole bills of 10 and pays
+// the part below one bill into the wallet at once; once the bills are banked
+// the wallet holds exactly the amount, boosted or not.
+TEST_F(Rewards, ABurstWorthMoneyIsLaidOutInWholeBillsAndTheRestPaidAtOnce) {
+    struct Case {
+        std::int32_t money;
+        float modifier, boost;
+        std::int32_t bills, atOnce;
+    };
+    const Case cases[] = {
+        {30, 1.f, 1.f, 3, 0}, {45, 1.f, 1.f, 4, 5}, {7, 1.f, 1.f, 0, 7},
+        {25, 2.f, 1.f, 5, 0}, {15, 1.f, 2.f, 3, 0}, {10, 1.5f, 1.f, 1, 5}, {0, 1.f, 1.f, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.money << " x " << c.modifier << " boosted " << c.boost);
+        const std::int32_t before = Wallet().Money();
+        if (c.boost != 1.f) Spawner().Boost(c.boost);
+        Spawner().SpawnRewardMoney(c.money, c.modifier);
+        EXPECT_EQ(Spawner().SpawnCount(), c.bills);
+        EXPECT_EQ(Wallet().Money(), before + c.atOnce);
+        Seconds(1.5f);
+        EXPECT_EQ(Bills(), static_cast<std::size_t>(c.bills));
+        Spawner().SpawnReward(0, 1.f);  // banks the burst's bills
+        EXPECT_EQ(Wallet().Money(), before + static_cast<std::int32_t>(c.money * c.modifier * c.boost));
+    }
+}
+
 // The bills become collectable _spawnOffset after the last one, not before,
 // and walking over them banks each once: the wallet gets the burst's value.
 TEST_F(Rewards, BillsAreCollectableAfterTheOffsetAndBankedByWalkingOverThem) {
@@ -260,7 +287,7 @@ protected:
 }  // namespace
 
 // The first step done, the quest offers its reward in the pop-up; taking it
-// doubled bursts twice the step's reward, and the level map counts the step.
+// doubled pays twice the step's reward money through the burst, and the level map counts the step.
 TEST_F(QuestRewards, TheRewardPopupPaysTheQuestThroughTheBurstAndTheMapCountsIt) {
     BaseTutorialPart& first = Get<BaseTutorialPart>("S1");
     for (int frame = 0; frame < 15 * 60 && !first.InProgress(); ++frame) Frames(1);
@@ -271,9 +298,15 @@ TEST_F(QuestRewards, TheRewardPopupPaysTheQuestThroughTheBurstAndTheMapCountsIt)
     EXPECT_EQ(Get<engine::Text>("Popup/Panel/Money").text(), "+10");
     EXPECT_FALSE(Get<Level>("LevelMap").CurrentLevelModel() == nullptr);
 
+    PlayerGatherer& wallet = Get<PlayerGatherer>("Player");
+    const std::int32_t before = wallet.Money();
     EXPECT_TRUE(engine::Button::PressByPath(engine, "Popup/Panel/Double"));
     EXPECT_FALSE(Active("Popup/Panel"));
-    EXPECT_EQ(Get<RewardSpawner>("Rewards").SpawnCount(), 20);
+    // The pop-up promised 10 money; doubled, 20 of it: two bills of 10.
+    EXPECT_EQ(Get<RewardSpawner>("Rewards").SpawnCount(), 2);
+    Seconds(1.f);
+    Get<RewardSpawner>("Rewards").SpawnReward(0, 1.f);  // the bills banked
+    EXPECT_EQ(wallet.Money(), before + 20);
     EXPECT_TRUE(Get<Quest>("Quest").PartsRewards().empty());
     Get<Level>("LevelMap").CalculateProgress();
     EXPECT_FLOAT_EQ(Get<Level>("LevelMap").CurrentLevelModel()->Progress(), Get<Quest>("Quest").Progress() * 0.5f);
