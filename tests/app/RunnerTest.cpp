@@ -40,6 +40,7 @@
 #include "platform/physics/TriggerWorld.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneLoader.h"
+#include "purchases/BuildPlace.h"
 #include "storages/MoneyStorage.h"
 #include "upgrades/BaseWorkerUpgrader.h"
 #include "upgrades/PlayerUpgrader.h"
@@ -244,10 +245,11 @@ TEST_F(Runner, TheSameRunWritesTheSameTraceTwice) {
              testsupport::EventText(engine::trace::Pay, R"(,"customer":"Customer#)"),
              testsupport::EventText(engine::trace::Leave, R"(,"customer":"Customer#)"),
              testsupport::EventText(engine::trace::QuestStart, R"(,"step":"Quests/HarvestWheat","index":0)"),
-             testsupport::EventText(engine::trace::QuestFinish, R"(,"step":"Quests/FeedHens","index":10)"),
-             // The rewards of the first ten steps, 120 money in bills of 10, and the hens' 20.
-             testsupport::EventText(engine::trace::Reward, R"(,"source":"Rewards","amount":12,"modifier":1)"),
-             testsupport::EventText(engine::trace::Reward, R"(,"source":"Rewards","amount":2,"modifier":1)"),
+             testsupport::EventText(engine::trace::QuestFinish, R"(,"step":"Quests/BuildEggShelf","index":13)"),
+             // The rewards of the first twelve steps, 140 money in bills of 10, and the 40 of the hens
+             // fed and the egg shelf built.
+             testsupport::EventText(engine::trace::Reward, R"(,"source":"Rewards","amount":14,"modifier":1)"),
+             testsupport::EventText(engine::trace::Reward, R"(,"source":"Rewards","amount":4,"modifier":1)"),
              testsupport::EventText(engine::trace::Progress, R"(,"level":1,"value":)"),
          })
         EXPECT_NE(t.find(line), std::string::npos) << line << "\n" << t;
@@ -346,6 +348,11 @@ Level1Prices PricesOfLevel1() {
         engine::LoadScene(engine, registry, {BARNLOOP_SOURCE_DIR "/levels/Level1.json", "Level1", 1, {}, {}}, errors);
     EXPECT_NE(scene, nullptr) << errors.ToString();
     if (!scene) return prices;
+    // Buildings behind buy places stand hidden, and so do their stations: raise them all to read their tables.
+    for (const auto& object : scene->Objects())
+        for (const auto& component : object->Components())
+            if (auto* place = dynamic_cast<BuildPlace*>(component.get()); place && place->Building())
+                place->Building()->gameObject().SetActive(true);
     engine.Step(1.f / 60.f);  // stations set up their tables and records, piles lay out their bills
     if (const MoneyFlow::Ledger* ledger = MoneyFlow::LedgerOf(*scene)) prices.starting = ledger->Net();
     const auto add = [&](UpgradableObjectInfo& info) {
@@ -563,13 +570,31 @@ double RegrowthSeconds(const std::string& prefab) {
 
 }  // namespace
 
+namespace {
+
+// The full price of each buy place of Level1 (object name: start cost), as the level file sets it.
+std::map<std::string, int> PlacePricesOfLevel1() {
+    std::map<std::string, int> prices;
+    const nlohmann::json level = nlohmann::json::parse(ReadFile(BARNLOOP_SOURCE_DIR "/levels/Level1.json"));
+    for (const nlohmann::json& object : level["objects"]) {
+        for (const nlohmann::json& component : object.value("components", nlohmann::json::array())) {
+            const nlohmann::json fields = component.value("fields", nlohmann::json::object());
+            if (fields.contains("_model") && fields["_model"].contains("_startCost"))
+                prices[object["name"].get<std::string>()] = fields["_model"]["_startCost"].get<int>();
+        }
+    }
+    return prices;
+}
+
+}  // namespace
+
 // The demo walk carries wheat through the mill and the bakery to the bread
 // shelf. Every fabric along the way makes one product per cycle: the mill one
 // flour from each two wheat put into it, the bakery one bread from each flour,
 // and all the bread ends on the shelf.
 TEST_F(Runner, TheDemoWalkRunsWheatThroughFlourToBreadOnTheShelf) {
     const fs::path trace = dir / "chain.jsonl";
-    const Result r = Run("--headless --seconds 60 --seed 7 --input " BARNLOOP_SOURCE_DIR "/levels/demo-input.json" +
+    const Result r = Run("--headless --seconds 64 --seed 7 --input " BARNLOOP_SOURCE_DIR "/levels/demo-input.json" +
                          Data() + " --trace " + trace.string());
     ASSERT_EQ(r.status, 0) << r.err;
     int paid = 0;
@@ -626,14 +651,14 @@ TEST_F(Runner, TheDemoWalkRunsWheatThroughFlourToBreadOnTheShelf) {
     EXPECT_NE(said("produced: ").find(std::to_string(produced["Mill/Flour"]) + " flour"), std::string::npos) << r.out;
     EXPECT_NE(said("produced: ").find(std::to_string(produced["Bakery/Bread"]) + " bread"), std::string::npos)
         << r.out;
-    // Customers pay only where the farmer serves them; by 60 s the walk has only passed the desk.
+    // Customers pay only where the farmer serves them; by 64 s the walk has only passed the desk.
     if (paid > 0) {
         EXPECT_NE(said("sold: ").find(" for " + std::to_string(paid) + " money"), std::string::npos) << r.out;
     } else {
         EXPECT_EQ(said("sold: "), "  sold:      nothing");
     }
-    // By 60 s the walk has collected the starting pile (and what customers had
-    // paid by then; the rest waits on the pile) and begun paying for the corn shelf's hand.
+    // By 64 s the walk has collected the starting pile (and what customers had
+    // paid by then; the rest waits on the pile) and paid for the mill and the bakery.
     EXPECT_EQ(banked, 10 * collectedBills);
     EXPECT_GE(banked, 60);
     EXPECT_LE(banked, 60 + paid);
@@ -643,8 +668,8 @@ TEST_F(Runner, TheDemoWalkRunsWheatThroughFlourToBreadOnTheShelf) {
         << r.out;
 }
 
-// The demo walk goes on spending what it collected: it hires the corn shelf's
-// hand, raises the hen house, and buys a speed and a capacity level through
+// The demo walk goes on spending what it collected: it raises the mill and the
+// bakery, hires the corn shelf's hand, raises the hen house, and buys a speed and a capacity level through
 // the upgrade menu's buttons; the hand then stocks the shelf by itself. Twice
 // on fresh data, the same bytes.
 TEST_F(Runner, TheDemoWalkBuysHiresAndUpgradesTheSameWayTwice) {
@@ -659,6 +684,8 @@ TEST_F(Runner, TheDemoWalkBuysHiresAndUpgradesTheSameWayTwice) {
     EXPECT_EQ(traces[0], traces[1]);
     const std::string& t = traces[0];
     for (const std::string& line : {
+             testsupport::EventText(engine::trace::Bought, R"(,"place":"BuyMill")"),
+             testsupport::EventText(engine::trace::Bought, R"(,"place":"BuyBakery")"),
              testsupport::EventText(engine::trace::BuyPiece, R"(,"place":"HireCornHand","amount":4,"left":11)"),
              testsupport::EventText(engine::trace::Bought, R"(,"place":"HireCornHand")"),
              testsupport::EventText(engine::trace::Hired, R"(,"place":"HireCornHand","worker":"CornHand")"),
@@ -668,14 +695,19 @@ TEST_F(Runner, TheDemoWalkBuysHiresAndUpgradesTheSameWayTwice) {
              testsupport::EventText(engine::trace::Put, R"(,"gatherer":"CornHand","storage":"Shop/CornShelf","kind":"Corn")"),
          })
         EXPECT_NE(t.find(line), std::string::npos) << line;
-    // Every piece that left the wallet landed on its place: what the places took is what was spent.
+    // Every piece that left the wallet landed on its place: what the places took
+    // is the full price of each place bought, as Level1 sets it.
+    const std::map<std::string, int> prices = PlacePricesOfLevel1();
     int taken = 0;
+    int boughtFor = 0;
     std::istringstream lines(t);
     for (std::string line; std::getline(lines, line);) {
         const nlohmann::json e = nlohmann::json::parse(line);
         if (testsupport::IsEvent(e, engine::trace::BuyPiece)) taken += e["amount"].get<int>();
+        if (testsupport::IsEvent(e, engine::trace::Bought)) boughtFor += prices.at(e["place"].get<std::string>());
     }
-    EXPECT_EQ(taken, 15 + 20);
+    EXPECT_GT(boughtFor, 0);
+    EXPECT_EQ(taken, boughtFor);
 
     // A plant gives again only once it has grown back, whoever harvests it:
     // no plant of either field is taken twice within its regrowth.
@@ -773,14 +805,18 @@ TEST_F(Runner, TheQuestChainResumesWhereARunStopped) {
         {5.0, "Quests/StockWheat", "Quests/StockWheat"},
         {20.0, "Quests/StockCorn", "Quests/StockCorn"},
         {28.0, "Quests/ServeCustomer", "Quests/ServeCustomer"},
-        {40.0, "Quests/BakeBread", "Quests/BakeBread"},
-        {59.0, "Quests/HireHand", "Quests/HireHand"},
-        {63.0, "Quests/BuildHenHouse", "Quests/BuildHenHouse"},
+        {35.0, "Quests/BuildMill", "Quests/BuildMill"},
         // Paid for and still rising: the building counts, the next step comes.
-        {64.8, "Quests/BuildHenHouse", "Quests/FeedHens"},
+        {38.0, "Quests/BuildMill", "Quests/GrindWheat"},
+        {40.0, "Quests/GrindWheat", "Quests/GrindWheat"},
+        {48.0, "Quests/BakeBread", "Quests/BakeBread"},
+        {64.0, "Quests/HireHand", "Quests/HireHand"},
+        {68.0, "Quests/BuildHenHouse", "Quests/BuildHenHouse"},
+        {70.2, "Quests/BuildHenHouse", "Quests/FeedHens"},
         {100.0, "Quests/FeedHens", "Quests/FeedHens"},
+        {185.0, "Quests/BuildEggShelf", "Quests/BuildEggShelf"},
         // The walk does not earn the next farm's price: the chain waits on it.
-        {190.0, "Quests/BuyNextFarm", "Quests/BuyNextFarm"},
+        {250.0, "Quests/BuyNextFarm", "Quests/BuyNextFarm"},
     };
     auto name = [](const Cut& c) { return "cut" + std::to_string(static_cast<int>(c.seconds * 10)); };
     std::vector<std::string> first, second;
@@ -798,7 +834,7 @@ TEST_F(Runner, TheQuestChainResumesWhereARunStopped) {
         const Quests after = read(ReadFile(dir / (name(c) + "-b.jsonl")));
         EXPECT_EQ(after.rewards, 0);
         if (!c.stoppedOn) {
-            EXPECT_EQ(before.finished.size(), 12u);
+            EXPECT_EQ(before.finished.size(), 15u);
             EXPECT_TRUE(after.started.empty()) << "the whole chain was done";
             continue;
         }
@@ -807,12 +843,12 @@ TEST_F(Runner, TheQuestChainResumesWhereARunStopped) {
         EXPECT_EQ(after.started, (std::vector<std::string>{c.resumed})) << "that step and no other";
         EXPECT_TRUE(after.finished.empty());
     }
-    // The walk: eleven of the twelve steps, from the first harvest to the hens
-    // fed; by 190 s it has taken the rewards of the first ten from the pop-up
-    // once, and the hens' waits there.
-    const Quests whole = read(ReadFile(dir / "cut1900-a.jsonl"));
-    ASSERT_EQ(whole.finished.size(), 11u);
+    // The walk: fourteen of the fifteen steps, from the first harvest to the
+    // egg shelf built; by 250 s it has taken the rewards waiting in the pop-up
+    // twice.
+    const Quests whole = read(ReadFile(dir / "cut2500-a.jsonl"));
+    ASSERT_EQ(whole.finished.size(), 14u);
     EXPECT_EQ(whole.finished.front(), "Quests/HarvestWheat");
-    EXPECT_EQ(whole.finished.back(), "Quests/FeedHens");
-    EXPECT_EQ(whole.rewards, 1);
+    EXPECT_EQ(whole.finished.back(), "Quests/BuildEggShelf");
+    EXPECT_EQ(whole.rewards, 2);
 }

@@ -250,9 +250,7 @@ TEST_F(LevelMap, ALevelNeverVisitedShowsTheLockAndNoControls) {
 }
 
 // Coming back opens the map after more than 5 s away, unless quest rewards
-// wait or a level change brought the player. The level's way out, created
-// before the map, clears the level change for the next start only after the
-// map has seen it.
+// wait or a level change brought the player.
 TEST_F(LevelMap, ComingBackOpensTheMapOnlyAfterAWhile) {
     struct Case {
         double away;
