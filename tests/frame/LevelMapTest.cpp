@@ -250,7 +250,9 @@ TEST_F(LevelMap, ALevelNeverVisitedShowsTheLockAndNoControls) {
 }
 
 // Coming back opens the map after more than 5 s away, unless quest rewards
-// wait or a level change brought the player.
+// wait or a level change brought the player. The level's way out, created
+// before the map, clears the level change for the next start only after the
+// map has seen it.
 TEST_F(LevelMap, ComingBackOpensTheMapOnlyAfterAWhile) {
     struct Case {
         double away;

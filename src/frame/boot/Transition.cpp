@@ -35,8 +35,11 @@ void Transition::Awake() {
     const std::int32_t next = scene().BuildIndex() + 1;
     if (_pointer && prefs.GetInt(PreferenceKeys::TransitionTaken(next), 0) == 0) _pointer->PointToTarget(&transform());
     if (_activationZone) _activationZone->ActivatingEvent.Subscribe(this, &Transition::GoToNextLevel);
-    prefs.SetInt(PreferenceKeys::IsTransition, 0);
 }
+
+// Cleared before the first frame rather than at creation: the level map reads
+// at its creation whether a level change brought the player.
+void Transition::Start() { engine::Preferences().SetInt(PreferenceKeys::IsTransition, 0); }
 
 void Transition::OnDestroy() {
     if (_activationZone && !_activationZone->IsDestroyed())

@@ -1,8 +1,9 @@
 // The way out of a level: standing in its activation zone opens the next level.
 //
 // When created it points the tutor pointer at itself unless the way onward was
-// taken once already ("TransitionLevel" + next index), listens to the zone, and
-// clears "IsTransition". GoToLevel(N) records the way as taken, reloads the
+// taken once already ("TransitionLevel" + next index) and listens to the zone;
+// before its first frame it clears "IsTransition" (after the level map has
+// read it when created). GoToLevel(N) records the way as taken, reloads the
 // level records, stores the level change ("IsTransition" = 1,
 // "LevelTransition" = N), marks the player as leaving and loads the boot scene,
 // which then opens level N.
@@ -40,6 +41,7 @@ protected:
     friend struct BootTesting;
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
 private:

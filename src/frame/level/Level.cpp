@@ -78,6 +78,7 @@ std::int32_t Level::LevelCount() const {
 // ---- life cycle
 
 void Level::Awake() {
+    _arrivedByTransition = engine::Preferences().GetInt(PreferenceKeys::IsTransition, 0) != 0;
     Subscribe(_openRewardButton, &Level::TakeOpenReward);
     Subscribe(_openRewardDoubleButton, &Level::TakeOpenRewardDoubled);
     Subscribe(_openButton, &Level::OpenMap);
@@ -249,12 +250,13 @@ void Level::CloseMap() {
 
 void Level::OpenLevelChangerMenu() {
     engine::PreferenceStore& prefs = engine::Preferences();
-    if (_currentLevelmodel && prefs.GetInt(PreferenceKeys::IsTransition, 0) == 0 &&
+    if (_currentLevelmodel && !_arrivedByTransition && prefs.GetInt(PreferenceKeys::IsTransition, 0) == 0 &&
         Convertor::CalculateTimeSpanToCurrentMomentInSeconds(_currentLevelmodel->ExitTime()) > kSecondsBeforeMapOpens &&
         !(_quest && _quest->HasPendingRewards())) {
         OpenMap();
     }
     prefs.SetInt(PreferenceKeys::IsTransition, 0);
+    _arrivedByTransition = false;
 }
 
 bool Level::SomeIncomeReady() const {

@@ -23,6 +23,11 @@
 // level counts as visited once the reward is taken, so leaving before taking
 // it brings the pop-up back next time; it cannot be taken twice.
 //
+// The map opens by itself when the player comes back to a level after more
+// than 5 s away, unless quest rewards wait there or a level change brought the
+// player: how the player arrived ("IsTransition") is read when the map is
+// created, before the level's way out clears the key for the next start.
+//
 // _openButton and _closeButton, when set, open and close the map panel
 // _levelChangerUI. Trace: `progress` at each computation, `level_complete`
 // the first time a level reaches 1, `offline_income` at each collection.
@@ -117,4 +122,5 @@ private:
     std::vector<std::shared_ptr<LevelModel>> _levelsModels;
     std::string _savePath;
     bool _openRewardPending = false;
+    bool _arrivedByTransition = false;
 };
