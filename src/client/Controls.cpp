@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "client/Fonts.h"
+#include "client/RichText.h"
 #include "client/SceneQuery.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "presentation/RichText.h"
+#include "presentation/tapMenu.h"
 #include "upgrades/UpgradePanel.h"
 #include "upgrades/UpgradePlate.h"
 
@@ -53,9 +56,10 @@ void Face(ImDrawList& draw, const engine::Button& button, ImVec2 low, ImVec2 hig
     draw.AddRectFilled(ImVec2(low.x + 2.f, low.y + 3.f), ImVec2(high.x + 2.f, high.y + 3.f), IM_COL32(0, 0, 0, 60), 6.f);
     draw.AddRectFilled(low, high, live ? fill : IM_COL32(170, 165, 155, 255), 6.f);
     draw.AddRect(low, high, live ? kEdge : IM_COL32(120, 115, 108, 255), 6.f, 0, 2.f);
-    const ImVec2 size = Extent(textSize, caption);
-    Write(draw, textSize, ImVec2(0.5f * (low.x + high.x - size.x), 0.5f * (low.y + high.y - size.y)),
-          live ? kInk : IM_COL32(90, 86, 80, 255), caption);
+    // Captions are game labels: a price carries the coin sprite.
+    const ImVec2 size = MeasureRichText(textSize, caption);
+    DrawRichText(draw, ImVec2(0.5f * (low.x + high.x - size.x), 0.5f * (low.y + high.y - size.y)), textSize,
+                 live ? kInk : IM_COL32(90, 86, 80, 255), caption);
 }
 
 // One track of a plate: its name, the level reached and the price button, in
@@ -73,7 +77,7 @@ void Track(ImDrawList& draw, const UpgradePanel* panel, const char* name, ImVec2
     const ImVec2 low(at.x + width - 110.f * k, at.y - 5.f * k), high(at.x + width, at.y + 23.f * k);
     engine::Button* buy = panel->ButtonMoney();
     if (buy && Shown(&buy->gameObject())) {
-        const std::string price = panel->ButtonText() ? PlainText(panel->ButtonText()->text()) : std::string("Buy");
+        const std::string_view price = panel->ButtonText() ? std::string_view(panel->ButtonText()->text()) : "Buy";
         Face(draw, *buy, low, high, price, IM_COL32(120, 200, 95, 255), text);
         // Laid out here, so this is where a click or a tap presses it.
         buy->SetScreenRect({low.x * pixelsPerPoint, low.y * pixelsPerPoint},
@@ -89,13 +93,13 @@ void Track(ImDrawList& draw, const UpgradePanel* panel, const char* name, ImVec2
 
 // The plates of one open menu (the children of `menu` that are plates), in
 // sibling order, scaled down to fit a small window.
-void Menu(ImDrawList& draw, const engine::Transform& menu, float pixelsPerPoint, ControlsCover& cover) {
+bool Menu(ImDrawList& draw, const engine::Transform& menu, float pixelsPerPoint, ControlsCover& cover) {
     std::vector<UpgradePlate*> plates;
     for (const engine::Transform* child : menu.Children()) {
         if (!child->gameObject().ActiveInHierarchy()) continue;
         if (UpgradePlate* plate = child->gameObject().GetComponent<UpgradePlate>()) plates.push_back(plate);
     }
-    if (plates.empty()) return;
+    if (plates.empty()) return false;
     const ImGuiIO& io = ImGui::GetIO();
     constexpr float kWidth = 420.f, kRow = 78.f, kTop = 44.f, kMargin = 10.f;
     const float fullHeight = kTop + kRow * static_cast<float>(plates.size()) + 10.f;
@@ -128,30 +132,13 @@ void Menu(ImDrawList& draw, const engine::Transform& menu, float pixelsPerPoint,
         Track(draw, plate.CapacityPanel(), "Capacity", ImVec2(low.x + 130.f * k, top + 44.f * k), trackWidth, k,
               pixelsPerPoint);
     }
-    cover.menu = true;
-    cover.menuLow = {low.x * pixelsPerPoint, low.y * pixelsPerPoint};
-    cover.menuHigh = {high.x * pixelsPerPoint, high.y * pixelsPerPoint};
+    cover.Add({low.x * pixelsPerPoint, low.y * pixelsPerPoint}, {high.x * pixelsPerPoint, high.y * pixelsPerPoint});
+    return true;
 }
 
 }  // namespace
 
-std::string PlainText(std::string_view text) {
-    std::string plain;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '<') {
-            plain += text[i];
-            continue;
-        }
-        const std::size_t close = text.find('>', i);
-        if (close == std::string_view::npos) {
-            plain.append(text.substr(i));
-            break;
-        }
-        if (text.substr(i, close - i + 1) == "<sprite=0>") plain += '$';
-        i = close;
-    }
-    return plain;
-}
+std::string PlainText(std::string_view text) { return RichText::Plain(text, "$"); }
 
 ControlsCover DrawControls(engine::Engine& engine, float pixelsPerPoint) {
     ControlsCover cover;
@@ -160,12 +147,16 @@ ControlsCover DrawControls(engine::Engine& engine, float pixelsPerPoint) {
     ForEachActive<engine::Button>(engine, [&](engine::Button& button) {
         const engine::Vector2 size = button.ScreenSize();
         if (!button.IsActiveAndEnabled() || size.x <= 0.f || size.y <= 0.f) return true;
-        if (button.gameObject().GetComponentInParent<UpgradePanel>()) return true;
+        // The menus lay out and draw their own buttons.
+        if (button.gameObject().GetComponentInParent<UpgradePanel>() || button.gameObject().GetComponentInParent<tapMenu>())
+            return true;
         const engine::Vector2 at = button.ScreenPosition();
         const ImVec2 low(at.x / pixelsPerPoint, at.y / pixelsPerPoint);
         const ImVec2 high((at.x + size.x) / pixelsPerPoint, (at.y + size.y) / pixelsPerPoint);
         const engine::Text* caption = button.gameObject().GetComponent<engine::Text>();
-        const std::string text = caption ? PlainText(caption->text()) : Title(button.gameObject().Name());
+        std::string title;
+        if (!caption) title = Title(button.gameObject().Name());
+        const std::string_view text = caption ? std::string_view(caption->text()) : std::string_view(title);
         Face(draw, button, low, high, text, IM_COL32(255, 214, 90, 255), ImGui::GetFontSize());
         for (const engine::Transform* child : button.transform().Children())
             if (child->gameObject().Name() == "Badge" && child->gameObject().ActiveInHierarchy())
@@ -173,10 +164,10 @@ ControlsCover DrawControls(engine::Engine& engine, float pixelsPerPoint) {
         return true;
     });
     // Open menus: an active object whose children are plates.
+    bool menuDrawn = false;
     ForEachActive<UpgradePlate>(engine, [&](UpgradePlate& plate) {
-        if (const engine::Transform* menu = plate.transform().Parent(); menu && !cover.menu)
-            Menu(draw, *menu, pixelsPerPoint, cover);
-        return !cover.menu;
+        if (const engine::Transform* menu = plate.transform().Parent()) menuDrawn = Menu(draw, *menu, pixelsPerPoint, cover);
+        return !menuDrawn;
     });
     return cover;
 }

@@ -10,6 +10,8 @@
 // Nothing here decides what a press does.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -21,13 +23,24 @@ class Engine;
 
 namespace client {
 
-// Where the drawn controls cover the window, in pixels from the top left: a
-// click there belongs to them, not to the joystick.
+// Where the drawn controls and panels cover the window, in pixels from the
+// top left: a click there belongs to them, not to the joystick.
 struct ControlsCover {
-    engine::Vector2 menuLow{}, menuHigh{};
-    bool menu = false;
+    struct Rect {
+        engine::Vector2 low, high;
+    };
+    std::array<Rect, 4> rects{};
+    std::size_t count = 0;
+
+    void Add(engine::Vector2 low, engine::Vector2 high) {
+        if (count < rects.size()) rects[count++] = {low, high};
+    }
     bool Contains(engine::Vector2 pixel) const {
-        return menu && pixel.x >= menuLow.x && pixel.y >= menuLow.y && pixel.x <= menuHigh.x && pixel.y <= menuHigh.y;
+        for (std::size_t i = 0; i < count; ++i) {
+            const Rect& r = rects[i];
+            if (pixel.x >= r.low.x && pixel.y >= r.low.y && pixel.x <= r.high.x && pixel.y <= r.high.y) return true;
+        }
+        return false;
     }
 };
 
@@ -39,7 +52,7 @@ ControlsCover DrawControls(engine::Engine& engine, float pixelsPerPoint);
 // (the joystick's).
 bool PressControlAt(engine::Engine& engine, engine::Vector2 pixel, const ControlsCover& cover);
 
-// A game text as the window shows it: the coin sprite as "$", other rich-text tags left out.
+// A game text as plain text: the coin sprite as "$", other rich-text tags left out.
 std::string PlainText(std::string_view text);
 
 }  // namespace client

@@ -15,6 +15,7 @@
 
 #include "cheats/DebugPanel.h"
 #include "client/Fonts.h"
+#include "client/OrderPanelDrawing.h"
 #include "client/SceneRenderer.h"
 #include "client/ViewMath.h"
 #include "platform/core/Engine.h"
@@ -101,6 +102,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
         return nullptr;
     }
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    w->hud_.showFrameTimes = options.showFrameTimes;
     try {
         w->renderer_ = std::make_unique<SceneRenderer>();
     } catch (const std::exception& e) {
@@ -163,6 +165,7 @@ bool GameWindow::HandleEvents(engine::Engine& engine, bool feedInput) {
                 if (event.key.keysym.sym == SDLK_ESCAPE) open = false;
                 // The developer panel: hidden unless asked for.
                 if (event.key.keysym.sym == SDLK_F2 && !event.key.repeat) DebugPanel::ToggleAll(engine);
+                if (event.key.keysym.sym == SDLK_F3 && !event.key.repeat) hud_.showFrameTimes = !hud_.showFrameTimes;
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (feedInput && event.button.button == SDL_BUTTON_LEFT &&
@@ -198,7 +201,6 @@ void GameWindow::Draw(engine::Engine& engine) {
 
     hud_.level = {};
     if (!engine.Scenes().empty()) hud_.level = engine.Scenes().back()->Name();
-    hud_.money = ReadMoney(engine);
     hud_.frameMilliseconds = static_cast<float>(times_.RecentMeanMilliseconds());
     hud_.framesPerSecond = hud_.frameMilliseconds > 0.f ? 1000.f / hud_.frameMilliseconds : 0.f;
     if (JoystickHeld(engine)) hud_.showControls = false;
@@ -209,9 +211,12 @@ void GameWindow::Draw(engine::Engine& engine) {
     const float pixelsPerPoint = windowW > 0 ? static_cast<float>(width) / static_cast<float>(windowW) : 1.f;
     DrawWorldImages(renderer_->Images(), renderer_->ViewProjection(), pixelsPerPoint);
     DrawLabels(renderer_->Labels(), renderer_->ViewProjection(), pixelsPerPoint);
-    DrawOrderBubbles(engine, renderer_->ViewProjection(), pixelsPerPoint);
+    DrawOrderPanels(engine, renderer_->ViewProjection(), pixelsPerPoint);
     DrawHud(hud_, engine, pixelsPerPoint);
+    const float seconds = ImGui::GetIO().DeltaTime;
+    money_.Draw(engine, renderer_->ViewProjection(), pixelsPerPoint, seconds);
     controls_ = DrawControls(engine, pixelsPerPoint);
+    options_.Draw(engine, pixelsPerPoint, seconds, controls_);
     DrawDebugPanels(engine, debugClicks_);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -22,6 +22,8 @@
 #include "client/DebugPanelView.h"
 #include "client/Hud.h"
 #include "client/InputFeeder.h"
+#include "client/MoneyCounterDrawing.h"
+#include "client/OptionsDrawing.h"
 
 struct SDL_Window;
 
@@ -38,6 +40,8 @@ struct WindowOptions {
     int height = 720;
     // Waiting for the display's refresh; off to measure how fast frames are drawn.
     bool vsync = true;
+    // The box with the level, the frame rate and the frame time; F3 toggles it.
+    bool showFrameTimes = false;
 };
 
 // Wall time of drawn frames, for the HUD and the report at the end of a run.
@@ -72,7 +76,8 @@ public:
     // After each Engine::Step: the next step's touch edges start empty.
     void AfterStep(engine::Engine& engine) { feeder_.BeginFrame(engine); }
     // The scene, the HUD and the controls into the back buffer. The controls
-    // laid out by the window (the upgrade menu's buttons) learn where they were drawn.
+    // laid out by the window (the upgrade menu's and the options menu's
+    // buttons) learn where they were drawn.
     void Draw(engine::Engine& engine);
     void Present();
 
@@ -95,6 +100,8 @@ private:
     InputFeeder feeder_;
     FrameTimes times_;
     HudModel hud_;
+    MoneyCounterDrawing money_;
+    OptionsDrawing options_;
     ControlsCover controls_;
     DebugPanelClicks debugClicks_;
 };

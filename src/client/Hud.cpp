@@ -4,15 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 
 #include "client/Fonts.h"
 #include "client/ItemIcons.h"
+#include "client/RichText.h"
 #include "client/SceneQuery.h"
-#include "gatherers/PlayerGatherer.h"
 #include "platform/core/Transform.h"
-#include "presentation/ConsumerGathererView.h"
 #include "platform/input/JoystickModel.h"
 
 namespace client {
@@ -69,41 +67,16 @@ void DrawJoystick(const engine::Engine& engine, float pixelsPerPoint) {
 
 }  // namespace
 
-std::optional<std::int32_t> ReadMoney(const engine::Engine& engine) {
-    std::optional<std::int32_t> money;
-    ForEachActive<PlayerGatherer>(engine, [&](PlayerGatherer& player) {
-        // Before its creation step a player has not loaded its wallet; asking
-        // then would load it early, so the HUD waits a frame instead.
-        if (!player.IsActiveAndEnabled()) return true;
-        money = player.Money();
-        return false;
-    });
-    return money;
-}
-
 void DrawHud(const HudModel& hud, const engine::Engine& engine, float pixelsPerPoint) {
     const ImGuiIO& io = ImGui::GetIO();
     const float pad = 10.f;
-
-    ImGui::SetNextWindowPos(ImVec2(pad, pad));
-    ImGui::SetNextWindowBgAlpha(0.55f);
-    if (ImGui::Begin("##money", nullptr, kOverlay)) {
-        if (!hud.level.empty()) ImGui::TextUnformatted(hud.level.data(), hud.level.data() + hud.level.size());
-        if (hud.money) {
-            ImGui::Text("$ %d", static_cast<int>(*hud.money));
-        } else {
-            ImGui::TextDisabled("$ -");
-        }
-    }
-    ImGui::End();
-
     // Nothing measured yet (the first frame, a frame drawn outside the game loop): no figures to show.
-    if (hud.frameMilliseconds > 0.f) {
-        ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x - pad, pad), ImGuiCond_Always, ImVec2(1.f, 0.f));
+    if (hud.showFrameTimes && hud.frameMilliseconds > 0.f) {
+        ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x - pad, io.DisplaySize.y - pad), ImGuiCond_Always, ImVec2(1.f, 1.f));
         ImGui::SetNextWindowBgAlpha(0.35f);
         if (ImGui::Begin("##frame", nullptr, kOverlay)) {
-            ImGui::Text("%.0f fps  %.2f ms", static_cast<double>(hud.framesPerSecond),
-                        static_cast<double>(hud.frameMilliseconds));
+            ImGui::Text("%.*s  %.0f fps  %.2f ms", static_cast<int>(hud.level.size()), hud.level.data(),
+                        static_cast<double>(hud.framesPerSecond), static_cast<double>(hud.frameMilliseconds));
         }
         ImGui::End();
     }
@@ -125,10 +98,8 @@ void DrawLabels(const std::vector<WorldLabel>& labels, const Mat4& viewProjectio
         const ImVec2 at(pixel.x / pixelsPerPoint, io.DisplaySize.y - pixel.y / pixelsPerPoint);
         if (at.x < -200.f || at.y < -50.f || at.x > io.DisplaySize.x + 200.f || at.y > io.DisplaySize.y + 50.f) continue;
         const float size = label.sign ? 20.f : 17.f;
-        ImFont* font = Font(size, label.sign ? Weight::Bold : Weight::Regular);
-        const char* begin = label.text.data();
-        const char* end = begin + label.text.size();
-        const ImVec2 extent = font->CalcTextSizeA(size, 1000.f, 0.f, begin, end);
+        const Weight weight = label.sign ? Weight::Bold : Weight::Regular;
+        const ImVec2 extent = MeasureRichText(size, label.text, weight);
         const ImVec2 pad(label.sign ? 8.f : 6.f, 3.f);
         const ImVec2 low(at.x - 0.5f * extent.x - pad.x, at.y - extent.y - 2.f * pad.y);
         const ImVec2 high(at.x + 0.5f * extent.x + pad.x, at.y);
@@ -139,7 +110,7 @@ void DrawLabels(const std::vector<WorldLabel>& labels, const Mat4& viewProjectio
         draw->AddRectFilled(ImVec2(low.x + 2.f, low.y + 3.f), ImVec2(high.x + 2.f, high.y + 3.f), IM_COL32(0, 0, 0, 60), 5.f);
         draw->AddRectFilled(low, high, ToImGui(plaque, label.sign ? 0.95f : 0.7f), 5.f);
         if (label.sign) draw->AddRect(low, high, IM_COL32(90, 60, 35, 220), 5.f, 0, 2.f);
-        draw->AddText(font, size, ImVec2(low.x + pad.x, low.y + pad.y), ink, begin, end);
+        DrawRichText(*draw, ImVec2(low.x + pad.x, low.y + pad.y), size, ink, label.text, weight);
     }
 }
 
@@ -178,37 +149,6 @@ void DrawWorldImages(const std::vector<WorldImage>& images, const Mat4& viewProj
         if (filled > 0)
             draw->AddPolyline(rim, filled + 1, ToImGui(image.color), ImDrawFlags_None, 5.f);
     }
-}
-
-void DrawOrderBubbles(const engine::Engine& engine, const Mat4& viewProjection, float pixelsPerPoint) {
-    const ImGuiIO& io = ImGui::GetIO();
-    const float width = io.DisplaySize.x * pixelsPerPoint, height = io.DisplaySize.y * pixelsPerPoint;
-    ImDrawList* draw = ImGui::GetBackgroundDrawList();
-    ImFont* font = Font(17.f, Weight::Bold);
-    ForEachActive<ConsumerGathererView>(engine, [&](ConsumerGathererView& view) {
-        std::string_view kind;
-        std::int32_t current = 0, count = 0;
-        if (!view.ShownLine(kind, current, count)) return true;
-        engine::Vector2 pixel;
-        if (!Project(viewProjection, view.QuestsPanel()->transform().Position(), width, height, pixel)) return true;
-        const ImVec2 tip(pixel.x / pixelsPerPoint, io.DisplaySize.y - pixel.y / pixelsPerPoint);
-        char counts[24];
-        std::snprintf(counts, sizeof counts, "%d/%d", static_cast<int>(current), static_cast<int>(count));
-        constexpr float kText = 17.f, kIcon = 13.f;
-        const ImVec2 extent = font->CalcTextSizeA(kText, 1000.f, 0.f, counts);
-        const float bubbleWidth = 2.f * kIcon + extent.x + 18.f, bubbleHeight = 2.f * kIcon + 8.f;
-        const ImVec2 low(tip.x - 0.5f * bubbleWidth, tip.y - 10.f - bubbleHeight), high(low.x + bubbleWidth, tip.y - 10.f);
-        draw->AddRectFilled(ImVec2(low.x + 2.f, low.y + 3.f), ImVec2(high.x + 2.f, high.y + 3.f), IM_COL32(0, 0, 0, 60), 9.f);
-        draw->AddTriangleFilled(ImVec2(tip.x - 7.f, high.y - 1.f), ImVec2(tip.x + 7.f, high.y - 1.f), tip,
-                                IM_COL32(255, 255, 255, 240));
-        draw->AddRectFilled(low, high, IM_COL32(255, 255, 255, 240), 9.f);
-        const ImVec2 iconAt(low.x + 4.f + kIcon, 0.5f * (low.y + high.y));
-        if (const ItemIcon* icon = FindItemIcon(kind)) DrawItemIcon(*draw, iconAt, kIcon, *icon);
-        const bool done = current >= count;
-        draw->AddText(font, kText, ImVec2(iconAt.x + kIcon + 6.f, iconAt.y - 0.5f * extent.y),
-                      done ? IM_COL32(40, 140, 50, 255) : IM_COL32(45, 32, 20, 255), counts);
-        return true;
-    });
 }
 
 }  // namespace client

@@ -3,10 +3,22 @@
 #include <algorithm>
 
 #include "customers/Order.h"
-#include "items/ConsumableType.h"
 #include "frame/coroutines/Timer.h"
+#include "platform/camera/Camera.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/scene/FieldVisitor.h"
+#include "presentation/OrderPanel.h"
+
+namespace {
+
+const Order* FirstOpen(const std::vector<Order*>& orders) {
+    auto open = std::find_if(orders.begin(), orders.end(), [](const Order* o) { return o && !o->IsComplete(); });
+    return open != orders.end() ? *open : nullptr;
+}
+
+}  // namespace
 
 ConsumerGathererView::ConsumerGathererView() = default;
 ConsumerGathererView::~ConsumerGathererView() = default;
@@ -15,6 +27,7 @@ void ConsumerGathererView::Fields(engine::FieldVisitor& v) {
     v.Field("_questsPanel", _questsPanel);
     v.Field("_cashPanel", _cashPanel);
     v.Field("_smilePanel", _smilePanel);
+    v.Field("_panels", _panels);
     v.Field("_timeToDisableSmile", _timeToDisableSmile);
 }
 
@@ -23,21 +36,38 @@ void ConsumerGathererView::Awake() {
                                                             _timeToDisableSmile, false);
 }
 
+void ConsumerGathererView::LateUpdate() {
+    if (const engine::Camera* camera = engine::Camera::Main(engine()))
+        transform().SetRotation(camera->transform().Rotation());
+}
+
 void ConsumerGathererView::Show(engine::GameObject* panel, bool visible) {
     if (panel) panel->SetActive(visible);
 }
 
+void ConsumerGathererView::HidePanels() {
+    for (OrderPanel* panel : _panels) panel->Turn(false);
+}
+
+// The sprite goes with the text: once the first line is complete the panel
+// moves on to the next one, which may be of another kind.
 void ConsumerGathererView::UpdatePanels(const std::vector<Order*>& orders) {
-    auto open = std::find_if(orders.begin(), orders.end(), [](const Order* o) { return !o->IsComplete(); });
-    if (open != orders.end()) _shown = *open;
+    if (const Order* open = FirstOpen(orders); open && !_panels.empty()) _panels.front()->Show(*open);
 }
 
 void ConsumerGathererView::TurnPanels(bool state, const std::vector<Order*>& orders) {
     Show(_smilePanel, false);
     Show(_cashPanel, false);
     Show(_questsPanel, state);
-    _shown = nullptr;
-    if (state) UpdatePanels(orders);
+    if (!state) {
+        HidePanels();
+        return;
+    }
+    if (_panels.empty()) return;
+    // A pooled customer's panel may still hold its last customer's line.
+    const Order* open = FirstOpen(orders);
+    if (open) _panels.front()->Show(*open);
+    _panels.front()->Turn(open != nullptr);
 }
 
 void ConsumerGathererView::TurnSmile() {
@@ -53,12 +83,7 @@ void ConsumerGathererView::TurnCash() {
     Show(_cashPanel, true);
 }
 
-bool ConsumerGathererView::ShownLine(std::string_view& kind, std::int32_t& current, std::int32_t& count) const {
-    if (!_shown || !_questsPanel || !_questsPanel->ActiveInHierarchy()) return false;
-    kind = ConsumableTypeName(_shown->ConsumableType());
-    current = _shown->CurrentCount();
-    count = _shown->Count();
-    return true;
+void ConsumerGathererView::TurnPanel() {
+    HidePanels();
+    if (!_panels.empty()) _panels.front()->Turn(true);
 }
-
-void ConsumerGathererView::TurnPanel() { Show(_questsPanel, true); }

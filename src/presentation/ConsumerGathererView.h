@@ -1,11 +1,12 @@
 // The bubble over a customer's head: the order panel while it shops, the cash
 // sign on its way to pay, a smile for a few seconds after paying. The
-// customer's carrier refreshes it whenever an order line moves.
+// customer's carrier refreshes it whenever an order line moves. The quests
+// panel holds the order panels (_panels); a customer's view shows the first
+// line not complete yet in its first panel, a car's view (CarConsumerGathererView)
+// every line in a panel of its own.
 #pragma once
 
-#include <cstdint>
 #include <memory>
-#include <string_view>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -17,6 +18,7 @@ namespace CoroutineWrapper {
 class Timer;
 }
 class Order;
+class OrderPanel;
 
 class ConsumerGathererView : public engine::Component {
 public:
@@ -38,22 +40,21 @@ public:
     engine::GameObject* QuestsPanel() const { return _questsPanel; }
     engine::GameObject* CashPanel() const { return _cashPanel; }
     engine::GameObject* SmilePanel() const { return _smilePanel; }
-    // The first order not yet complete, as the panel shows it; nullptr when none.
-    const Order* Shown() const { return _shown; }
-    // The shown order as the window draws it: its kind's name, how many the
-    // customer holds and how many it wants; false while the panel shows none.
-    bool ShownLine(std::string_view& kind, std::int32_t& current, std::int32_t& count) const;
+    const std::vector<OrderPanel*>& Panels() const { return _panels; }
 
 protected:
     void Awake() override;
+    // Faces the screen, whichever way the customer turns.
+    void LateUpdate() override;
+    static void Show(engine::GameObject* panel, bool visible);
+    void HidePanels();
+
+    std::vector<OrderPanel*> _panels;
 
 private:
-    static void Show(engine::GameObject* panel, bool visible);
-
     engine::GameObject* _questsPanel = nullptr;
     engine::GameObject* _cashPanel = nullptr;
     engine::GameObject* _smilePanel = nullptr;
     float _timeToDisableSmile = 4.f;
-    const Order* _shown = nullptr;
     std::unique_ptr<CoroutineWrapper::Timer> _smileTimer;
 };

@@ -1,19 +1,25 @@
 #include "frame/GameComponents.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "presentation/BalanceView.h"
 #include "presentation/BeeAnimation.h"
 #include "presentation/BoxAnimation.h"
 #include "presentation/BuildAnimation.h"
 #include "presentation/BusAnimation.h"
+#include "presentation/CarConsumerGathererView.h"
 #include "presentation/ConsumerGathererView.h"
 #include "presentation/DissapearAnimation.h"
 #include "presentation/LevelPlate.h"
 #include "presentation/MoneyNotification.h"
+#include "presentation/Options.h"
+#include "presentation/OrderPanel.h"
 #include "presentation/PlantAnimation.h"
 #include "presentation/Progressbar.h"
 #include "presentation/PunchAnimation.h"
 #include "presentation/SBDemoRotate.h"
-#include "presentation/UINotificationAnimation.h"
+#include "presentation/TableOrdersView.h"
+#include "presentation/tapMenu.h"
 #include "presentation/UIMenu.h"
+#include "presentation/UINotificationAnimation.h"
 #include "presentation/UpgradePlaneBuildAnimation.h"
 #include "presentation/VertexColorToonLight.h"
 
@@ -34,4 +40,10 @@ void RegisterPresentationComponents(engine::ComponentRegistry& registry) {
     registry.Register<BeeAnimation>("BeeAnimation");
     registry.Register<SBDemoRotate>("SBDemoRotate");
     registry.Register<VertexColorToonLight>("VertexColorToonLight");
+    registry.Register<OrderPanel>("OrderPanel");
+    registry.Register<CarConsumerGathererView>("CarConsumerGathererView");
+    registry.Register<TableOrdersView>("TableOrdersView");
+    registry.Register<tapMenu>("tapMenu");
+    registry.Register<Options>("Options");
+    registry.Register<BalanceView>("BalanceView");
 }

@@ -19,14 +19,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// What the client reads of the game today: the customers' order bubbles, the
-// upgrade menu's plates and panels and the developer panel (views), and the
-// wallet, which the HUD reads straight from the player's gatherer; once the game
-// gives it a view to draw, that view replaces this entry and the list only ever
-// names views.
-const std::set<std::string> kClientReachesInto = {"gatherers/PlayerGatherer.h", "presentation/ConsumerGathererView.h",
-                                                   "upgrades/UpgradePanel.h", "upgrades/UpgradePlate.h",
-                                                   "cheats/DebugPanel.h"};
+// What the client reads of the game: views only. The HUD's money counter, the
+// "+N" pop-ups, the order panels, the options menu and its tab bar, the
+// labels' rich text, the upgrade menu's plates and panels and the developer
+// panel. No gatherer, storage or other game object: the HUD once read the
+// wallet straight from the player's gatherer, and the fixture tree below
+// keeps that include refused.
+const std::set<std::string> kClientReachesInto = {
+    "presentation/BalanceView.h", "presentation/MoneyNotification.h", "presentation/OrderPanel.h",
+    "presentation/Options.h",     "presentation/RichText.h",          "presentation/tapMenu.h",
+    "upgrades/UpgradePanel.h",    "upgrades/UpgradePlate.h",          "cheats/DebugPanel.h"};
 
 const std::regex kQuoted(R"re(^\s*#\s*include\s*"([^"]+)")re");
 const std::regex kAngled(R"re(^\s*#\s*include\s*<([^>]+)>)re");
@@ -38,9 +40,7 @@ bool WindowLibrary(const std::string& header) {
            header.starts_with("backends/imgui");
 }
 
-// "file: includes X (reason)" for each include that breaks a rule, in path order.
-std::vector<std::string> Violations(const fs::path& src) {
-    std::vector<std::string> found;
+std::vector<fs::path> Sources(const fs::path& src) {
     std::vector<fs::path> files;
     for (const auto& entry : fs::recursive_directory_iterator(src)) {
         const std::string ext = entry.path().extension().string();
@@ -48,6 +48,13 @@ std::vector<std::string> Violations(const fs::path& src) {
             files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
+    return files;
+}
+
+// "file: includes X (reason)" for each include that breaks a rule, in path order.
+std::vector<std::string> Violations(const fs::path& src) {
+    std::vector<std::string> found;
+    const std::vector<fs::path> files = Sources(src);
     for (const fs::path& file : files) {
         const std::string name = fs::relative(file, src).generic_string();
         const std::string layer = TopFolder(name);
@@ -87,10 +94,30 @@ TEST(LayerRules, EachBrokenRuleIsNamedWithItsFileAndInclude) {
     const std::vector<std::string> found =
         Violations(fs::path(BARNLOOP_SOURCE_DIR) / "tests/app/fixtures/layers/src");
     const std::vector<std::string> expected{
+        "client/Hud.cc: includes gatherers/PlayerGatherer.h (the client reads only the game's views)",
         "client/Hud.cc: includes storages/Shelf.h (the client reads only the game's views)",
         "platform/core/Leaky.h: includes storages/BaseStorage.h (the platform includes nothing of the game)",
         "storages/Shelf.cc: includes client/Hud.h (the game includes nothing of the client or the apps)",
         "storages/Shelf.cc: includes SDL2/SDL.h (only the client opens windows)",
     };
     EXPECT_EQ(found, expected);
+}
+
+// The list lets the client read a header only while some client file needs
+// it, and only one that is there: an entry left behind would let a game
+// object of that name in again unseen.
+TEST(LayerRules, EveryViewTheClientMayReadIsThereAndRead) {
+    const fs::path src = fs::path(BARNLOOP_SOURCE_DIR) / "src";
+    std::set<std::string> read;
+    for (const fs::path& file : Sources(src / "client")) {
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);) {
+            std::smatch m;
+            if (std::regex_search(line, m, kQuoted)) read.insert(m[1]);
+        }
+    }
+    for (const std::string& header : kClientReachesInto) {
+        EXPECT_TRUE(fs::is_regular_file(src / header)) << header << " is no header of src/";
+        EXPECT_TRUE(read.contains(header)) << header << " is read by no file of src/client";
+    }
 }

@@ -124,7 +124,7 @@ protected:
 TEST_F(Runner, HelpListsTheOptions) {
     const Result r = Run("--help");
     EXPECT_EQ(r.status, 0);
-    for (const char* option : {"--headless", "--level", "--seconds", "--seed", "--input", "--trace", "--data-dir"})
+    for (const char* option : {"--headless", "--level", "--seconds", "--seed", "--input", "--trace", "--data-dir", "--cheats", "--fps"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 

@@ -1,6 +1,6 @@
 // How Level1 looks at the window's full size, checked from the pixels drawn:
 // the farmer under a full stack, the field's soil, plants, shadows, rings,
-// order bubbles, and the cost of a frame. With BARNLOOP_SCREENSHOTS=DIR the frames are kept as PNGs
+// order bubbles, the money counter and its "+N", a buy place's ring, and the cost of a frame. With BARNLOOP_SCREENSHOTS=DIR the frames are kept as PNGs
 // (the README's pictures come from here).
 #include <gtest/gtest.h>
 
@@ -15,7 +15,11 @@
 #include "platform/scene/FieldVisitor.h"
 #include "platform/scene/Renderer.h"
 #include "platform/ui/Image.h"
-#include "presentation/ConsumerGathererView.h"
+#include "client/MoneyCounterDrawing.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/ui/Text.h"
+#include "presentation/MoneyNotification.h"
+#include "presentation/OrderPanel.h"
 
 using namespace engine;
 
@@ -316,27 +320,25 @@ TEST_F(Level1WindowLook, ReportsTheFrameCost) {
 // kind's icon and its count; one without an order panel showing has none.
 TEST_F(Level1WindowLook, ACustomersOrderShowsInABubbleOverItsHead) {
     // A customer in the shop, well inside the frame, with its order showing.
-    const ConsumerGathererView* shopper = nullptr;
+    const OrderPanel* shopper = nullptr;
     Vector2 tip;
     for (int frame = 0; frame < 60 * 60 && !shopper; ++frame) {
         engine->Step(kStep);
         if (frame % 30 != 0) continue;
         DrawAndRead();
-        client::ForEachActive<ConsumerGathererView>(*engine, [&](const ConsumerGathererView& view) {
-            std::string_view kind;
-            std::int32_t current = 0, count = 0;
+        client::ForEachActive<OrderPanel>(*engine, [&](const OrderPanel& panel) {
             Vector2 at;
-            if (view.ShownLine(kind, current, count) &&
-                client::Project(window->Renderer().ViewProjection(), view.QuestsPanel()->transform().Position(), kWidth,
-                                kHeight, at) &&
+            if (panel.Text() && !panel.Text()->text().empty() &&
+                client::Project(window->Renderer().ViewProjection(), panel.transform().Position(), kWidth, kHeight, at) &&
                 at.x > 100.f && at.x < kWidth - 100.f && at.y > 100.f && at.y < kHeight - 100.f) {
-                shopper = &view;
+                shopper = &panel;
                 tip = at;
             }
             return shopper == nullptr;
         });
     }
     ASSERT_NE(shopper, nullptr) << "a customer has come in and ordered";
+    EXPECT_NE(shopper->Text()->text().find('/'), std::string::npos) << shopper->Text()->text();
     const Pixels shown = DrawAndRead();
     Save(shown, "customers");
     // The bubble sits above the point it names (screen rows grow upwards here).
@@ -345,7 +347,89 @@ TEST_F(Level1WindowLook, ACustomersOrderShowsInABubbleOverItsHead) {
     const int inBubble = Count(shown, bubble, 25, 8, white);
     EXPECT_GT(inBubble, 150) << "a white bubble over the customer";
 
-    shopper->QuestsPanel()->SetActive(false);
+    shopper->transform().Parent()->gameObject().SetActive(false);  // the view's quests panel
     const Pixels hidden = DrawAndRead();
     EXPECT_LT(Count(hidden, bubble, 25, 8, white), inBubble / 4) << "no order panel, no bubble";
+}
+
+// The money counter in the top left corner: the coin, and a plaque as wide
+// as the amount its label holds; gone with the label.
+TEST_F(Level1WindowLook, TheMoneyCounterShowsTheCoinAndTheBalance) {
+    GameObject& balance = Object("UI/Balance");
+    Text& label = *balance.GetComponent<Text>();
+    ASSERT_EQ(label.text(), "<sprite=0>0") << "the wallet wrote a new game's balance";
+    using Counter = client::MoneyCounterDrawing;
+    // In points from the top left; the window has one pixel per point here.
+    const float middle = Counter::kTop + 0.5f * Counter::kHeight;
+    const Vector2 coin{Counter::kLeft + 32.f, kHeight - middle};
+    const auto gold = [](Rgb c) { return c.r > 220 && c.g > 160 && c.b < 110; };
+    const Pixels shown = DrawAndRead();
+    EXPECT_GT(Count(shown, coin, 10, 10, gold), 100) << "the coin icon before the amount";
+
+    // Ten digits need a wider plaque than one.
+    const Vector2 farRight{Counter::kLeft + 230.f, kHeight - middle};
+    const auto plaque = [](Rgb c) { return c.r < 140 && c.r > c.b + 20 && c.g < 110; };
+    EXPECT_EQ(Count(shown, farRight, 6, 6, plaque), 0);
+    label.SetText("<sprite=0>1234567890");
+    const Pixels rich = DrawAndRead();
+    EXPECT_GT(Count(rich, farRight, 6, 6, plaque), 40) << "the plaque grew with the amount";
+
+    balance.SetActive(false);  // a cut-scene hides the HUD
+    const Pixels hidden = DrawAndRead();
+    EXPECT_EQ(Count(hidden, coin, 10, 10, gold), 0) << "no counter while its label is hidden";
+    EXPECT_EQ(client::ReadMoney(*engine), 1234567890) << "the amount is still there to read";
+}
+
+// Collecting the cash desk's pile floats "+N" over the farmer, and paying on
+// the hen house's pad fills its ring: both drawn where their objects are.
+TEST_F(Level1WindowLook, APileCollectedShowsPlusNAndAPadBeingPaidShowsItsRing) {
+    auto& agent = *Object("Player").GetComponent<NavMeshAgent>();
+    agent.Warp(Object("Shop/CashDesk").transform().Position() + Vector3{0.f, 0.f, -1.f});
+    MoneyNotification* note = nullptr;
+    for (int i = 0; i < 240 && !note; ++i) {
+        engine->Step(kStep);
+        client::ForEachActive<MoneyNotification>(*engine, [&](MoneyNotification& n) {
+            if (n.InProcess()) note = &n;
+            return note == nullptr;
+        });
+    }
+    ASSERT_NE(note, nullptr) << "the pile was collected";
+    ASSERT_EQ(note->MoneyCounter()->text().front(), '+');
+    const auto yellow = [](Rgb c) { return c.r > 200 && c.g > 170 && c.b < 120; };
+    const Pixels shown = DrawAndRead();
+    // The "+N" stands just above its object's place.
+    const Vector2 at = Screen(note->transform().Position()) + Vector2{0.f, 14.f};
+    const int floating = Count(shown, at, 30, 12, yellow);
+    EXPECT_GT(floating, 60) << "a yellow +N over the farmer";
+    note->gameObject().SetActive(false);
+    EXPECT_LT(Count(DrawAndRead(), at, 30, 12, yellow), floating / 4);
+    note->gameObject().SetActive(true);
+
+    const std::optional<std::int32_t> money = client::ReadMoney(*engine);
+    ASSERT_TRUE(money && *money > 0);
+    GameObject& pad = Object("BuyHenHouse");
+    agent.Warp(pad.transform().Position());
+    Image& ring = *Object("BuyHenHouse/Fill").GetComponent<Image>();
+    for (int i = 0; i < 600 && !(ring.FillAmount() >= 0.3f); ++i) engine->Step(kStep);
+    ASSERT_GE(ring.FillAmount(), 0.3f) << "the farmer paid part of the price";
+    ASSERT_LT(ring.FillAmount(), 1.f) << "and not all of it";
+    const Pixels paying = DrawAndRead();
+    Object("BuyHenHouse/Fill").SetActive(false);
+    const Pixels without = DrawAndRead();
+    Object("BuyHenHouse/Fill").SetActive(true);
+    const auto changed = [&](Vector2 p, int half) {
+        int n = 0;
+        for (int y = static_cast<int>(p.y) - half; y <= static_cast<int>(p.y) + half; ++y)
+            for (int x = static_cast<int>(p.x) - half; x <= static_cast<int>(p.x) + half; ++x) {
+                const Rgb a = Pixel(paying, x, y), b = Pixel(without, x, y);
+                n += a.r != b.r || a.g != b.g || a.b != b.b ? 1 : 0;
+            }
+        return n;
+    };
+    // The ring runs at half its world size around the pad; its far side is filled first.
+    const float radius = 0.5f * ring.WorldSize();
+    const Vector3 centre = pad.transform().Position();
+    EXPECT_GT(changed(Screen(centre + Vector3{0.f, 0.05f, radius}), 5), 8) << "the ring's far side";
+    EXPECT_GT(changed(Screen(centre + Vector3{radius, 0.05f, 0.f}), 5), 8) << "the ring's right side";
+    EXPECT_EQ(changed(Screen(centre + Vector3{0.f, 0.f, 3.f * radius}), 5), 0) << "nothing of it beyond the ring";
 }

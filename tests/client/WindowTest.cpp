@@ -155,3 +155,48 @@ TEST_F(Level1Window, AClickOnAControlPressesItAndNeverSteers) {
     click(centre(opener));
     EXPECT_FALSE(menu.ActiveSelf()) << "the same button closes it";
 }
+
+// The options menu: its HUD button opens the panel, whose tab buttons slide
+// in and are laid out where they are drawn; a click on one shows its tab, and
+// the HUD button closes the menu again. Clicks on the panel never steer.
+TEST_F(Level1Window, TheOptionsMenuOpensAndItsTabsAnswerClicks) {
+    auto* stick = Object("UI/Joystick").GetComponent<JoystickModel>();
+    const auto click = [&](Vector2 at) {
+        DrawAndRead();
+        PushMouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(at.x), static_cast<int>(at.y));
+        PushMouse(SDL_MOUSEBUTTONUP, static_cast<int>(at.x), static_cast<int>(at.y));
+        ASSERT_TRUE(window->HandleEvents(*engine, true));
+        engine->Step(kStep);
+        window->AfterStep(*engine);
+        EXPECT_FALSE(stick->Held());
+    };
+    const auto centre = [](const Button& b) { return b.ScreenPosition() + b.ScreenSize() * 0.5f; };
+    const auto steps = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            engine->Step(kStep);
+            DrawAndRead();
+        }
+    };
+    GameObject& panel = Object("OptionsPanel");
+    Button& about = *Object("OptionsPanel/Tabs/About").GetComponent<Button>();
+    ASSERT_FALSE(panel.ActiveSelf());
+    click(centre(*Object("OptionsButton").GetComponent<Button>()));
+    ASSERT_TRUE(panel.ActiveSelf());
+    EXPECT_FALSE(Object("OptionsPanel/AboutTab").ActiveSelf());
+    steps(30);  // the tab buttons have slid in
+    ASSERT_GT(about.ScreenSize().x, 0.f) << "the window laid the tab button out";
+    const Vector2 onAbout = centre(about);
+    EXPECT_GT(onAbout.x, 0.f);
+    EXPECT_LT(onAbout.y, static_cast<float>(kHeight)) << "the panel fits the window";
+
+    // A click beside the buttons, on the panel, changes nothing.
+    click({onAbout.x, onAbout.y + 80.f});
+    EXPECT_FALSE(Object("OptionsPanel/AboutTab").ActiveSelf());
+    EXPECT_FALSE(engine->Touch().Pressed());
+    click(onAbout);
+    EXPECT_TRUE(Object("OptionsPanel/AboutTab").ActiveSelf());
+    EXPECT_FALSE(Object("OptionsPanel/HelpTab").ActiveSelf());
+
+    click(centre(*Object("OptionsButton").GetComponent<Button>()));
+    EXPECT_FALSE(panel.ActiveSelf()) << "the same button closes it";
+}

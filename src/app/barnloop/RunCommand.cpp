@@ -1,6 +1,6 @@
 // barnloop [--headless] [--level N] [--seconds S] [--seed K] [--input FILE]
 //          [--trace FILE] [--data-dir DIR] [--scenes FILE] [--analytics-log FILE]
-//          [--cheats]: runs the game.
+//          [--cheats] [--fps]: runs the game.
 //
 // The game starts in the boot scene, which opens the level the preference
 // store names (--level forces one). A headless run steps a fixed 1/60 s as fast
@@ -77,6 +77,7 @@ struct RunOptions {
     std::string scenes;
     std::string analyticsLog;
     bool cheats = false;
+    bool fps = false;
 };
 
 int Refuse(const std::string& message) {
@@ -248,7 +249,9 @@ int RunGame(const RunOptions& options) {
     std::unique_ptr<client::GameWindow> window;
     if (!options.headless) {
         std::string whyNot;
-        window = client::GameWindow::Open({}, whyNot);
+        client::WindowOptions windowOptions;
+        windowOptions.showFrameTimes = options.fps;
+        window = client::GameWindow::Open(windowOptions, whyNot);
         if (window) {
             windowLoop = [&](engine::Engine& engine, std::function<void()> beforeStep, std::function<bool()> stop) {
                 const std::uint64_t frames =
@@ -331,5 +334,6 @@ Command AddRunCommand(CLI::App& app) {
     app.add_option("--analytics-log", options->analyticsLog,
                    "Write every analytics event here too, one JSON object per line");
     app.add_flag("--cheats", options->cheats, "Show the developer panel from the start (in a window, F2 toggles it)");
+    app.add_flag("--fps", options->fps, "Show the frame rate and frame time from the start (in a window, F3 toggles it)");
     return {&app, [options] { return RunGame(*options); }};
 }
