@@ -7,6 +7,7 @@
 #include <numbers>
 #include <string_view>
 
+#include "client/Fonts.h"
 #include "client/RichText.h"
 #include "client/SceneQuery.h"
 #include "platform/core/Transform.h"
@@ -56,6 +57,9 @@ std::optional<std::int32_t> ReadMoney(const engine::Engine& engine) {
 void MoneyCounterDrawing::Draw(const engine::Engine& engine, const Mat4& viewProjection, float pixelsPerPoint,
                                float seconds) {
     ImDrawList& draw = *ImGui::GetForegroundDrawList();
+    const ImGuiIO& io = ImGui::GetIO();
+    // Smaller on a small window; never bigger, so it stays clear of the buttons under it.
+    const float k = std::min(1.f, TextScale(io.DisplaySize));
     if (const engine::Text* label = ShownBalance(engine)) {
         std::int64_t money = 0;
         if (RichText::ReadNumber(label->text(), money)) {
@@ -67,19 +71,18 @@ void MoneyCounterDrawing::Draw(const engine::Engine& engine, const Mat4& viewPro
             swell = kPopScale * std::sin(std::numbers::pi_v<float> * std::min(pop_ / kPopSeconds, 1.f));
             pop_ = pop_ + seconds > kPopSeconds ? -1.f : pop_ + seconds;
         }
-        const float size = kCounterText * (1.f + swell);
+        const float size = kCounterText * k * (1.f + swell);
         const std::string_view text = label->text();
         const ImVec2 extent = MeasureRichText(size, text, Weight::Bold);
         const ImVec2 low(kLeft, kTop);
-        const ImVec2 high(kLeft + std::max(150.f, extent.x + 32.f), kTop + kHeight);
+        const ImVec2 high(kLeft + std::max(150.f * k, extent.x + 32.f * k), kTop + kHeight * k);
         draw.AddRectFilled(ImVec2(low.x + 2.f, low.y + 4.f), ImVec2(high.x + 2.f, high.y + 4.f), IM_COL32(0, 0, 0, 70), 14.f);
         draw.AddRectFilled(low, high, IM_COL32(70, 45, 25, 225), 14.f);
         draw.AddRect(low, high, IM_COL32(250, 200, 70, 255), 14.f, 0, 2.5f);
-        DrawRichText(draw, ImVec2(low.x + 14.f, 0.5f * (low.y + high.y - size)), size, IM_COL32(255, 246, 220, 255), text,
+        DrawRichText(draw, ImVec2(low.x + 14.f * k, 0.5f * (low.y + high.y - size)), size, IM_COL32(255, 246, 220, 255), text,
                      Weight::Bold);
     }
 
-    const ImGuiIO& io = ImGui::GetIO();
     const float width = io.DisplaySize.x * pixelsPerPoint, height = io.DisplaySize.y * pixelsPerPoint;
     ForEachActive<MoneyNotification>(engine, [&](MoneyNotification& note) {
         const engine::Text* label = note.MoneyCounter();
@@ -87,11 +90,12 @@ void MoneyCounterDrawing::Draw(const engine::Engine& engine, const Mat4& viewPro
         engine::Vector2 pixel;
         if (!Project(viewProjection, note.transform().Position(), width, height, pixel)) return true;
         const ImVec2 at(pixel.x / pixelsPerPoint, io.DisplaySize.y - pixel.y / pixelsPerPoint);
-        const ImVec2 extent = MeasureRichText(kNoteText, label->text(), Weight::Bold);
-        const float coin = 0.45f * kNoteText;
-        const ImVec2 from(at.x - 0.5f * (extent.x + 2.f * coin + 4.f), at.y - kNoteText);
-        Outlined(draw, kNoteText, from, IM_COL32(255, 225, 70, 255), label->text());
-        DrawCoin(draw, ImVec2(from.x + extent.x + 4.f + coin, from.y + 0.5f * kNoteText), 2.f * coin);
+        const float size = kNoteText * TextScale(io.DisplaySize);
+        const ImVec2 extent = MeasureRichText(size, label->text(), Weight::Bold);
+        const float coin = 0.45f * size;
+        const ImVec2 from(at.x - 0.5f * (extent.x + 2.f * coin + 4.f), at.y - size);
+        Outlined(draw, size, from, IM_COL32(255, 225, 70, 255), label->text());
+        DrawCoin(draw, ImVec2(from.x + extent.x + 4.f + coin, from.y + 0.5f * size), 2.f * coin);
         return true;
     });
 }

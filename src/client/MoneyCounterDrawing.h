@@ -25,7 +25,8 @@ class MoneyCounterDrawing {
 public:
     static constexpr float kPopSeconds = 0.3f;
     static constexpr float kPopScale = 0.25f;
-    // Where the counter sits, in points from the top left, and its height.
+    // Where the counter sits, in points from the top left, and its height at
+    // 1280x720 (smaller windows shrink it, as their text).
     static constexpr float kLeft = 10.f, kTop = 10.f, kHeight = 58.f;
 
     // Inside an ImGui frame, under the HUD's controls. `seconds` since the last frame.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "client/Fonts.h"
 #include "client/ItemIcons.h"
 #include "client/RichText.h"
 #include "client/SceneQuery.h"
@@ -18,8 +19,6 @@
 namespace client {
 
 namespace {
-
-constexpr float kText = 17.f, kIcon = 13.f;
 
 // "2/3" read as two whole numbers; false for any other text.
 bool Complete(std::string_view text) {
@@ -36,6 +35,8 @@ void DrawOrderPanels(const engine::Engine& engine, const Mat4& viewProjection, f
     const ImGuiIO& io = ImGui::GetIO();
     const float width = io.DisplaySize.x * pixelsPerPoint, height = io.DisplaySize.y * pixelsPerPoint;
     ImDrawList* draw = ImGui::GetBackgroundDrawList();
+    const float k = TextScale(io.DisplaySize);
+    const float textSize = 17.f * k, iconRadius = 13.f * k;
     ForEachActive<OrderPanel>(engine, [&](OrderPanel& panel) {
         if (!panel.IsActiveAndEnabled()) return true;
         const std::string_view text = panel.Text() ? std::string_view(panel.Text()->text()) : std::string_view();
@@ -48,25 +49,26 @@ void DrawOrderPanels(const engine::Engine& engine, const Mat4& viewProjection, f
 
         const engine::Image* slider = panel.Slider();
         const bool bar = slider && slider->gameObject().ActiveInHierarchy();
-        const ImVec2 extent = MeasureRichText(kText, text, Weight::Bold);
-        const float iconWidth = icon ? 2.f * kIcon + 6.f : 0.f;
-        const float bubbleWidth = std::max(iconWidth + extent.x + 14.f, 40.f);
-        const float bubbleHeight = 2.f * kIcon + 8.f + (bar ? 10.f : 0.f);
-        const ImVec2 low(tip.x - 0.5f * bubbleWidth, tip.y - 10.f - bubbleHeight), high(low.x + bubbleWidth, tip.y - 10.f);
+        const ImVec2 extent = MeasureRichText(textSize, text, Weight::Bold);
+        const float iconWidth = icon ? 2.f * iconRadius + 6.f * k : 0.f;
+        const float bubbleWidth = std::max(iconWidth + extent.x + 14.f * k, 40.f * k);
+        const float bubbleHeight = 2.f * iconRadius + 8.f * k + (bar ? 10.f * k : 0.f);
+        const ImVec2 low(tip.x - 0.5f * bubbleWidth, tip.y - 10.f * k - bubbleHeight),
+            high(low.x + bubbleWidth, tip.y - 10.f * k);
         draw->AddRectFilled(ImVec2(low.x + 2.f, low.y + 3.f), ImVec2(high.x + 2.f, high.y + 3.f), IM_COL32(0, 0, 0, 60), 9.f);
         draw->AddTriangleFilled(ImVec2(tip.x - 7.f, high.y - 1.f), ImVec2(tip.x + 7.f, high.y - 1.f), tip,
                                 IM_COL32(255, 255, 255, 240));
         draw->AddRectFilled(low, high, IM_COL32(255, 255, 255, 240), 9.f);
-        const float row = low.y + 4.f + kIcon;
-        float x = low.x + 4.f;
+        const float row = low.y + 4.f * k + iconRadius;
+        float x = low.x + 4.f * k;
         if (icon) {
-            DrawItemIcon(*draw, ImVec2(x + kIcon, row), kIcon, *icon);
+            DrawItemIcon(*draw, ImVec2(x + iconRadius, row), iconRadius, *icon);
             x += iconWidth;
         }
         const ImU32 ink = Complete(text) ? IM_COL32(40, 140, 50, 255) : IM_COL32(45, 32, 20, 255);
-        DrawRichText(*draw, ImVec2(x, row - 0.5f * kText), kText, ink, text, Weight::Bold);
+        DrawRichText(*draw, ImVec2(x, row - 0.5f * textSize), textSize, ink, text, Weight::Bold);
         if (bar) {
-            const ImVec2 barLow(low.x + 6.f, high.y - 11.f), barHigh(high.x - 6.f, high.y - 5.f);
+            const ImVec2 barLow(low.x + 6.f * k, high.y - 11.f * k), barHigh(high.x - 6.f * k, high.y - 5.f * k);
             draw->AddRectFilled(barLow, barHigh, IM_COL32(210, 200, 185, 255), 3.f);
             const float fill = std::clamp(slider->FillAmount(), 0.f, 1.f);
             if (fill > 0.f)

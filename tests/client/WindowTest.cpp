@@ -10,7 +10,7 @@
 #include <set>
 
 #include "client/Level1Window.h"
-#include "client/Hud.h"
+#include "client/MoneyCounterDrawing.h"
 #include "platform/input/JoystickModel.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/scene/Renderer.h"
@@ -199,4 +199,34 @@ TEST_F(Level1Window, TheOptionsMenuOpensAndItsTabsAnswerClicks) {
 
     click(centre(*Object("OptionsButton").GetComponent<Button>()));
     EXPECT_FALSE(panel.ActiveSelf()) << "the same button closes it";
+}
+
+// On a phone-shaped window the money counter and the options menu still fit:
+// the counter's coin in its corner, every tab button inside the window.
+using Level1WindowPhone = clienttest::Level1WindowOf<360, 640>;
+
+TEST_F(Level1WindowPhone, TheCounterAndTheOptionsMenuFitAPhoneShapedWindow) {
+    const auto gold = [](Rgb c) { return c.r > 220 && c.g > 150 && c.b < 110; };
+    std::vector<std::uint8_t> pixels = DrawAndRead();
+    int coin = 0;
+    // The counter's top left quarter, rows counted from the bottom.
+    for (int y = kHeight - 70; y < kHeight - 10; ++y)
+        for (int x = 10; x < 70; ++x) {
+            const std::uint8_t* c = &pixels[(static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)) * 4];
+            coin += gold({c[0], c[1], c[2]}) ? 1 : 0;
+        }
+    EXPECT_GT(coin, 80) << "the coin of the counter";
+
+    ASSERT_TRUE(Button::PressByPath(*engine, "OptionsButton"));
+    for (int i = 0; i < 30; ++i) {
+        engine->Step(kStep);
+        DrawAndRead();
+    }
+    for (const char* path : {"OptionsPanel/Tabs/Help", "OptionsPanel/Tabs/About"}) {
+        const Button& tab = *Object(path).GetComponent<Button>();
+        EXPECT_GT(tab.ScreenSize().x, 20.f) << path;
+        EXPECT_GE(tab.ScreenPosition().x, 0.f) << path;
+        EXPECT_LE(tab.ScreenPosition().x + tab.ScreenSize().x, static_cast<float>(kWidth)) << path;
+        EXPECT_LE(tab.ScreenPosition().y + tab.ScreenSize().y, static_cast<float>(kHeight)) << path;
+    }
 }
