@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "analytics/AnalyticsOutput.h"
 #include "customers/ConsumerGenerator.h"
 #include "frame/save/TutorialModel.h"
 #include "frame/save/TutorialPartModel.h"
@@ -54,8 +55,10 @@ protected:
 
     void SetUp() override {
         registry.Register<RewardRecorder>("RewardRecorder");
+        AnalyticsOutput::Attach(&engine);
         LoadQuest();
     }
+    void TearDown() override { AnalyticsOutput::Attach(nullptr); }
     void LoadQuest() {
         Load("quest.json");
         trace.str("");
@@ -224,15 +227,23 @@ TEST_F(Quests, TheLastStepEndsTheChainOnceAndTheNextLoadLetsCustomersComeFreely)
     });
     EXPECT_EQ(Q().CurPart(), &Step(8));
     EXPECT_FALSE(Get<ConsumerGenerator>("Customers").IsSpawning());
+    const std::string win = R"("event":"analytics","service":"A","name":"level_finish")";
+    EXPECT_EQ(trace.str().find(win), std::string::npos);
     Play(8);
     EXPECT_EQ(Q().CurPart(), nullptr);
     EXPECT_TRUE(Q().IsComplete());
+    // The level is reported won, once.
+    const auto won = trace.str().find(win);
+    ASSERT_NE(won, std::string::npos) << trace.str();
+    EXPECT_NE(trace.str().find(R"("result":"win")", won), std::string::npos) << trace.str().substr(won);
+    EXPECT_EQ(trace.str().find(win, won + 1), std::string::npos);
     EXPECT_TRUE(Saved<TutorialModel>("Quest").IsComplete());
     EXPECT_EQ(Count("quest_finish"), 1);
     EXPECT_EQ(BarText(), "8/8");
     Seconds(kNextFlight);
     EXPECT_EQ(Count("quest_start"), 1);  // nothing runs again
     Restart();
+    EXPECT_EQ(trace.str().find(win), std::string::npos) << "the chain done at load is no second win";
     EXPECT_FALSE(Active("UI/Panel"));
     EXPECT_EQ(Q().CurPart(), nullptr);
     EXPECT_TRUE(Get<ConsumerGenerator>("Customers").IsSpawning());
