@@ -4,6 +4,7 @@
 
 #include "analytics/LevelEventParameters.h"
 #include "platform/container/Container.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/persistence/Clock.h"
@@ -74,7 +75,28 @@ void Statora::Start() {
     if (_statoraInstance == this) Client().ResumeSession();
 }
 
+// Only the reporter in use listens: a second one, from a boot scene loaded
+// again, is on its way out.
+void Statora::OnEnable() {
+    if (_statoraInstance != this || _listening) return;
+    engine::Application::PauseEvent().Subscribe(this, &Statora::OnApplicationPause);
+    engine::Debug::LogMessageReceived().Subscribe(this, &Statora::HandleLog);
+    _listening = true;
+}
+
+void Statora::OnDisable() {
+    if (!_listening) return;
+    engine::Application::PauseEvent().Unsubscribe(this, &Statora::OnApplicationPause);
+    engine::Debug::LogMessageReceived().Unsubscribe(this, &Statora::HandleLog);
+    _listening = false;
+}
+
+void Statora::HandleLog(std::string_view message, std::string_view stackTrace, engine::LogType type) {
+    if (type == engine::LogType::Exception) ReportException(message, stackTrace);
+}
+
 void Statora::OnDestroy() {
+    OnDisable();
     if (_statoraInstance != this) return;
     _statoraInstance = nullptr;
     _isInitialized = false;

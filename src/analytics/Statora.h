@@ -5,7 +5,9 @@
 // loaded again at every level change) destroys its own object. On registering
 // it activates the service client with its configuration fields; before its
 // first frame it resumes the client's session, and a pause or resume of the
-// application pauses or resumes it.
+// application (engine::Application::PauseEvent) pauses or resumes it. While it
+// is enabled, every exception the engine logs (engine::Debug) is reported to
+// the service as an error, unless ExceptionsReporting is off.
 //
 // Every send reports the event and then asks the client to send its buffer at
 // once. The builders that take level numbers and names are the reporter's own
@@ -21,6 +23,7 @@
 #include "analytics/EventParameters.h"
 #include "analytics/ServiceClients.h"
 #include "platform/core/Component.h"
+#include "platform/core/Debug.h"
 #include "platform/persistence/DateTime.h"
 
 namespace engine {
@@ -73,10 +76,13 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
     void SetUp();
+    void HandleLog(std::string_view message, std::string_view stackTrace, engine::LogType type);
 
     static inline Statora* _statoraInstance = nullptr;
     static inline bool _isInitialized = false;
@@ -85,5 +91,6 @@ private:
 
     engine::SceneManager* _sceneManager = nullptr;
     bool _actualPauseStatus = false;
+    bool _listening = false;
     engine::DateTime _startLevelTime;
 };

@@ -7,6 +7,7 @@
 #include <optional>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@
 #include "analytics/VexilManager.h"
 #include "frame/GameComponents.h"
 #include "frame/boot/Transition.h"
+#include "platform/core/Application.h"
+#include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/persistence/Clock.h"
 #include "platform/persistence/PreferenceStore.h"
@@ -29,6 +32,11 @@
 #include "support/SceneSteps.h"
 #include "support/TemporaryDataDirectory.h"
 #include "support/TraceText.h"
+
+// A component whose first frame throws; outside the anonymous namespace, so that the log names it plainly.
+struct AnalyticsCowThatGetsOut : engine::Component {
+    void Update() override { throw std::runtime_error("the cow got out"); }
+};
 
 // A new launch inside one test program: what belongs to the run is forgotten.
 struct AnalyticsTesting {
@@ -299,20 +307,44 @@ TEST_F(Analytics, TheServiceAClientIsActivatedOnceAndFollowsTheApplicationsPause
         EXPECT_FALSE(config.locationTracking);
         EXPECT_FALSE(config.handleFirstActivationAsUpdate);
 
+        // The application's pauses and the engine's log reach it; only a change of pause counts, only exceptions are reported.
         calls.clear();
-        for (bool paused : {false, true, true, false, false}) reporter.OnApplicationPause(paused);
-        reporter.ReportException("division by zero", "Fabric.Update");
+        for (bool paused : {false, true, true, false, false}) engine::Application::SetPaused(paused);
+        engine::Debug::LogException("division by zero", "Fabric.Update");
+        engine::Debug::LogError("an error, not an exception");
         reporter.ExceptionsReporting = false;
-        reporter.ReportException("not reported", "");
+        engine::Debug::LogException("not reported", "");
         reporter.ExceptionsReporting = true;
         reporter.SetEnabled(false);
-        reporter.ReportException("not reported either", "");
+        engine::Debug::LogException("not reported either", "");
+        engine::Application::SetPaused(true);
+        engine::Application::SetPaused(false);
         reporter.SetEnabled(true);
         reporter.SendData(EventParameters().Add("step_name", "x"), "tutorial");
         EXPECT_EQ(calls, (std::vector<std::string>{"pause", "resume", "error division by zero | Fabric.Update",
                                                    "event tutorial {\"step_name\":\"x\"}", "send"}));
     }
+    calls.clear();
+    engine::Application::SetPaused(true);
+    engine::Debug::LogException("after the game", "");
+    engine::Application::SetPaused(false);
+    EXPECT_TRUE(calls.empty()) << "the reporter is gone and hears nothing more";
     Statora::SetClient(nullptr);
+}
+
+// An exception out of a frame: the engine logs it, with where it came from,
+// and service A's reporter writes it as an error beside the events.
+TEST_F(Analytics, AnExceptionOutOfAFrameIsReportedToServiceAAsAnError) {
+    Game game(trace);
+    ASSERT_TRUE(game.RunUntilLevel(1));
+    game.manager->ActiveScene()->CreateObject("Cow").AddComponent<AnalyticsCowThatGetsOut>();
+    EXPECT_THROW(game.engine.Step(kFrame), std::runtime_error);
+    const std::vector<Sent> sent = AnalyticsLines(trace.str());
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back().name, "error");
+    EXPECT_EQ(sent.back().params["message"], "the cow got out");
+    EXPECT_EQ(sent.back().params["stack_trace"],
+              "in Update of Cow (AnalyticsCowThatGetsOut), frame " + std::to_string(game.engine.FrameCount()));
 }
 
 TEST_F(Analytics, TheReportersOwnLevelBuildersKeepTheirOwnCount) {

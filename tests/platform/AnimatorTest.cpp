@@ -44,3 +44,30 @@ TEST(Animator, KeepsNamedParametersAndClampedLayerWeights) {
     a.SetSpeed(0.f);
     EXPECT_EQ(a.Speed(), 0.f);
 }
+
+// A played state runs on by the scaled frame time x the animator's speed.
+TEST(Animator, APlayedStateRunsOnAtTheAnimatorsSpeed) {
+    Engine engine;
+    Scene& scene = engine.CreateScene("Anim", 1);
+    Animator& a = *scene.CreateObject("Box").AddComponent<Animator>();
+    scene.Awaken();
+    EXPECT_EQ(a.PlayingState(0), "");
+    a.Play("Box Anim", 0, 0.f);
+    a.SetSpeed(0.f);
+    engine.Step(0.25f);
+    EXPECT_EQ(a.PlayingState(0), "Box Anim");
+    EXPECT_FLOAT_EQ(a.StateTime(0), 0.f) << "held on its first frame";
+    a.SetSpeed(2.f);
+    engine.Step(0.25f);
+    EXPECT_FLOAT_EQ(a.StateTime(0), 0.5f);
+    a.Play("Wave", 1, 0.1f);
+    engine.SetTimeScale(0.5f);
+    engine.Step(0.25f);
+    EXPECT_FLOAT_EQ(a.StateTime(0), 0.75f);
+    EXPECT_EQ(a.PlayingState(1), "Wave");
+    EXPECT_FLOAT_EQ(a.StateTime(1), 0.35f);
+    a.Play("Box Anim", 0, 0.f);
+    EXPECT_FLOAT_EQ(a.StateTime(0), 0.f) << "played again from its start";
+    a.SetController("Other");
+    EXPECT_EQ(a.PlayingState(0), "") << "a new controller starts afresh";
+}

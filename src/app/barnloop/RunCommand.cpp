@@ -11,7 +11,9 @@
 // count of each trace event, and whether everything was saved (saved,
 // failed_writes). A data directory that cannot be written is reported at
 // start; the game plays on, and a run in which any write failed ends with exit
-// status 1. Nothing of the wall clock reaches the game or the trace: the same
+// status 1. An exception out of a frame stops the game: the engine logs it (and
+// the analytics reporter sends it as an error), the game closes as above, and
+// the run ends with exit status 3. Nothing of the wall clock reaches the game or the trace: the same
 // seed, input and data give the same trace, byte for byte.
 //
 // Without --headless, in a build with the windowed client and a display, the
@@ -58,6 +60,7 @@
 #include "platform/scene/SceneManager.h"
 
 #ifdef BARNLOOP_WITH_CLIENT
+#include "client/FocusPause.h"
 #include "client/GameWindow.h"
 #endif
 
@@ -108,6 +111,7 @@ struct Outcome {
     double gameSeconds = 0.0;
     std::optional<std::int32_t> money;
     bool refused = false;
+    std::optional<std::string> error;  // what stopped the game, when something did
     double worstFrameSeconds = 0.0;  // wall time of the slowest headless step; reported, never fed to the game
 };
 
@@ -151,23 +155,30 @@ Outcome Play(const RunOptions& options, const engine::SceneManifest& manifest, c
             engine::Clock::Advance(engine::TimeSpan::FromSeconds(engine.UnscaledTime() - clockAt));
             clockAt = engine.UnscaledTime();
         };
-        if (window) {
-            if (!outcome.refused)
-                window(engine, input ? std::function<void()>([&] { input->BeforeStep(); }) : nullptr, [&] {
-                    advanceClock();  // asked after every step
-                    return outcome.refused;
-                });
-        } else {
-            const double seconds = options.seconds.value_or(kDefaultSeconds);
-            const auto frames = static_cast<std::uint64_t>(std::ceil(seconds / kFixedStep - 1e-6));
-            for (std::uint64_t i = 0; i < frames && !outcome.refused; ++i) {
-                const auto started = std::chrono::steady_clock::now();
-                if (input) input->BeforeStep();
-                engine.Step(kFixedStep);
-                advanceClock();
-                const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-                outcome.worstFrameSeconds = std::max(outcome.worstFrameSeconds, took);
+        // An exception out of a frame (the engine has logged it, so the
+        // analytics reporter has sent it) ends the run; the game still closes
+        // as it would, so what it keeps is written.
+        try {
+            if (window) {
+                if (!outcome.refused)
+                    window(engine, input ? std::function<void()>([&] { input->BeforeStep(); }) : nullptr, [&] {
+                        advanceClock();  // asked after every step
+                        return outcome.refused;
+                    });
+            } else {
+                const double seconds = options.seconds.value_or(kDefaultSeconds);
+                const auto frames = static_cast<std::uint64_t>(std::ceil(seconds / kFixedStep - 1e-6));
+                for (std::uint64_t i = 0; i < frames && !outcome.refused; ++i) {
+                    const auto started = std::chrono::steady_clock::now();
+                    if (input) input->BeforeStep();
+                    engine.Step(kFixedStep);
+                    advanceClock();
+                    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+                    outcome.worstFrameSeconds = std::max(outcome.worstFrameSeconds, took);
+                }
             }
+        } catch (const std::exception& e) {
+            outcome.error = e.what();
         }
 
         advanceClock();
@@ -247,12 +258,14 @@ int RunGame(const RunOptions& options) {
     WindowLoop windowLoop;
 #ifdef BARNLOOP_WITH_CLIENT
     std::unique_ptr<client::GameWindow> window;
+    std::unique_ptr<client::FocusPause> focusPause;  // a window out of focus pauses the game's analytics session
     if (!options.headless) {
         std::string whyNot;
         client::WindowOptions windowOptions;
         windowOptions.showFrameTimes = options.fps;
         window = client::GameWindow::Open(windowOptions, whyNot);
         if (window) {
+            focusPause = std::make_unique<client::FocusPause>();
             windowLoop = [&](engine::Engine& engine, std::function<void()> beforeStep, std::function<bool()> stop) {
                 const std::uint64_t frames =
                     client::RunWindowed(*window, engine, {options.seconds.value_or(0.0), beforeStep, stop});
@@ -278,6 +291,11 @@ int RunGame(const RunOptions& options) {
     if (outcome.refused) {
         std::fputs(problems.ToString().c_str(), stderr);
         return kBadSceneDataExit;
+    }
+    if (outcome.error) {
+        std::fprintf(stderr, "barnloop: the game stopped on an error after %llu frames: %s\n",
+                     static_cast<unsigned long long>(outcome.frames), outcome.error->c_str());
+        return kGameErrorExit;
     }
 
     const std::uint64_t failedWrites = engine::SharedWriter().Failures() - failuresBefore;

@@ -1,6 +1,13 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
+#include <typeinfo>
+
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene/TypeName.h"
 
 #include "platform/tween/TweenManager.h"
 
@@ -48,6 +55,28 @@ void Engine::UnloadScene(Scene& scene) {
 }
 
 void Engine::Step(float realDelta) {
+    try {
+        StepFrame(realDelta);
+    } catch (const std::exception& e) {
+        LogEscaped(e.what());
+        throw;
+    } catch (...) {
+        LogEscaped("an exception of unknown type");
+        throw;
+    }
+}
+
+void Engine::LogEscaped(const char* what) const {
+    std::string where = std::string("in ") + stage_;
+    if (running_) {
+        where += " of " + running_->gameObject().Path() + " (" + Demangle(typeid(*running_).name()) + ")";
+    }
+    where += ", frame " + std::to_string(frame_);
+    Debug::LogException(what, where);
+}
+
+void Engine::StepFrame(float realDelta) {
+    running_ = nullptr;  // an exception of the frame before may have left it set
     ++frame_;
     unscaledDelta_ = realDelta < 0.f ? 0.f : realDelta;
     delta_ = unscaledDelta_ * timeScale_;
@@ -55,19 +84,29 @@ void Engine::Step(float realDelta) {
     unscaledTime_ += unscaledDelta_;
     routines_.BeginFrame(frame_);
 
+    stage_ = "Start";
     RunStarts();
+    stage_ = "the trigger volumes";
     if (FrameSystem* triggers = System(FrameStage::Triggers)) triggers->Step(*this);
+    stage_ = "Update";
     RunUpdates(false);
+    stage_ = "the routines";
     routines_.Step(frame_, delta_, unscaledDelta_);
+    stage_ = "the tweens";
     tweens_->Step();
+    stage_ = "the navigation";
     if (FrameSystem* navigation = System(FrameStage::Navigation)) navigation->Step(*this);
+    stage_ = "LateUpdate";
     RunUpdates(true);
+    stage_ = "the destruction";
     RunDestruction();
 
+    stage_ = "the end of the frame";
     endOfFrameRunning_.swap(endOfFrame_);
     for (auto& action : endOfFrameRunning_) action();
     endOfFrameRunning_.clear();
     if (updatesDirty_) CompactUpdates();
+    stage_ = "the frame checks";
     if (FrameSystem* checks = System(FrameStage::Checks)) checks->Step(*this);
 }
 
@@ -98,7 +137,9 @@ void Engine::RunStarts() {
         c->startQueued_ = false;
         if (c->live_ && !c->started_) {
             c->started_ = true;
+            running_ = c;
             c->Start();
+            running_ = nullptr;
         }
     }
     starting_.clear();
@@ -108,9 +149,11 @@ void Engine::RunUpdates(bool late) {
     for (std::size_t i = 0; i < updatables_.size(); ++i) {
         Component* c = updatables_[i];
         if (!c || !c->started_ || !c->live_) continue;
+        running_ = c;
         if (late) c->LateUpdate();
         else c->Update();
     }
+    running_ = nullptr;
 }
 
 void Engine::CompactUpdates() {

@@ -14,6 +14,10 @@
 //
 // Headless runs call Step with a fixed delta; the windowed client with the
 // measured one. Nothing here reads the wall clock.
+//
+// An exception that escapes a frame is logged as an exception (Debug.h), with
+// the step, the object and the component it came from, and then passed on to
+// the caller of Step, which ends the run.
 #pragma once
 
 #include <cstdint>
@@ -90,6 +94,9 @@ private:
     friend class GameObject;
     friend class Scene;
 
+    void StepFrame(float realDelta);
+    void LogEscaped(const char* what) const;
+
     void OnLive(Component& c);
     void OnNotLive(Component& c);
     void DestroyNow(GameObject& object);
@@ -115,6 +122,9 @@ private:
     std::vector<std::function<void()>> endOfFrame_;
     std::vector<std::function<void()>> endOfFrameRunning_;
     bool updatesDirty_ = false;
+    // Where the frame stands, for the log of an exception that escapes it.
+    const char* stage_ = "";
+    const Component* running_ = nullptr;
 
     std::uint64_t frame_ = 0;
     float delta_ = 0.f;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/Debug.h"
 
 namespace engine {
 
@@ -24,8 +26,16 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
 }
 
 void Routine::promise_type::unhandled_exception() {
-    // A throwing routine is a programming error; there is no frame to report it to.
-    std::fputs("barnloop: exception escaped a routine\n", stderr);
+    // A throwing routine is a programming error and there is no frame to hand
+    // it to, so the game stops; it is logged first, so that it is reported.
+    std::string what = "an exception of unknown type";
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+    }
+    Debug::LogException(what, "in a routine");
     std::terminate();
 }
 
