@@ -669,14 +669,15 @@ TEST_F(Runner, TheDemoWalkRunsWheatThroughFlourToBreadOnTheShelf) {
 }
 
 // The demo walk goes on spending what it collected: it raises the mill and the
-// bakery, hires the corn shelf's hand, raises the hen house, and buys a speed and a capacity level through
-// the upgrade menu's buttons; the hand then stocks the shelf by itself. Twice
-// on fresh data, the same bytes.
+// bakery, hires the corn shelf's hand, raises the hen house, and at its first
+// lap's checkout buys a speed and a capacity level through the upgrade menu's
+// buttons; the hand then stocks the shelf by itself. Twice on fresh data, the
+// same bytes.
 TEST_F(Runner, TheDemoWalkBuysHiresAndUpgradesTheSameWayTwice) {
     std::vector<std::string> traces;
     for (const char* name : {"a", "b"}) {
         const fs::path trace = dir / (std::string(name) + "-buying.jsonl");
-        const Result r = Run("--headless --seconds 95 --seed 7 --input " BARNLOOP_SOURCE_DIR "/levels/demo-input.json" +
+        const Result r = Run("--headless --seconds 105 --seed 7 --input " BARNLOOP_SOURCE_DIR "/levels/demo-input.json" +
                              Data(std::string(name) + "-buying") + " --trace " + trace.string());
         ASSERT_EQ(r.status, 0) << r.err;
         traces.push_back(ReadFile(trace));
@@ -686,7 +687,7 @@ TEST_F(Runner, TheDemoWalkBuysHiresAndUpgradesTheSameWayTwice) {
     for (const std::string& line : {
              testsupport::EventText(engine::trace::Bought, R"(,"place":"BuyMill")"),
              testsupport::EventText(engine::trace::Bought, R"(,"place":"BuyBakery")"),
-             testsupport::EventText(engine::trace::BuyPiece, R"(,"place":"HireCornHand","amount":4,"left":11)"),
+             testsupport::EventText(engine::trace::BuyPiece, R"(,"place":"HireCornHand","amount":8,"left":27)"),
              testsupport::EventText(engine::trace::Bought, R"(,"place":"HireCornHand")"),
              testsupport::EventText(engine::trace::Hired, R"(,"place":"HireCornHand","worker":"CornHand")"),
              testsupport::EventText(engine::trace::Bought, R"(,"place":"BuyHenHouse")"),
@@ -814,7 +815,7 @@ TEST_F(Runner, TheQuestChainResumesWhereARunStopped) {
         {68.0, "Quests/BuildHenHouse", "Quests/BuildHenHouse"},
         {70.2, "Quests/BuildHenHouse", "Quests/FeedHens"},
         {100.0, "Quests/FeedHens", "Quests/FeedHens"},
-        {185.0, "Quests/BuildEggShelf", "Quests/BuildEggShelf"},
+        {170.0, "Quests/BuildEggShelf", "Quests/BuildEggShelf"},
         // The walk does not earn the next farm's price: the chain waits on it.
         {250.0, "Quests/BuyNextFarm", "Quests/BuyNextFarm"},
     };

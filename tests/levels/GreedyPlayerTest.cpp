@@ -1,0 +1,67 @@
+// Level1 played by a competent player who buys the cheapest thing on offer as
+// soon as the wallet holds its price (tests/support/GreedyPlayer.h); the whole
+// way to the farm gate is measured by bench/greedy.cpp.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "frame/GameComponents.h"
+#include "frame/guards/InvariantCheck.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/navigation/NavigationWorld.h"
+#include "platform/physics/TriggerWorld.h"
+#include "platform/random/Random.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/SceneLoader.h"
+#include "support/GreedyPlayer.h"
+#include "support/TemporaryDataDirectory.h"
+
+using namespace engine;
+
+namespace {
+
+// Level1's prices lead a new player through its buildings in one order: the
+// wheat and corn shelves are free; the mill comes first, then the hen house
+// and the egg shelf (in either order), then the bakery, then the corn shelf's
+// hand. Played greedily, the five are bought in that order within the first
+// five minutes, long before the farm gate.
+TEST(GreedyPlayer, BuysLevel1sBuildingsInTheOrderItsPricesSet) {
+    testsupport::TemporaryDataDirectory data{"barnloop-greedy"};
+    Rng().Seed(7);
+    Engine engine;
+    InvariantCheck::Install(engine).OnBroken([](const std::string& problems) { ADD_FAILURE() << problems; });
+    TriggerWorld triggers(engine);
+    NavigationWorld navigation(engine);
+    ComponentRegistry registry;
+    RegisterGameComponents(registry);
+    SceneErrors errors;
+    Scene* scene = LoadScene(engine, registry,
+                             {std::string(BARNLOOP_SOURCE_DIR) + "/levels/Level1.json", "Level1", 1, {}, {}}, errors);
+    ASSERT_NE(scene, nullptr) << errors.ToString();
+    testsupport::GreedyPlayer player(engine, *scene);
+    ASSERT_TRUE(player.Ready());
+    player.PlayUntil(300.0, [&] { return player.Bought("HireCornHand"); });
+
+    const std::map<std::string, int> rank = {
+        {"BuyMill", 0}, {"BuyHenHouse", 1}, {"BuyEggShelf", 1}, {"BuyBakery", 2}, {"HireCornHand", 3}};
+    std::vector<std::string> buildings;
+    std::string said;
+    int lastRank = -1;
+    for (const auto& p : player.Purchases()) {
+        said += "\n  " + std::to_string(static_cast<int>(p.t)) + " s  " + p.what + " " + std::to_string(p.price);
+        const auto r = rank.find(p.what);
+        if (r == rank.end()) continue;
+        buildings.push_back(p.what);
+        EXPECT_GE(r->second, lastRank) << p.what << " bought out of turn";
+        lastRank = r->second;
+    }
+    EXPECT_EQ(buildings.size(), rank.size()) << "all five bought within five minutes:" << said;
+    EXPECT_TRUE(player.Bought("HireCornHand")) << said;
+    EXPECT_FALSE(player.Bought("BuyFarm")) << said;
+    while (!engine.Scenes().empty()) engine.UnloadScene(*engine.Scenes().back());
+}
+
+}  // namespace

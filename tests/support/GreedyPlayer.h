@@ -1,0 +1,302 @@
+// A competent player of Level1 who spends greedily, for the tests and the
+// price-tuning bench.
+//
+//   testsupport::GreedyPlayer player(engine, *scene);
+//   player.PlayUntil(engine, 1500.0, [&] { return player.Bought("BuyFarm"); });
+//   for (const auto& p : player.Purchases()) ...   // what it bought, when, for how much
+//
+// It plays with the on-screen stick, as a thumb does: each frame it points
+// the stick along the navigation mesh's shortest walk to where it is going,
+// and lets go to stand. Its rounds alternate between the shelves (both fields
+// harvested onto the wheat and corn shelves) and the fabrics that stand (wheat
+// into the mill, flour into the bakery, bread onto its shelf, corn to the hens,
+// eggs onto their shelf), and every round ends behind the cash desk, serving
+// the line and banking the pile. Between two moves it looks at what is on
+// offer: every buy place standing in the level and the next level of every
+// upgrade whose plate the menu shows. It buys the cheapest it can pay at once
+// (standing on the place, or through the menu's buttons), before anything else.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "customers/ConsumersQueue.h"
+#include "gatherers/PlayerGatherer.h"
+#include "items/ConsumableType.h"
+#include "movement/Player.h"
+#include "movement/PlayerMover.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/input/JoystickModel.h"
+#include "platform/navigation/NavigationWorld.h"
+#include "platform/ui/Button.h"
+#include "purchases/BaseBuyPlace.h"
+#include "purchases/HiringWorkerPlace.h"
+#include "upgrades/BaseWorkerUpgrader.h"
+#include "upgrades/PlayerUpgrader.h"
+#include "upgrades/UpgradableObjectInfo.h"
+#include "upgrades/UpgradePanel.h"
+#include "upgrades/UpgradePlate.h"
+
+namespace testsupport {
+
+class GreedyPlayer {
+public:
+    struct Purchase {
+        double t = 0;       // game seconds
+        std::string what;   // a buy place's name, or PLATE/speed, PLATE/capacity
+        int price = 0;
+    };
+
+    GreedyPlayer(engine::Engine& engine, engine::Scene& scene) : _engine(engine), _scene(scene) {
+        _player = Find<Player>("Player");
+        _stick = Find<engine::JoystickModel>("UI/Joystick");
+        for (const auto& object : scene.Objects())
+            for (const auto& component : object->Components()) {
+                if (auto* place = dynamic_cast<BaseBuyPlace*>(component.get())) _places.push_back(place);
+                if (auto* station = dynamic_cast<BaseWorkerUpgrader*>(component.get())) {
+                    _infos.push_back(&station->BuildingInfo());
+                    _infos.push_back(&station->HelperWorkerInfo());
+                }
+                if (auto* station = dynamic_cast<PlayerUpgrader*>(component.get())) _infos.push_back(&station->PlayerInfo());
+            }
+        _wasBought.assign(_places.size(), false);
+    }
+
+    bool Ready() const { return _player && _player->Gatherer() && _stick; }
+    const std::vector<Purchase>& Purchases() const { return _purchases; }
+    bool Bought(const std::string& place) const {
+        return std::any_of(_purchases.begin(), _purchases.end(), [&](const Purchase& p) { return p.what == place; });
+    }
+
+    // Steps the engine until `seconds` of game time have passed or `stop` says so.
+    void PlayUntil(double seconds, const std::function<bool()>& stop = {}) {
+        while (_engine.Time() < seconds && !(stop && stop())) {
+            Decide();
+            _engine.Step(1.f / 60.f);
+            NoteBoughtPlaces();
+        }
+    }
+
+private:
+    // Somewhere to go and what to do there: stand at least `minStay` seconds,
+    // then until `done` says so or `maxStay` has passed.
+    struct Task {
+        engine::Vector3 target;
+        float minStay = 0.f;
+        float maxStay = 0.f;
+        std::function<bool()> done;
+        bool arrived = false;
+        float stood = 0.f;
+        float walked = 0.f;
+        float closest = 1e9f;
+        float sinceCloser = 0.f;
+    };
+
+    template <class T>
+    T* Find(const char* path) const {
+        engine::GameObject* object = _scene.Find(path);
+        return object ? object->GetComponent<T>() : nullptr;
+    }
+    bool Standing(const char* path) const {
+        engine::GameObject* object = _scene.Find(path);
+        return object && object->ActiveInHierarchy();
+    }
+    engine::Vector3 At(const char* path, engine::Vector3 offset = {}) const {
+        engine::GameObject* object = _scene.Find(path);
+        engine::Vector3 p = object ? object->transform().Position() : engine::Vector3{};
+        return {p.x + offset.x, 0.f, p.z + offset.z};
+    }
+    int Money() const { return _player->Gatherer()->Money(); }
+    int Holding(ConsumableType kind) const { return _player->Gatherer()->Stack().GetCountOf(kind); }
+    bool Empty() const { return _player->Gatherer()->Stack().IsEmpty(); }
+
+    void Go(engine::Vector3 target) { _tasks.push_back({target, 0.f, 0.f, {}}); }
+    void Stand(engine::Vector3 target, float minStay, float maxStay, std::function<bool()> done) {
+        _tasks.push_back({target, minStay, maxStay, std::move(done)});
+    }
+    void PutAway(const char* storage, ConsumableType kind, engine::Vector3 offset = {}) {
+        Stand(At(storage, offset), 0.5f, 4.f, [this, kind] { return Holding(kind) == 0; });
+    }
+    void TakeFrom(const char* storage, ConsumableType kind, int wanted, float wait) {
+        Stand(At(storage), 0.5f, wait, [this, kind, wanted] { return Holding(kind) >= wanted; });
+    }
+    void Sweep(const char* field) {
+        const engine::Vector3 c = At(field);
+        Go({c.x - 2.2f, 0.f, c.z});
+        Go({c.x + 2.2f, 0.f, c.z});
+    }
+    void Checkout() {
+        auto* line = Find<ConsumersQueue>("Shop/Checkout/Line");
+        Stand({0.8f, 0.f, 11.f}, 2.f, 10.f, [line] { return !line || line->Consumers().empty(); });
+    }
+
+    // One round, planned from what stands now.
+    void PlanRound() {
+        _fabricRound = !_fabricRound && Standing("Mill");
+        if (!_fabricRound) {
+            Sweep("WheatField");
+            PutAway("Shop/WheatShelf", ConsumableType::Wheat, {0.f, 0.f, -1.f});
+            Sweep("CornField");
+            PutAway("Shop/CornShelf", ConsumableType::Corn, {0.f, 0.f, -1.f});
+        } else {
+            Sweep("WheatField");
+            PutAway("Mill/Wheat", ConsumableType::Wheat);
+            if (Standing("HenHouse")) {
+                Sweep("CornField");
+                PutAway("HenHouse/Corn", ConsumableType::Corn);
+                if (Standing("Shop/EggShelf")) {
+                    TakeFrom("HenHouse/Eggs", ConsumableType::Egg, 4, 4.f);
+                    PutAway("Shop/EggShelf", ConsumableType::Egg, {-0.5f, 0.f, 0.f});
+                }
+            }
+            if (Standing("Bakery")) {
+                TakeFrom("Mill/Flour", ConsumableType::Flour, 3, 4.f);
+                PutAway("Bakery/Flour", ConsumableType::Flour);
+                TakeFrom("Bakery/Bread", ConsumableType::Bread, 2, 4.f);
+                PutAway("Shop/BreadShelf", ConsumableType::Bread, {0.f, 0.f, -1.f});
+            }
+        }
+        Checkout();
+        // What has nowhere to go (more than the shelves took) goes into the bin.
+        Stand(At("TrashBin", {0.f, 0.f, -1.2f}), 0.f, 3.f, [this] { return Empty(); });
+    }
+
+    // The cheapest thing the wallet pays for at once, bought. True when one was.
+    bool BuyCheapest() {
+        const int money = Money();
+        int best = -1;
+        BaseBuyPlace* place = nullptr;
+        std::string button, what;
+        for (BaseBuyPlace* p : _places) {
+            if (!p->gameObject().ActiveInHierarchy() || !p->Enabled() || p->IsBought() || p->Cost() <= 0) continue;
+            if (auto* hiring = dynamic_cast<HiringWorkerPlace*>(p); hiring && hiring->Blocked()) continue;
+            if (p->Cost() <= money && (best < 0 || p->Cost() < best)) {
+                best = p->Cost();
+                place = p;
+            }
+        }
+        for (UpgradableObjectInfo* info : _infos) {
+            UpgradePlate* plate = info->GetUpgradePlate();
+            if (!info->UpgradableObject() || !plate || plate->LockState()) continue;
+            const auto offer = [&](const auto& table, const char* track) {
+                if (table.IsComplete() || table.CurrentLevel() >= static_cast<int>(table.Costs().size())) return;
+                const int price = table.Costs()[static_cast<std::size_t>(table.CurrentLevel())];
+                if (price > money || (best >= 0 && price >= best) || !table.GetUpgradePanel()) return;
+                best = price;
+                place = nullptr;
+                button = table.GetUpgradePanel()->gameObject().Path() + "/Buy";
+                what = plate->gameObject().Name() + "/" + track;
+            };
+            offer(info->SpeedUpgradeInfo(), "speed");
+            offer(info->CapacityUpgradeInfo(), "capacity");
+        }
+        if (best < 0) return false;
+        if (place) {
+            _tasks.push_front({place->transform().Position(), 0.8f, 8.f, [this, place] {
+                                   return place->IsBought() || place->Cost() <= 0 || Money() == 0;
+                               }});
+            return true;
+        }
+        engine::GameObject* menu = _scene.Find("UpgradeMenu");
+        if (menu && !menu->ActiveInHierarchy()) engine::Button::PressByPath(_engine, "UpgradeMenuButton");
+        if (!engine::Button::PressByPath(_engine, button)) return false;
+        _purchases.push_back({_engine.Time(), what, best});
+        // Shelf levels leave the menu open; a player closes it to walk on.
+        if (menu && menu->ActiveInHierarchy()) engine::Button::PressByPath(_engine, "UpgradeMenuButton");
+        return true;
+    }
+
+    void NoteBoughtPlaces() {
+        for (std::size_t i = 0; i < _places.size(); ++i) {
+            if (_wasBought[i] || !_places[i]->IsBought()) continue;
+            _wasBought[i] = true;
+            _purchases.push_back({_engine.Time(), _places[i]->gameObject().Name(),
+                                  static_cast<int>(_places[i]->StartCost())});
+        }
+    }
+
+    void Decide() {
+        PlayerMover* mover = _player->Mover();
+        if (!mover || !mover->Enabled()) {  // watching a building rise or an upgrade shown
+            _stick->SetOffset({0.f, 0.f});
+            return;
+        }
+        if (_tasks.empty() || !_tasks.front().arrived) {
+            // Between two moves: the cheapest thing on offer first.
+            if (!_buying && BuyCheapest()) _buying = !_tasks.empty() && _tasks.front().done != nullptr;
+            if (_tasks.empty()) PlanRound();
+        }
+        Task& task = _tasks.front();
+        const float dt = 1.f / 60.f;
+        const engine::Vector3 at = _player->transform().Position();
+        if (!task.arrived) {
+            const float dx = task.target.x - at.x, dz = task.target.z - at.z;
+            const float distance = std::sqrt(dx * dx + dz * dz);
+            task.walked += dt;
+            if (distance < task.closest - 0.05f) {
+                task.closest = distance;
+                task.sinceCloser = 0.f;
+            } else {
+                task.sinceCloser += dt;
+            }
+            // There, or as near as the way lets it come (a wall, a customer in the way).
+            if (distance < 0.35f || task.sinceCloser > 1.5f || task.walked > 30.f) {
+                task.arrived = true;
+            } else {
+                Steer(at, task.target, mover);
+                return;
+            }
+        }
+        _stick->SetOffset({0.f, 0.f});
+        task.stood += dt;
+        if (task.stood >= task.minStay && (!task.done || task.done() || task.stood >= task.maxStay)) {
+            _tasks.pop_front();
+            _buying = false;
+        }
+    }
+
+    void Steer(engine::Vector3 at, engine::Vector3 target, PlayerMover* mover) {
+        engine::Vector3 next = target;
+        if (auto* navigation = engine::NavigationWorld::Of(_engine)) {
+            _corners.clear();
+            if (navigation->CalculatePath(at, target, &_corners))
+                for (const engine::Vector3& corner : _corners) {
+                    const float cx = corner.x - at.x, cz = corner.z - at.z;
+                    if (cx * cx + cz * cz > 0.2f * 0.2f) {
+                        next = corner;
+                        break;
+                    }
+                }
+        }
+        float wx = next.x - at.x, wz = next.z - at.z;
+        const float length = std::sqrt(wx * wx + wz * wz);
+        if (length < 1e-4f) return;
+        wx /= length;
+        wz /= length;
+        engine::Vector3 right = mover->RelativeRight(), forward = mover->RelativeForward();
+        if (right.x * right.x + right.z * right.z < 1e-6f) right = {1.f, 0.f, 0.f};  // steering by the world's axes
+        if (forward.x * forward.x + forward.z * forward.z < 1e-6f) forward = {0.f, 0.f, 1.f};
+        _stick->SetOffset({wx * right.x + wz * right.z, wx * forward.x + wz * forward.z});
+    }
+
+    engine::Engine& _engine;
+    engine::Scene& _scene;
+    Player* _player = nullptr;
+    engine::JoystickModel* _stick = nullptr;
+    std::vector<BaseBuyPlace*> _places;
+    std::vector<bool> _wasBought;
+    std::vector<UpgradableObjectInfo*> _infos;
+    std::deque<Task> _tasks;
+    std::vector<engine::Vector3> _corners;
+    std::vector<Purchase> _purchases;
+    bool _fabricRound = false;
+    bool _buying = false;
+};
+
+}  // namespace testsupport
