@@ -7,6 +7,7 @@
 
 #include "client/Fonts.h"
 #include "client/RichText.h"
+#include "client/ProgressionDrawing.h"
 #include "client/SceneQuery.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
@@ -147,8 +148,9 @@ ControlsCover DrawControls(engine::Engine& engine, float pixelsPerPoint) {
     ForEachActive<engine::Button>(engine, [&](engine::Button& button) {
         const engine::Vector2 size = button.ScreenSize();
         if (!button.IsActiveAndEnabled() || size.x <= 0.f || size.y <= 0.f) return true;
-        // The menus lay out and draw their own buttons.
-        if (button.gameObject().GetComponentInParent<UpgradePanel>() || button.gameObject().GetComponentInParent<tapMenu>())
+        // The menus and panels lay out and draw their own buttons.
+        if (button.gameObject().GetComponentInParent<UpgradePanel>() || button.gameObject().GetComponentInParent<tapMenu>() ||
+            LaidOutByPanels(engine, button))
             return true;
         const engine::Vector2 at = button.ScreenPosition();
         const ImVec2 low(at.x / pixelsPerPoint, at.y / pixelsPerPoint);
@@ -173,6 +175,17 @@ ControlsCover DrawControls(engine::Engine& engine, float pixelsPerPoint) {
 }
 
 bool PressControlAt(engine::Engine& engine, engine::Vector2 pixel, const ControlsCover& cover) {
+    if (cover.modal) {
+        // Under an open pop-up only its own controls answer.
+        ForEachActive<engine::Button>(engine, [&](engine::Button& button) {
+            if (!button.IsActiveAndEnabled() || !button.Contains(pixel) ||
+                !button.transform().IsChildOf(cover.modal->transform()))
+                return true;
+            button.Press();
+            return false;
+        });
+        return true;
+    }
     bool onControl = cover.Contains(pixel);
     ForEachActive<engine::Button>(engine, [&](engine::Button& button) {
         onControl = onControl || (button.IsActiveAndEnabled() && button.Contains(pixel));

@@ -19,6 +19,7 @@
 
 namespace engine {
 class Engine;
+class GameObject;
 }
 
 namespace client {
@@ -29,13 +30,16 @@ struct ControlsCover {
     struct Rect {
         engine::Vector2 low, high;
     };
-    std::array<Rect, 4> rects{};
+    std::array<Rect, 8> rects{};
+    // A pop-up that holds the whole window: clicks press only its own controls.
+    const engine::GameObject* modal = nullptr;
     std::size_t count = 0;
 
     void Add(engine::Vector2 low, engine::Vector2 high) {
         if (count < rects.size()) rects[count++] = {low, high};
     }
     bool Contains(engine::Vector2 pixel) const {
+        if (modal) return true;
         for (std::size_t i = 0; i < count; ++i) {
             const Rect& r = rects[i];
             if (pixel.x >= r.low.x && pixel.y >= r.low.y && pixel.x <= r.high.x && pixel.y <= r.high.y) return true;

@@ -15,7 +15,9 @@
 
 #include "cheats/DebugPanel.h"
 #include "client/Fonts.h"
+#include "client/LevelMapDrawing.h"
 #include "client/OrderPanelDrawing.h"
+#include "client/ProgressionDrawing.h"
 #include "client/SceneRenderer.h"
 #include "client/ViewMath.h"
 #include "platform/core/Engine.h"
@@ -210,13 +212,18 @@ void GameWindow::Draw(engine::Engine& engine) {
     ImGui::NewFrame();
     const float pixelsPerPoint = windowW > 0 ? static_cast<float>(width) / static_cast<float>(windowW) : 1.f;
     DrawWorldImages(renderer_->Images(), renderer_->ViewProjection(), pixelsPerPoint);
+    DrawTutorPointers(engine, renderer_->ViewProjection(), pixelsPerPoint);
     DrawLabels(renderer_->Labels(), renderer_->ViewProjection(), pixelsPerPoint);
     DrawOrderPanels(engine, renderer_->ViewProjection(), pixelsPerPoint);
     DrawHud(hud_, engine, pixelsPerPoint);
     const float seconds = ImGui::GetIO().DeltaTime;
     money_.Draw(engine, renderer_->ViewProjection(), pixelsPerPoint, seconds);
     controls_ = DrawControls(engine, pixelsPerPoint);
+    DrawQuestPanel(engine, pixelsPerPoint, controls_);
     options_.Draw(engine, pixelsPerPoint, seconds, controls_);
+    // Pop-ups over everything else: the level map, then a reward over it.
+    DrawLevelMap(engine, pixelsPerPoint, controls_);
+    DrawRewardMenus(engine, pixelsPerPoint, controls_);
     DrawDebugPanels(engine, debugClicks_);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

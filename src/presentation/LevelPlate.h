@@ -38,6 +38,19 @@ public:
 
     const LevelModel* Model() const { return _model.get(); }
 
+    // What the window draws of it.
+    const engine::Image* Slider() const { return _slider; }
+    const engine::Text* CompliteText() const { return _compliteText; }
+    const engine::Text* RewardText() const { return _rewardText; }
+    const engine::Text* TimerTextToReward() const { return _timerTextToReward; }
+    const engine::GameObject* TimerObject() const { return _timerObject; }
+    const engine::GameObject* LockedObject() const { return _lockedObject; }
+    const engine::GameObject* UnlockedObject() const { return _unlockedObject; }
+    const engine::Image* Icon() const { return _icon; }
+    engine::Button* MoneyButton() const { return _moneyButton; }
+    engine::Button* AdButton() const { return _adButton; }
+    const engine::GameObject* Notification() const { return _notification; }
+
 protected:
     void Awake() override;
     void OnEnable() override;

@@ -36,6 +36,9 @@ public:
     bool IsOpen() const;
     engine::Button* ButtonIntersition() const { return _buttonIntersition; }
     engine::Button* ButtonReward() const { return _buttonReward; }
+    engine::GameObject* RewardPanel() const { return _rewardPanel; }
+    const engine::Text* RewardDescription() const { return _rewardDescription; }
+    const engine::Image* QuestIcon() const { return _questIcon; }
 
 protected:
     void Awake() override;

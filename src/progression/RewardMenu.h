@@ -45,6 +45,14 @@ public:
                               const std::string& sprite) override;
     bool IsOpen() const;
 
+    // What the window draws of it.
+    engine::GameObject* RewardPanel() const { return _rewardPanel; }
+    engine::GameObject* ButtonReward() const { return _buttonReward; }
+    engine::GameObject* ButtonDouble() const { return _buttonDouble; }
+    const engine::Text* RewardMoney() const { return _rewardMoney; }
+    const engine::Text* RewardDescription() const { return _rewardDescription; }
+    const engine::Image* QuestIcon() const { return _questIcon; }
+
 protected:
     void Awake() override;
     void OnDestroy() override;

@@ -20,6 +20,7 @@ public:
     void TurnOn();
     void TurnOff();
     bool IsReady() const { return _isReady; }
+    engine::GameObject* RewardPanel() const { return _rewardPanel; }
 
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;

@@ -21,14 +21,18 @@ namespace {
 
 // What the client reads of the game: views only. The HUD's money counter, the
 // "+N" pop-ups, the order panels, the options menu and its tab bar, the
-// labels' rich text, the upgrade menu's plates and panels and the developer
-// panel. No gatherer, storage or other game object: the HUD once read the
-// wallet straight from the player's gatherer, and the fixture tree below
-// keeps that include refused.
+// labels' rich text, the upgrade menu's plates and panels, the developer
+// panel, the quest panel and bar, the ground pointer, the reward pop-ups and
+// the level plates. No gatherer, storage or other game object: the HUD once
+// read the wallet straight from the player's gatherer, and the fixture tree
+// below keeps that include refused.
 const std::set<std::string> kClientReachesInto = {
-    "presentation/BalanceView.h", "presentation/MoneyNotification.h", "presentation/OrderPanel.h",
-    "presentation/Options.h",     "presentation/RichText.h",          "presentation/tapMenu.h",
-    "upgrades/UpgradePanel.h",    "upgrades/UpgradePlate.h",          "cheats/DebugPanel.h"};
+    "presentation/BalanceView.h",   "presentation/MoneyNotification.h",      "presentation/OrderPanel.h",
+    "presentation/Options.h",       "presentation/RichText.h",               "presentation/tapMenu.h",
+    "upgrades/UpgradePanel.h",      "upgrades/UpgradePlate.h",               "cheats/DebugPanel.h",
+    "progression/QuestPanel.h",     "presentation/Progressbar.h",            "progression/GroundArrowTutorPointer.h",
+    "progression/RewardMenu.h",     "progression/BonusRewardMenu.h",         "progression/SwitchCarRewardMenu.h",
+    "presentation/LevelPlate.h"};
 
 const std::regex kQuoted(R"re(^\s*#\s*include\s*"([^"]+)")re");
 const std::regex kAngled(R"re(^\s*#\s*include\s*<([^>]+)>)re");

@@ -14,6 +14,7 @@
 #include "items/BaseConsumableObject.h"
 #include "platform/scene/FieldVisitor.h"
 #include "platform/scene/Renderer.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "client/MoneyCounterDrawing.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -111,6 +112,8 @@ TEST_F(Level1WindowLook, TheFarmerStaysInSightUnderAFullStack) {
                               "CornField/Corn1", "CornField/Corn2"})
         Harvest(plant);
     Steps(1.f);  // every item has jumped onto the farmer's back
+    // Five wheat finish the first quest: its reward pop-up is taken, as a player would.
+    ASSERT_TRUE(Button::PressByPath(*engine, "UI/RewardMenu/Panel/Collect"));
     GameObject& hands = Object("Player/Hands");
     ASSERT_EQ(Object("Player").GetComponent<PlayerGatherer>()->Stack().Count(), 10);
 

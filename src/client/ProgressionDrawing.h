@@ -1,0 +1,38 @@
+// What the window draws of the level's progression, from the game's views:
+//
+// - the quest panel (QuestPanel) at the top: the quest's icon and text, the
+//   quest progress bar (Progressbar) with its "3/12", and the quest's button
+//   (the camera shows where the quest is) or, while rewards wait, the reward
+//   button with their count;
+// - the tutorial pointers: the air arrow is a model in the scene that the
+//   renderer draws where its tweens put it; the ground line
+//   (GroundArrowTutorPointer) is drawn here, from the player's end to its far
+//   end, with chevrons running towards the target;
+// - the reward pop-ups (RewardMenu, BonusRewardMenu, SwitchCarRewardMenu) as
+//   cards in the middle of the window, over a dimmed scene.
+//
+// Each control drawn here is handed the rectangle it was drawn in, so a click
+// or a scripted tap on it presses the same button as a press by its path.
+// Whatever the game hides (a cut-scene closes the menu) is not drawn.
+#pragma once
+
+#include "client/Controls.h"
+#include "client/ViewMath.h"
+
+namespace engine {
+class Button;
+class Engine;
+}  // namespace engine
+
+namespace client {
+
+// Inside an ImGui frame; `pixelsPerPoint` is drawable pixels over window points.
+void DrawTutorPointers(const engine::Engine& engine, const Mat4& viewProjection, float pixelsPerPoint);
+void DrawQuestPanel(const engine::Engine& engine, float pixelsPerPoint, ControlsCover& cover);
+void DrawRewardMenus(const engine::Engine& engine, float pixelsPerPoint, ControlsCover& cover);
+
+// Whether one of the panels drawn here or by the level map lays `button` out
+// (so the plain HUD buttons pass leaves it alone).
+bool LaidOutByPanels(const engine::Engine& engine, const engine::Button& button);
+
+}  // namespace client
