@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <string_view>
 
 #include "client/RichText.h"
 #include "client/SceneQuery.h"
@@ -71,6 +72,9 @@ void OptionsDrawing::Draw(engine::Engine& engine, float pixelsPerPoint, float se
         draw.AddRectFilled(low, high, kPaper, 10.f);
         draw.AddRect(low, high, kEdge, 10.f, 0, 3.f);
         DrawRichText(draw, ImVec2(low.x + 16.f * k, low.y + 10.f * k), 24.f * k, kInk, "Options", Weight::Bold);
+        const std::string_view hint = "Tap Options again to close";
+        DrawRichText(draw, ImVec2(high.x - 16.f * k - MeasureRichText(12.f * k, hint).x, low.y + 18.f * k), 12.f * k,
+                     IM_COL32(130, 110, 90, 255), hint);
         cover.Add({low.x * pixelsPerPoint, low.y * pixelsPerPoint}, {high.x * pixelsPerPoint, high.y * pixelsPerPoint});
 
         const tapMenu* bar = TabBarUnder(*panel);

@@ -83,8 +83,9 @@ public:
     // bill may fly home any more, yet they were the player's to pick up.
     void BankLeftBills(std::int32_t value);
     void PushMoneyNotification();
-    // Bills in the pile just collected; set by the money pile before it asks
-    // for the notification, back to 0 once the notification shows.
+    // The money of the pile just collected (the bills' worth, not their
+    // number); set by the money pile before it asks for the notification,
+    // back to 0 once the notification shows.
     std::int32_t GatheredMoneyCount() const { return _gatheredMoneyCount; }
     void SetGatheredMoneyCount(std::int32_t count) { _gatheredMoneyCount = count; }
     void ExitMoneyChangeZone() { MoneyChangedEvent.Invoke(); }

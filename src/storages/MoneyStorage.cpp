@@ -147,7 +147,12 @@ void MoneyStorage::OnSuccess() {
     }
 
     std::size_t handed = 0;
-    while (handed < bills.size() && collector->IsAvailable(this, false)) collector->Gather(bills[handed++]);
+    std::int64_t amount = 0;
+    while (handed < bills.size() && collector->IsAvailable(this, false)) {
+        BaseCarriedObject* bill = bills[handed++];
+        amount += bill->Cost();
+        collector->Gather(bill);
+    }
 
     // What the collector could not carry goes back on the pile, counted once.
     SetCurrentStackIndex(0);
@@ -170,7 +175,10 @@ void MoneyStorage::OnSuccess() {
         engine().Trace().Emit(engine::trace::Collect, {{"storage", storage}, {"gatherer", gatherer}, {"count", collected}});
     }
     if (auto* player = dynamic_cast<PlayerGatherer*>(collector); player && collected > 0) {
-        player->SetGatheredMoneyCount(collected);
+        // The "+N" over the player says how much money came, as the balance grows by it,
+        // not how many bills: a level's bills may be worth more than one each.
+        player->SetGatheredMoneyCount(static_cast<std::int32_t>(
+            std::clamp<std::int64_t>(amount, 0, std::numeric_limits<std::int32_t>::max())));
         player->PushMoneyNotification();
     }
     HideVisualLater(Targets().empty() ? collector->JumpTime() : Targets().front()->JumpTime());

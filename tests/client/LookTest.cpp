@@ -387,6 +387,8 @@ TEST_F(Level1WindowLook, TheMoneyCounterShowsTheCoinAndTheBalance) {
 // the hen house's pad fills its ring: both drawn where their objects are.
 TEST_F(Level1WindowLook, APileCollectedShowsPlusNAndAPadBeingPaidShowsItsRing) {
     auto& agent = *Object("Player").GetComponent<NavMeshAgent>();
+    const std::optional<std::int32_t> before = client::ReadMoney(*engine);
+    ASSERT_TRUE(before);
     agent.Warp(Object("Shop/CashDesk").transform().Position() + Vector3{0.f, 0.f, -1.f});
     MoneyNotification* note = nullptr;
     for (int i = 0; i < 240 && !note; ++i) {
@@ -397,7 +399,9 @@ TEST_F(Level1WindowLook, APileCollectedShowsPlusNAndAPadBeingPaidShowsItsRing) {
         });
     }
     ASSERT_NE(note, nullptr) << "the pile was collected";
-    ASSERT_EQ(note->MoneyCounter()->text().front(), '+');
+    const std::optional<std::int32_t> after = client::ReadMoney(*engine);
+    ASSERT_TRUE(after && *after > *before);
+    EXPECT_EQ(note->MoneyCounter()->text(), "+" + std::to_string(*after - *before)) << "as much as the counter grew";
     const auto yellow = [](Rgb c) { return c.r > 200 && c.g > 170 && c.b < 120; };
     const Pixels shown = DrawAndRead();
     // The "+N" stands just above its object's place.
@@ -408,8 +412,6 @@ TEST_F(Level1WindowLook, APileCollectedShowsPlusNAndAPadBeingPaidShowsItsRing) {
     EXPECT_LT(Count(DrawAndRead(), at, 30, 12, yellow), floating / 4);
     note->gameObject().SetActive(true);
 
-    const std::optional<std::int32_t> money = client::ReadMoney(*engine);
-    ASSERT_TRUE(money && *money > 0);
     GameObject& pad = Object("BuyHenHouse");
     agent.Warp(pad.transform().Position());
     Image& ring = *Object("BuyHenHouse/Fill").GetComponent<Image>();

@@ -171,7 +171,8 @@ TEST_F(MoneyPile, ThePlayerCollectsLandedAndFlyingBillsInOneStep) {
     EXPECT_EQ(pile.Model().Count(), 0);
     EXPECT_EQ(Saved(pile), 0);
     EXPECT_EQ(Collects(), (std::vector<Collect>{{"Pile", "Player", 5}}));
-    EXPECT_EQ(player.GatheredMoneyCount(), 5);  // shown after the notification's delay
+    // The notification, shown after its delay, says the money: five bills of 10.
+    EXPECT_EQ(player.GatheredMoneyCount(), 50);
 
     // The base visual goes once the first collector's jump time is over.
     Frames(FramesFor(kPlayerJump) - 1);
