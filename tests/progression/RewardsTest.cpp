@@ -304,7 +304,7 @@ TEST_F(QuestRewards, TheRewardPopupPaysTheQuestThroughTheBurstAndTheMapCountsIt)
     EXPECT_FALSE(Active("Popup/Panel"));
     // The pop-up promised 10 money; doubled, 20 of it: two bills of 10.
     EXPECT_EQ(Get<RewardSpawner>("Rewards").SpawnCount(), 2);
-    Seconds(1.f);
+    ASSERT_EQ(Get<RewardSpawner>("Rewards").MoneyList().size(), 2u) << "fewer than a frame's batch: out at once";
     Get<RewardSpawner>("Rewards").SpawnReward(0, 1.f);  // the bills banked
     EXPECT_EQ(wallet.Money(), before + 20);
     EXPECT_TRUE(Get<Quest>("Quest").PartsRewards().empty());
