@@ -9,25 +9,11 @@ namespace {
 float CoinWidth(float pixels) { return 0.9f * pixels; }
 float CoinGap(float pixels) { return 0.15f * pixels; }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 }  // namespace
 
-bool ParseHexColour(std::string_view code, ImU32& colour) {
-    if (code.size() != 7 || code[0] != '#') return false;
-    int channel[3];
-    for (int c = 0; c < 3; ++c) {
-        const int high = HexDigit(code[1 + 2 * c]), low = HexDigit(code[2 + 2 * c]);
-        if (high < 0 || low < 0) return false;
-        channel[c] = high * 16 + low;
-    }
-    colour = IM_COL32(channel[0], channel[1], channel[2], 255);
-    return true;
+ImU32 ToImU32(engine::Color c) {
+    const auto channel = [](float v) { return static_cast<int>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+    return IM_COL32(channel(c.r), channel(c.g), channel(c.b), channel(c.a));
 }
 
 ImVec2 MeasureRichText(float pixels, std::string_view text, Weight weight) {

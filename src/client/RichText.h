@@ -1,7 +1,8 @@
 // The game's rich-text labels drawn as they are meant: "<color=#RRGGBB>"
 // colours what follows until "</color>" (or the end: a tag may stay open),
 // "<sprite=0>" is the coin, drawn as a small gold coin in the line; any other
-// tag is left out.
+// tag is left out. The tags are read by the game's own reader
+// (presentation/RichText.h), so the window and the game agree on them.
 //
 //   const ImVec2 size = client::MeasureRichText(22.f, panel.Text());
 //   client::DrawRichText(*draw, at, 22.f, kInk, panel.Text());
@@ -14,6 +15,8 @@
 #include <string_view>
 
 #include "client/Fonts.h"
+#include "platform/math/Vector.h"
+#include "presentation/RichText.h"
 
 namespace client {
 
@@ -39,34 +42,19 @@ float FitRichText(float pixels, float width, std::string_view text, Weight weigh
 // The coin the "<sprite=0>" tag stands for, `pixels` across, centred at `centre`.
 void DrawCoin(ImDrawList& draw, ImVec2 centre, float pixels);
 
-// "#50D300" as an ImGui colour (opaque); false when it is no such code.
-bool ParseHexColour(std::string_view code, ImU32& colour);
+// A colour of the game's as an ImGui one.
+ImU32 ToImU32(engine::Color colour);
 
 template <class Fn>
 void ForEachRichRun(std::string_view text, ImU32 ink, Fn&& fn) {
-    ImU32 current = ink;
-    std::size_t start = 0;
-    const auto flush = [&](std::size_t end) {
-        if (end > start) fn(RichRun{text.substr(start, end - start), current, false});
-    };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '<') continue;
-        const std::size_t close = text.find('>', i);
-        if (close == std::string_view::npos) break;  // an unclosed '<' is text
-        flush(i);
-        const std::string_view tag = text.substr(i + 1, close - i - 1);
-        ImU32 colour = 0;
-        if (tag == "sprite=0") {
-            fn(RichRun{{}, current, true});
-        } else if (tag.starts_with("color=") && ParseHexColour(tag.substr(6), colour)) {
-            current = colour;
-        } else if (tag == "/color") {
-            current = ink;
-        }
-        i = close;
-        start = close + 1;
+    // The tags are read as the game's labels define them (presentation/RichText.h);
+    // of the sprites the coin alone is drawn.
+    RichText::Reader reader(text);
+    for (RichText::Run run; reader.Next(run);) {
+        const ImU32 colour = run.coloured ? ToImU32(run.color) : ink;
+        if (run.sprite < 0) fn(RichRun{run.text, colour, false});
+        else if (run.sprite == RichText::kCoinSprite) fn(RichRun{{}, colour, true});
     }
-    flush(text.size());
 }
 
 }  // namespace client

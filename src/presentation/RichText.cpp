@@ -39,20 +39,29 @@ bool ParseColor(std::string_view text, engine::Color& out) {
     return true;
 }
 
+// The tag's text between "<" and ">" when `at` opens one; empty when that "<" is text.
+// A "<" followed by a space, or with no ">" before the next "<", is text, as in "a < b".
+std::string_view OpenedTag(std::string_view at) {
+    const std::size_t close = at.find('>');
+    if (at.empty() || at[0] != '<' || close == std::string_view::npos) return {};
+    const std::string_view tag = at.substr(1, close - 1);
+    if (tag.empty() || tag.find('<') != std::string_view::npos || std::isspace(static_cast<unsigned char>(tag[0])))
+        return {};
+    return tag;
+}
+
 }  // namespace
 
 bool Reader::Tag(Run& sprite) {
-    const std::size_t close = rest_.find('>');
-    if (close == std::string_view::npos) return false;
-    const std::string_view tag = rest_.substr(1, close - 1);
-    // A "<" followed by a space or another "<" is text, as in "a < b".
-    if (tag.empty() || tag.find('<') != std::string_view::npos || std::isspace(static_cast<unsigned char>(tag[0])))
-        return false;
-    rest_.remove_prefix(close + 1);
+    const std::string_view tag = OpenedTag(rest_);
+    if (tag.empty()) return false;
+    rest_.remove_prefix(tag.size() + 2);
     if (StartsWith(tag, "sprite=")) {
         int index = -1;
         if (ParseInt(tag.substr(7), index) && index >= 0) {
             sprite.sprite = index;
+            sprite.coloured = coloured_;
+            sprite.color = color_;
             sprite.rotation = rotation_;
         }
     } else if (StartsWith(tag, "color=")) {
@@ -81,8 +90,9 @@ bool Reader::Next(Run& run) {
                 continue;
             }
         }
-        // Text up to the next tag (a "<" at the front that opened none is text).
-        std::size_t end = rest_.find('<', 1);
+        // Text up to the next "<" that opens a tag; one that opens none is text.
+        std::size_t end = 1;
+        while ((end = rest_.find('<', end)) != std::string_view::npos && OpenedTag(rest_.substr(end)).empty()) ++end;
         if (end == std::string_view::npos) end = rest_.size();
         run.text = rest_.substr(0, end);
         run.coloured = coloured_;

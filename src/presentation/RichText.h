@@ -26,7 +26,7 @@ inline constexpr int kCoinSprite = 0;
 struct Run {
     std::string_view text;  // empty for a sprite
     int sprite = -1;        // the sprite's index; -1 for a run of text
-    bool coloured = false;  // false: the label's own colour
+    bool coloured = false;  // false: the label's own colour (sprites too: a coin inside a colour tag takes it)
     engine::Color color{};
     float rotation = 0.f;   // degrees
 };

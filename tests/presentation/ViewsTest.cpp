@@ -239,9 +239,12 @@ TEST(RichTextLabels, TagsReadAsSpritesAndColouredOrTiltedRuns) {
         {"<color=#FF0000>red</color> plain", {{"red", -1, true, 0.f}, {" plain", -1, false, 0.f}}},
         {"<rotate=-23.5><sprite=0></rotate>20", {{"", 0, false, -23.5f}, {"20", -1, false, 0.f}}},
         {"<b>bold</b>", {{"bold", -1, false, 0.f}}},
-        {"a < b <sprite=x>", {{"a ", -1, false, 0.f}, {"< b ", -1, false, 0.f}}},
+        {"a < b <sprite=x>", {{"a < b ", -1, false, 0.f}}},
+        {"a<color=#50D300><sprite=0>b</color>c",
+         {{"a", -1, false, 0.f}, {"", 0, true, 0.f}, {"b", -1, true, 0.f}, {"c", -1, false, 0.f}}},
         {"<color=nope>x", {{"x", -1, false, 0.f}}},
-        {"open <", {{"open ", -1, false, 0.f}, {"<", -1, false, 0.f}}},
+        {"open <", {{"open <", -1, false, 0.f}}},
+        {"3 < 4 <b>", {{"3 < 4 ", -1, false, 0.f}}},
     };
     for (const auto& c : cases) {
         std::vector<Run> read;
