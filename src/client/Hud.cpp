@@ -42,7 +42,14 @@ void DrawControlsHint() {
                         "Esc quits.";
     ImGui::SetNextWindowPos(ImVec2(0.5f * io.DisplaySize.x, io.DisplaySize.y - 16.f), ImGuiCond_Always, ImVec2(0.5f, 1.f));
     ImGui::SetNextWindowBgAlpha(0.6f);
-    if (ImGui::Begin("##controls", nullptr, kOverlay)) ImGui::TextUnformatted(lines);
+    // A narrow window wraps the lines rather than cutting them off at its edges.
+    const float widest = io.DisplaySize.x - 24.f;
+    ImGui::SetNextWindowSizeConstraints(ImVec2(0.f, 0.f), ImVec2(widest, io.DisplaySize.y));
+    if (ImGui::Begin("##controls", nullptr, kOverlay)) {
+        ImGui::PushTextWrapPos(widest - ImGui::GetStyle().WindowPadding.x);
+        ImGui::TextUnformatted(lines);
+        ImGui::PopTextWrapPos();
+    }
     ImGui::End();
 }
 

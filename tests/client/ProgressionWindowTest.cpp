@@ -318,7 +318,16 @@ bool Inside(const Button& b, float width, float height) {
 // window, keep clear of the menu buttons, and their controls still work.
 TEST_F(Level1WindowOnAPhone, ThePanelsFitTheWindowAndTheirButtonsWork) {
     for (int i = 0; i < 12; ++i) engine->Step(kStep);
-    DrawAndRead();
+    DrawAndRead();  // ImGui sizes a new window of its own in its first frame and shows it from the next
+    const std::vector<std::uint8_t> first = DrawAndRead();
+    // The how-to-walk lines at the bottom wrap inside the window: none runs on to its right edge.
+    int cut = 0;
+    for (int y = 16; y < 160; ++y)
+        for (int x = kWidth - 14; x < kWidth - 4; ++x) {
+            const std::uint8_t* c = &first[(static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)) * 4];
+            cut += c[0] > 215 && c[1] > 215 && c[2] > 215;
+        }
+    EXPECT_EQ(cut, 0) << "text at the window's right edge";
     const Button& go = *Object("UI/QuestPanel/Go").GetComponent<Button>();
     EXPECT_TRUE(Inside(go, kWidth, kHeight));
     for (const char* path : {"UpgradeMenuButton", "LevelMapButton", "OptionsButton"}) {
