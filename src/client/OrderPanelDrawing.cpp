@@ -55,10 +55,14 @@ void DrawOrderPanels(const engine::Engine& engine, const Mat4& viewProjection, f
         const float bubbleHeight = 2.f * iconRadius + 8.f * k + (bar ? 10.f * k : 0.f);
         const ImVec2 low(tip.x - 0.5f * bubbleWidth, tip.y - 10.f * k - bubbleHeight),
             high(low.x + bubbleWidth, tip.y - 10.f * k);
-        draw->AddRectFilled(ImVec2(low.x + 2.f, low.y + 3.f), ImVec2(high.x + 2.f, high.y + 3.f), IM_COL32(0, 0, 0, 60), 9.f);
-        draw->AddTriangleFilled(ImVec2(tip.x - 7.f, high.y - 1.f), ImVec2(tip.x + 7.f, high.y - 1.f), tip,
-                                IM_COL32(255, 255, 255, 240));
-        draw->AddRectFilled(low, high, IM_COL32(255, 255, 255, 240), 9.f);
+        // The cloud is the bubble behind the line: a panel that hides its cloud shows the line alone.
+        if (const engine::GameObject* cloud = panel.Cloud(); !cloud || cloud->ActiveInHierarchy()) {
+            draw->AddRectFilled(ImVec2(low.x + 2.f, low.y + 3.f), ImVec2(high.x + 2.f, high.y + 3.f), IM_COL32(0, 0, 0, 60),
+                                9.f * k);
+            draw->AddTriangleFilled(ImVec2(tip.x - 7.f * k, high.y - 1.f), ImVec2(tip.x + 7.f * k, high.y - 1.f), tip,
+                                    IM_COL32(255, 255, 255, 240));
+            draw->AddRectFilled(low, high, IM_COL32(255, 255, 255, 240), 9.f * k);
+        }
         const float row = low.y + 4.f * k + iconRadius;
         float x = low.x + 4.f * k;
         if (icon) {

@@ -2,7 +2,7 @@
 // customer, the delivery car or a table, a white speech bubble with the wanted
 // kind's icon and its text (how many of how many), and under them the
 // panel's slider where it has one. A panel whose kind is delivered in full
-// writes its count in green.
+// writes its count in green; one whose cloud is hidden shows no bubble.
 #pragma once
 
 #include "client/ViewMath.h"
