@@ -10,7 +10,7 @@
 //
 // The count is saved under object name + T's class name + scene name, after
 // every item that leaves or enters and when the shelf is destroyed; it is
-// restored before the first frame as far as the slots allow.
+// restored before the first frame as far as its capacity allows.
 #pragma once
 
 #include <algorithm>
@@ -86,6 +86,7 @@ public:
     }
 
     void UpgradeCapacity(std::int32_t newValue) override {
+        _capacityGiven = true;
         if (_storage) _storage->UpgradeCapacity(newValue);
         if (_loader) _loader->UpgradeCapacity(newValue);
         BaseStorage::UpgradeCapacity(newValue);
@@ -119,7 +120,11 @@ protected:
 
     void Start() override {
         if (_shelfs) _shelfs->Add(*this);
-        UpgradeCapacity(static_cast<std::int32_t>(Stacks().size()));
+        // A shelf with an upgrade station has had its capacity level applied
+        // by now (the station sets it up when it is created); filling it to
+        // its whole layout here would skip the levels below the last, and the
+        // next paid level would shrink it.
+        if (!_capacityGiven) UpgradeCapacity(static_cast<std::int32_t>(Stacks().size()));
         _model = SaveSystem::LoadForOwner<StorageModel>(_savePath).value_or(StorageModel{});
         _loaded = true;
         for (std::int32_t restored = 0; restored < _model.Count() && HasRoom(); ++restored) {
@@ -238,5 +243,6 @@ private:
     void Save() { (void)SaveSystem::Saver::SaveAsync(_model, _savePath); }
 
     bool _loaded = false;
+    bool _capacityGiven = false;  // by an upgrade station, before the first frame
     std::vector<BaseGatherer*> _snapshot;
 };

@@ -808,12 +808,12 @@ TEST_F(Runner, TheQuestChainResumesWhereARunStopped) {
         {28.0, "Quests/ServeCustomer", "Quests/ServeCustomer"},
         {35.0, "Quests/BuildMill", "Quests/BuildMill"},
         // Paid for and still rising: the building counts, the next step comes.
-        {38.0, "Quests/BuildMill", "Quests/GrindWheat"},
+        {39.0, "Quests/BuildMill", "Quests/GrindWheat"},
         {40.0, "Quests/GrindWheat", "Quests/GrindWheat"},
         {48.0, "Quests/BakeBread", "Quests/BakeBread"},
         {64.0, "Quests/HireHand", "Quests/HireHand"},
         {68.0, "Quests/BuildHenHouse", "Quests/BuildHenHouse"},
-        {70.2, "Quests/BuildHenHouse", "Quests/FeedHens"},
+        {71.2, "Quests/BuildHenHouse", "Quests/FeedHens"},
         {100.0, "Quests/FeedHens", "Quests/FeedHens"},
         {170.0, "Quests/BuildEggShelf", "Quests/BuildEggShelf"},
         // The walk does not earn the next farm's price: the chain waits on it.

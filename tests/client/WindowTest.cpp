@@ -147,8 +147,9 @@ TEST_F(Level1Window, AClickOnAControlPressesItAndNeverSteers) {
     ASSERT_TRUE(after);
     EXPECT_LT(*after, *before) << "the click bought the farmer's next speed level";
 
-    // A click on the menu beside its buttons changes nothing.
-    click({buy.ScreenPosition().x - 200.f, buy.ScreenPosition().y});
+    // A click on the menu beside its buttons changes nothing (two buttons' widths
+    // to the left: on the plate, whatever the menu's scale in this window).
+    click({buy.ScreenPosition().x - 2.f * buy.ScreenSize().x, buy.ScreenPosition().y});
     EXPECT_TRUE(menu.ActiveSelf());
     EXPECT_EQ(client::ReadMoney(*engine), after);
 

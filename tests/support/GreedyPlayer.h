@@ -164,7 +164,7 @@ private:
         }
         Checkout();
         // What has nowhere to go (more than the shelves took) goes into the bin.
-        Stand(At("TrashBin", {0.f, 0.f, -1.2f}), 0.f, 3.f, [this] { return Empty(); });
+        Stand(At("TrashBin", {0.f, 0.f, -1.2f}), 0.f, 12.f, [this] { return Empty(); });
     }
 
     // The cheapest thing the wallet pays for at once, bought. True when one was.

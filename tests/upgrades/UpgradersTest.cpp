@@ -266,3 +266,35 @@ TEST(ShelfStationScene, ACapacityTablePastTheShelfsSlotsIsRefused) {
               std::string::npos)
         << text;
 }
+
+namespace {
+
+class ShelfStation : public PurchaseScene {
+protected:
+    void SetUp() override { folder = "upgrades"; }
+    std::int32_t CapacityOf(const std::string& shelf) {
+        Load("shelf_station.json");
+        Frames(1);  // the shelves' first frame, after their stations set them up
+        const std::int32_t capacity = Get<BaseStorage>(shelf).MaxCount();
+        engine.UnloadScene(*scene);
+        Frames(1);
+        SaveSystem::Saver::Flush();
+        return capacity;
+    }
+};
+
+}  // namespace
+
+// A shelf with a station holds what the station's capacity level gives it,
+// not its whole layout: level 1 on a first start, the saved level after a
+// restart, so each paid level grows it. A shelf without a station holds its
+// whole layout.
+TEST_F(ShelfStation, AShelfHoldsItsStationsCapacityLevelNotItsWholeLayout) {
+    EXPECT_EQ(CapacityOf("Shop/CornShelf"), 2) << "level 1 of 2, 3, 4 on four slots";
+    EXPECT_EQ(CapacityOf("Shop/BreadShelf"), 3) << "three slots, no station";
+    UpgraderModel saved;
+    saved.SetCurrentSpeedLevel(1);
+    saved.SetCurrentCapacityLevel(2);
+    ASSERT_TRUE(SaveSystem::Saver::Save(saved, "CornStationstorage"));
+    EXPECT_EQ(CapacityOf("Shop/CornShelf"), 3);
+}
