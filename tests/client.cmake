@@ -1,20 +1,20 @@
 # The client's tests: view math, meshes and input feeding run anywhere; the
-# window tests open Level1 in a real window under a virtual display (Xvfb),
-# so they are registered only where xvfb-run is installed.
+# window tests open Level1 (and a small scene of pop-ups) in a real window under
+# a virtual display (Xvfb), so they are registered only where xvfb-run is installed.
 if(BARNLOOP_CLIENT)
   file(GLOB client_test_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/client/*.cpp)
   add_executable(test_client ${client_test_sources})
   target_link_libraries(test_client PRIVATE barnloop_client SDL2::SDL2 PkgConfig::IMGUI PkgConfig::STB GTest::gtest_main)
   target_include_directories(test_client PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(test_client PRIVATE BARNLOOP_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  gtest_discover_tests(test_client DISCOVERY_MODE PRE_TEST TEST_FILTER "-Level1Window*")
+  gtest_discover_tests(test_client DISCOVERY_MODE PRE_TEST TEST_FILTER "-Level1Window*:PopUpWindow*")
 
   find_program(BARNLOOP_XVFB_RUN xvfb-run)
   if(BARNLOOP_XVFB_RUN)
     # One virtual display for the whole window suite; software GL (Mesa llvmpipe).
     add_test(NAME client_window_level1
       COMMAND ${BARNLOOP_XVFB_RUN} -a -s "-screen 0 1280x720x24 -nolisten tcp"
-              $<TARGET_FILE:test_client> --gtest_filter=Level1Window*)
+              $<TARGET_FILE:test_client> --gtest_filter=Level1Window*:PopUpWindow*)
     set_tests_properties(client_window_level1 PROPERTIES TIMEOUT 240
       ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;SDL_VIDEODRIVER=x11;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/client/lsan.supp:print_suppressions=0")
   else()
