@@ -99,7 +99,9 @@ void Row(ImDrawList& draw, const LevelPlate& plate, std::size_t index, ImVec2 lo
                      labelSize, IM_COL32(130, 110, 90, 255), label);
         right = x - gap;
     }
-    if (Shown(plate.Notification())) {
+    // The plate's mark stays up after a collection until the game takes it down;
+    // beside a running countdown it would say the wrong thing.
+    if (Shown(plate.Notification()) && !Shown(plate.TimerObject())) {
         const float size = 16.f * k;
         const std::string_view ready = "Ready";
         const ImVec2 extent = MeasureRichText(size, ready, Weight::Bold);

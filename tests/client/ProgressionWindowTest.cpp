@@ -278,6 +278,9 @@ TEST_F(Level1WindowProgression, TheLevelMapShowsItsPlatesAndItsButtonsWork) {
     ASSERT_GT(twice.ScreenSize().x, 0.f);
     const float row = collect.ScreenPosition().y + 0.5f * collect.ScreenSize().y;
     EXPECT_GT(Count(map, collect.ScreenPosition(), collect.ScreenPosition() + collect.ScreenSize(), BarGreen), 800);
+    const auto red = [](Rgb c) { return c.r > 200 && c.g < 70 && c.b < 70; };
+    const Vector2 markLow{880.f, row - 50.f}, markHigh{970.f, row - 26.f};
+    EXPECT_GT(Count(map, markLow, markHigh, red), 200) << "the plate says Ready";
 
     const std::string reward = plate.RewardText()->text();
     ASSERT_EQ(reward.rfind("<sprite=0>+", 0), 0u) << reward;
@@ -291,6 +294,7 @@ TEST_F(Level1WindowProgression, TheLevelMapShowsItsPlatesAndItsButtonsWork) {
     const Pixels counting = DrawAndRead();
     EXPECT_TRUE(Object("LevelMapPanel/Plate1/Timer").ActiveInHierarchy());
     EXPECT_EQ(Count(counting, {700.f, row - 10.f}, {970.f, row + 10.f}, BarGreen), 0) << "no buttons while counting";
+    EXPECT_EQ(Count(counting, markLow, markHigh, red), 0) << "and no Ready beside the countdown";
 
     // A locked level: a dark icon and no controls.
     Object("LevelMapPanel/Plate1").GetComponent<LevelPlate>()->Setup(std::make_shared<LevelModel>());
