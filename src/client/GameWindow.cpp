@@ -219,8 +219,9 @@ void GameWindow::Draw(engine::Engine& engine) {
     const float seconds = ImGui::GetIO().DeltaTime;
     money_.Draw(engine, renderer_->ViewProjection(), pixelsPerPoint, seconds);
     controls_ = DrawControls(engine, pixelsPerPoint);
-    DrawQuestPanel(engine, pixelsPerPoint, controls_);
     options_.Draw(engine, pixelsPerPoint, seconds, controls_);
+    // Drawn under the menus; laid out after them, so that it knows what they cover.
+    DrawQuestPanel(engine, pixelsPerPoint, controls_);
     // Pop-ups over everything else: the level map, then a reward over it.
     DrawLevelMap(engine, pixelsPerPoint, controls_);
     DrawRewardMenus(engine, pixelsPerPoint, controls_);

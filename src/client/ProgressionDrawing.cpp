@@ -190,7 +190,8 @@ void DrawQuestPanel(const engine::Engine& engine, float pixelsPerPoint, Controls
     });
     if (!panel && !bar) return;
 
-    ImDrawList& draw = *ImGui::GetForegroundDrawList();
+    // Over the scene and its labels, under the menus and pop-ups the HUD opens.
+    ImDrawList& draw = *ImGui::GetBackgroundDrawList();
     const ImGuiIO& io = ImGui::GetIO();
     const float k = TextScale(io.DisplaySize);
     const float width = std::min(540.f * k, io.DisplaySize.x - 20.f);
@@ -224,15 +225,25 @@ void DrawQuestPanel(const engine::Engine& engine, float pixelsPerPoint, Controls
         const ImVec2 buttonLow(right - side, low.y + 0.5f * (height - side)), buttonHigh(right, buttonLow.y + side);
         engine::Button* go = ButtonOf(panel->QuestButton());
         engine::Button* take = ButtonOf(panel->CompleteButton());
+        // Under an open menu the panel's button is out of reach: a click there is the menu's.
+        const engine::Vector2 centre = ToPixels(ImVec2(0.5f * (buttonLow.x + buttonHigh.x), 0.5f * (buttonLow.y + buttonHigh.y)),
+                                                pixelsPerPoint);
+        const bool covered = cover.Contains(centre);
+        const auto place = [&](engine::Button& button, std::string_view caption, ImU32 fill) {
+            if (covered) {
+                button.SetScreenRect({}, {});
+                ButtonFace(draw, buttonLow, buttonHigh, caption, fill, 18.f * k, button.Interactable());
+            } else {
+                PlaceButton(draw, button, buttonLow, buttonHigh, caption, fill, 18.f * k, pixelsPerPoint);
+            }
+            right = buttonLow.x - pad;
+        };
         if (take && take->IsActiveAndEnabled()) {
-            PlaceButton(draw, *take, buttonLow, buttonHigh, Caption(*take, "Take"), kCollectGreen, 18.f * k,
-                        pixelsPerPoint);
+            place(*take, Caption(*take, "Take"), kCollectGreen);
             const std::string count = panel->CompletedQuestsCout();
             if (!count.empty() && count != "0") CountBadge(draw, ImVec2(buttonHigh.x - 4.f, buttonLow.y + 4.f), 12.f * k, count);
-            right = buttonLow.x - pad;
         } else if (go && go->IsActiveAndEnabled()) {
-            PlaceButton(draw, *go, buttonLow, buttonHigh, Caption(*go, "Go"), kDoubleGold, 18.f * k, pixelsPerPoint);
-            right = buttonLow.x - pad;
+            place(*go, Caption(*go, "Go"), kDoubleGold);
         }
         const std::string text = panel->Text();
         const float size = FitRichText(22.f * k, right - left, text, Weight::Bold);

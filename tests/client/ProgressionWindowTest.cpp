@@ -339,6 +339,24 @@ TEST_F(Level1WindowOnAPhone, ThePanelsFitTheWindowAndTheirButtonsWork) {
         EXPECT_GT(go.ScreenPosition().y, menu.ScreenPosition().y + menu.ScreenSize().y) << "below " << path;
     }
 
+    // The upgrade menu opened over the panel takes the clicks there, the panel's button none.
+    const Vector2 onGo = go.ScreenPosition() + go.ScreenSize() * 0.5f;
+    ASSERT_TRUE(Button::PressByPath(*engine, "UpgradeMenuButton"));
+    engine->Step(kStep);
+    DrawAndRead();
+    ASSERT_TRUE(Object("UpgradeMenu").ActiveSelf());
+    EXPECT_EQ(go.ScreenSize().x, 0.f) << "out of reach under the menu";
+    PushMouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(onGo.x), static_cast<int>(onGo.y));
+    PushMouse(SDL_MOUSEBUTTONUP, static_cast<int>(onGo.x), static_cast<int>(onGo.y));
+    ASSERT_TRUE(window->HandleEvents(*engine, true));
+    engine->Step(kStep);
+    EXPECT_TRUE(Object("UI/QuestPanel").ActiveInHierarchy()) << "no camera flight to the quest";
+    EXPECT_TRUE(Object("UpgradeMenu").ActiveSelf());
+    ASSERT_TRUE(Button::PressByPath(*engine, "UpgradeMenuButton"));
+    engine->Step(kStep);
+    DrawAndRead();
+    EXPECT_GT(go.ScreenSize().x, 0.f) << "the menu closed, the button is back";
+
     auto* player = Object("Player").GetComponent<PlayerGatherer>();
     for (int i = 1; i <= 5; ++i)
         player->Gather(Object(("WheatField/Wheat" + std::to_string(i)).c_str()).GetComponent<BaseConsumableObject>());
