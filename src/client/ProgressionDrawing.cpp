@@ -120,7 +120,8 @@ void DrawPopup(const Popup& popup, const engine::GameObject& root, float pixelsP
     cover.modal = &root;
 }
 
-// The chevrons and the far end's arrow head of a ground line, as screen points.
+// A ground line as it lies on the ground: a pale band from the player's end to
+// the far end, chevrons running along it towards the target, a head at the far end.
 void DrawGroundLine(ImDrawList& draw, const GroundArrowTutorPointer& pointer, const Mat4& viewProjection,
                     float pixelsPerPoint) {
     const ImGuiIO& io = ImGui::GetIO();
@@ -238,13 +239,18 @@ void DrawQuestPanel(const engine::Engine& engine, float pixelsPerPoint, Controls
             }
             right = buttonLow.x - pad;
         };
+        bool placed = false;
         if (take && take->IsActiveAndEnabled()) {
             place(*take, Caption(*take, "Take"), kCollectGreen);
-            const std::string count = panel->CompletedQuestsCout();
-            if (!count.empty() && count != "0") CountBadge(draw, ImVec2(buttonHigh.x - 4.f, buttonLow.y + 4.f), 12.f * k, count);
+            placed = true;
         } else if (go && go->IsActiveAndEnabled()) {
             place(*go, Caption(*go, "Go"), kDoubleGold);
+            placed = true;
         }
+        // The rewards waiting, on whichever button shows.
+        const std::string count = panel->CompletedQuestsCout();
+        if (placed && !count.empty() && count != "0")
+            CountBadge(draw, ImVec2(buttonHigh.x - 4.f, buttonLow.y + 4.f), 12.f * k, count);
         const std::string text = panel->Text();
         const float size = FitRichText(22.f * k, right - left, text, Weight::Bold);
         DrawRichText(draw, ImVec2(left, low.y + pad + 2.f * k), size, kWhite, text, Weight::Bold);

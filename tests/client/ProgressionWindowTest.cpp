@@ -151,6 +151,32 @@ TEST_F(Level1WindowProgression, TheQuestPanelShowsTheQuestAndHidesWithTheMenu) {
     EXPECT_FALSE(Object("UI/QuestPanel").ActiveInHierarchy()) << "the camera shows the quest's place, the menu closed";
 }
 
+// A reward left waiting when the game was quit: after the restart the panel
+// offers it with its take button and a red badge counting the rewards
+// waiting, and a click there brings the reward pop-up back.
+TEST_F(Level1WindowProgression, ARewardLeftWaitingIsOfferedOnThePanelAfterARestart) {
+    Steps(0.2f);
+    const auto red = [](Rgb c) { return c.r > 200 && c.g < 70 && c.b < 70; };
+    const auto badge = [&](const Pixels& pixels, const Button& button) {
+        const Vector2 corner{button.ScreenPosition().x + button.ScreenSize().x, button.ScreenPosition().y};
+        return Count(pixels, corner - Vector2{16.f, 12.f}, corner + Vector2{8.f, 12.f}, red);
+    };
+    EXPECT_EQ(badge(DrawAndRead(), ButtonAt("UI/QuestPanel/Go")), 0) << "nothing waits in a fresh game";
+    FinishTheFirstQuest();
+    SceneErrors errors;
+    ASSERT_TRUE(manager->LoadSceneNow(1, errors)) << errors.ToString();
+    Steps(0.2f);
+    ASSERT_FALSE(Object("UI/RewardMenu").GetComponent<RewardMenu>()->IsOpen());
+    DrawAndRead();
+    const Pixels pixels = DrawAndRead();
+    Button& take = ButtonAt("UI/QuestPanel/Take");
+    ASSERT_GT(take.ScreenSize().x, 0.f) << "the panel offers the reward";
+    EXPECT_FALSE(Object("UI/QuestPanel/Go").ActiveInHierarchy());
+    EXPECT_GT(badge(pixels, take), 80) << "a red badge at the button's corner";
+    Click(take);
+    EXPECT_TRUE(Object("UI/RewardMenu").GetComponent<RewardMenu>()->IsOpen()) << "the click brings the pop-up";
+}
+
 // The quest's pointers where the models put them: the air arrow over the
 // field, and a ground line that grows from the farmer towards its target.
 TEST_F(Level1WindowProgression, ThePointersAreDrawnWhereTheModelsPutThem) {
