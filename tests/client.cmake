@@ -7,6 +7,7 @@ if(BARNLOOP_CLIENT)
   target_link_libraries(test_client PRIVATE barnloop_client SDL2::SDL2 PkgConfig::IMGUI PkgConfig::STB GTest::gtest_main)
   target_include_directories(test_client PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(test_client PRIVATE BARNLOOP_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  barnloop_test_compile_options(test_client)
   gtest_discover_tests(test_client DISCOVERY_MODE PRE_TEST TEST_FILTER "-Level1Window*:PopUpWindow*")
 
   find_program(BARNLOOP_XVFB_RUN xvfb-run)
