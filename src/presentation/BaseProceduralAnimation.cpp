@@ -2,8 +2,22 @@
 
 #include "platform/core/Engine.h"
 #include "platform/scene/FieldVisitor.h"
-#include "platform/tween/TweenManager.h"
 
 void BaseProceduralAnimation::Fields(engine::FieldVisitor& v) { v.Field("_autoPlay", _autoPlay); }
 
-void BaseProceduralAnimation::Stop() { engine().Tweens().Kill(&transform()); }
+void BaseProceduralAnimation::Stop() {
+    engine().Tweens().Kill(&transform());
+    _animationSequence.Kill();
+}
+
+void BaseProceduralAnimation::SetUp() {
+    _animationSequence.Kill();
+    _animationSequence = NewSequence();
+}
+
+engine::SequenceHandle BaseProceduralAnimation::NewSequence() { return engine().Tweens().Sequence().SetTarget(this); }
+
+void BaseProceduralAnimation::OnDestroy() {
+    _animationSequence.Kill();
+    engine().Tweens().Kill(this);
+}

@@ -15,8 +15,6 @@ void BeeAnimation::Fields(engine::FieldVisitor& v) {
     v.Field("_maxRandomOffset", _maxRandomOffset);
 }
 
-void BeeAnimation::Play() { SetUp(); }
-
 engine::Vector3 BeeAnimation::RandomOffset() const {
     engine::Random& rng = engine::Rng();
     const float x = rng.Range(_minRandomOffset, _maxRandomOffset);
@@ -25,9 +23,8 @@ engine::Vector3 BeeAnimation::RandomOffset() const {
     return {x, y, z};
 }
 
-// A second play replaces the flight instead of racing it.
 void BeeAnimation::SetUp() {
-    _animationSequence.Kill();
+    BaseProceduralAnimation::SetUp();
     engine::Transform& bee = transform();
     const engine::Vector3 p = bee.Position();
     const engine::Vector3 a = p + RandomOffset();
@@ -43,9 +40,7 @@ void BeeAnimation::SetUp() {
     const auto face = [&](engine::Vector3 point) {
         return tweens.LookAt(bee, point, _rotationTime).SetEase(engine::Ease::InOutQuad);
     };
-    _animationSequence = tweens.Sequence();
-    _animationSequence.SetTarget(&bee)
-        .Append(hop(a, _jumpPower))
+    _animationSequence.Append(hop(a, _jumpPower))
         .Append(face(p))
         .Append(hop(p, -_jumpPower))
         .Append(face(b))
@@ -57,10 +52,3 @@ void BeeAnimation::SetUp() {
         .Append(face(a))
         .SetLoops(-1);
 }
-
-void BeeAnimation::Stop() {
-    _animationSequence.Kill();
-    BaseProceduralAnimation::Stop();
-}
-
-void BeeAnimation::OnDestroy() { _animationSequence.Kill(); }

@@ -17,16 +17,12 @@
 class BeeAnimation final : public BaseProceduralAnimation {
 public:
     void Fields(engine::FieldVisitor& v) override;
-    void Play() override;
-    void Stop() override;
-
-    const engine::SequenceHandle& AnimationSequence() const { return _animationSequence; }
+    void Play() override { SetUp(); }
 
 protected:
-    void OnDestroy() override;
+    void SetUp() override;
 
 private:
-    void SetUp();
     engine::Vector3 RandomOffset() const;
 
     float _moveTime = 1.f;
@@ -35,6 +31,4 @@ private:
     int _jumpNumbers = 1;
     float _minRandomOffset = 0.5f;
     float _maxRandomOffset = 1.5f;
-
-    engine::SequenceHandle _animationSequence;
 };

@@ -26,22 +26,27 @@ void BuildAnimation::Awake() {
     BaseProceduralAnimation::Awake();
 }
 
-void BuildAnimation::Play() { _grow->Start(); }
+void BuildAnimation::SetUp() {
+    BaseProceduralAnimation::SetUp();
+    _grow->Start();
+}
 
-void BuildAnimation::PopUp(engine::Transform& t, engine::Vector3 settle) {
+void BuildAnimation::PopUp(engine::SequenceHandle& seq, engine::Transform& t, engine::Vector3 settle) {
     auto& tweens = engine().Tweens();
-    engine::SequenceHandle seq = tweens.Sequence();
     seq.Append(tweens.Scale(t, _punchStrength, _growTime)).Append(tweens.Scale(t, settle, _growTime));
 }
 
+// The building and its origin pop in the set-up's sequence; each part pops in a
+// sequence of its own, as the set-up's is playing by the time its turn comes.
 engine::Routine BuildAnimation::Grow() {
-    if (_building) PopUp(*_building, {1.f, 1.f, 1.f});
-    if (_origin && _origin != _building) PopUp(*_origin, _scale);
+    if (_building) PopUp(_animationSequence, *_building, {1.f, 1.f, 1.f});
+    if (_origin && _origin != _building) PopUp(_animationSequence, *_origin, _scale);
     if (_origin) {
         for (engine::Transform* child : _origin->Children()) {
             if (!child->gameObject().ActiveSelf()) continue;
             co_await engine::WaitForSeconds{_cooldownTime};
-            PopUp(*child, {1.f, 1.f, 1.f});
+            engine::SequenceHandle part = NewSequence();
+            PopUp(part, *child, {1.f, 1.f, 1.f});
         }
     }
     _finish->Start();

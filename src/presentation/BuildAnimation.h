@@ -19,17 +19,18 @@ class Transform;
 class BuildAnimation final : public BaseProceduralAnimation {
 public:
     void Fields(engine::FieldVisitor& v) override;
-    void Play() override;
+    void Play() override { SetUp(); }
 
     engine::Transform* Origin() const { return _origin; }
     engine::Transform* Building() const { return _building; }
 
 protected:
     void Awake() override;
+    void SetUp() override;
 
 private:
     engine::Routine Grow();
-    void PopUp(engine::Transform& t, engine::Vector3 settle);
+    void PopUp(engine::SequenceHandle& seq, engine::Transform& t, engine::Vector3 settle);
 
     bool _isFreeField = false;
     engine::Vector3 _freeFieldScale{1.f, 1.f, 1.f};

@@ -24,10 +24,10 @@ void BusAnimation::Arrive() {
     if (_animator) _animator->SetEnabled(true);
 }
 
-void BusAnimation::Play() {
+void BusAnimation::SetUp() {
     auto& tweens = engine().Tweens();
-    engine::SequenceHandle seq = tweens.Sequence();
-    seq.SetTarget(this).AppendInterval(_cooldownTime);
+    engine::SequenceHandle seq = NewSequence();
+    seq.AppendInterval(_cooldownTime);
     if (_target && _finishPosition)
         seq.Append(tweens.Move(*_target, _finishPosition->Position(), _moveTime).SetEase(engine::Ease::InOutQuad));
     seq.AppendCallback([this] { Arrive(); })
@@ -36,5 +36,3 @@ void BusAnimation::Play() {
             if (_animator) _animator->SetEnabled(false);
         });
 }
-
-void BusAnimation::OnDestroy() { engine().Tweens().Kill(this); }

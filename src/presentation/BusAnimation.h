@@ -17,11 +17,11 @@ class Transform;
 class BusAnimation final : public BaseProceduralAnimation {
 public:
     void Fields(engine::FieldVisitor& v) override;
-    void Play() override;
+    void Play() override { SetUp(); }
 
 protected:
-    // The sequence calls back into this component: it goes with it.
-    void OnDestroy() override;
+    // Each arrival runs in a sequence of its own, not the current one.
+    void SetUp() override;
 
 private:
     void Arrive();

@@ -19,7 +19,8 @@ void DissapearAnimation::Awake() {
     BaseProceduralAnimation::Awake();
 }
 
-void DissapearAnimation::Play() {
-    engine().Tweens().Scale(*_origin, 0.f, _growTime);
+void DissapearAnimation::SetUp() {
+    BaseProceduralAnimation::SetUp();
+    _animationSequence.Append(engine().Tweens().Scale(*_origin, 0.f, _growTime));
     _finish->Start();
 }

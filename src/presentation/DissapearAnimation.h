@@ -15,12 +15,13 @@ class Transform;
 class DissapearAnimation final : public BaseProceduralAnimation {
 public:
     void Fields(engine::FieldVisitor& v) override;
-    void Play() override;
+    void Play() override { SetUp(); }
 
     engine::Transform* Origin() const { return _origin; }
 
 protected:
     void Awake() override;
+    void SetUp() override;
 
 private:
     float _growTime = 0.5f;

@@ -99,4 +99,5 @@ void PlantAnimation::OnDestroy() {
         run.settle.Kill();
         run.rise.Kill();
     }
+    BaseProceduralAnimation::OnDestroy();
 }

@@ -31,9 +31,9 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
+    void SetUp() override;
 
 private:
-    void SetUp();
     engine::TweenHandle Rise(std::size_t index);
 
     bool _autoSetup = true;

@@ -19,18 +19,13 @@ void PunchAnimation::Awake() {
     BaseProceduralAnimation::Awake();
 }
 
-void PunchAnimation::Play() {
+void PunchAnimation::SetUp() {
     if (_isStarted) return;
     _isStarted = true;
+    BaseProceduralAnimation::SetUp();
     auto& tweens = engine().Tweens();
     engine::Transform* origin = _origin;
-    _sequence = tweens.Sequence();
-    _sequence.Append(tweens.PunchScale(*origin, _punchStrength, _cooldownTime, _vibrato, _elasticity))
+    _animationSequence.Append(tweens.PunchScale(*origin, _punchStrength, _cooldownTime, _vibrato, _elasticity))
         .AppendCallback([origin] { origin->SetLocalScale({1.f, 1.f, 1.f}); });
-    if (_infinityLoop) _sequence.SetLoops(-1);
-}
-
-void PunchAnimation::Stop() {
-    _sequence.Kill();
-    BaseProceduralAnimation::Stop();
+    if (_infinityLoop) _animationSequence.SetLoops(-1);
 }

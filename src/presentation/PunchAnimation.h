@@ -14,13 +14,14 @@ class Transform;
 class PunchAnimation final : public BaseProceduralAnimation {
 public:
     void Fields(engine::FieldVisitor& v) override;
-    void Play() override;
-    void Stop() override;
+    void Play() override { SetUp(); }
 
     bool IsStarted() const { return _isStarted; }
 
 protected:
     void Awake() override;
+    // Works once: a second play adds no second pulse.
+    void SetUp() override;
 
 private:
     engine::Transform* _origin = nullptr;
@@ -30,5 +31,4 @@ private:
     float _elasticity = 1.f;
     bool _infinityLoop = true;
     bool _isStarted = false;
-    engine::SequenceHandle _sequence;
 };

@@ -32,8 +32,6 @@ void UINotificationAnimation::Awake() {
     BaseProceduralAnimation::Awake();
 }
 
-void UINotificationAnimation::Play() { SetUp(); }
-
 void UINotificationAnimation::SetUp() {
     Stop();
     if (!AnyAvailable()) return;
@@ -43,7 +41,6 @@ void UINotificationAnimation::SetUp() {
 }
 
 void UINotificationAnimation::Stop() {
-    _animationSequence.Kill();
     BaseProceduralAnimation::Stop();
     Origin().SetLocalScale({1.f, 1.f, 1.f});
     if (!AnyAvailable()) TurnNotification(false);
@@ -62,13 +59,10 @@ bool UINotificationAnimation::AnyAvailable() const {
 // creation step: the default origin is found when needed.
 engine::Transform& UINotificationAnimation::Origin() const { return _origin ? *_origin : transform(); }
 
-// In a sequence of its own, so that Stop() ends the punch even when _origin is
+// In the current sequence, so that Stop() ends the punch even when _origin is
 // another object than this one.
 void UINotificationAnimation::Punch(float duration) {
     auto& tweens = engine().Tweens();
-    _animationSequence = tweens.Sequence();
+    BaseProceduralAnimation::SetUp();
     _animationSequence.Append(tweens.PunchScale(Origin(), _punchStrength, duration, _vibrato, _elasticity));
 }
-
-// The first-appearance callback reaches into this component.
-void UINotificationAnimation::OnDestroy() { _animationSequence.Kill(); }

@@ -26,16 +26,15 @@ class UpgradePlateSorter;
 class UINotificationAnimation final : public BaseProceduralAnimation {
 public:
     void Fields(engine::FieldVisitor& v) override;
-    void Play() override;
+    void Play() override { SetUp(); }
     void Stop() override;
     void TurnNotification(bool state);
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
+    void SetUp() override;
 
 private:
-    void SetUp();
     bool AnyAvailable() const;
     void Punch(float duration);
     engine::Transform& Origin() const;
@@ -48,6 +47,4 @@ private:
     float _elasticity = 1.f;
     engine::GameObject* _notificitionIdentificator = nullptr;
     std::vector<UpgradePlateSorter*> _sorters;
-
-    engine::SequenceHandle _animationSequence;
 };

@@ -26,18 +26,20 @@ void UpgradePlaneBuildAnimation::Awake() {
     _origin->SetLocalPosition(sunk);
 }
 
-void UpgradePlaneBuildAnimation::Play() { _grow->Start(); }
+void UpgradePlaneBuildAnimation::SetUp() {
+    BaseProceduralAnimation::SetUp();
+    _grow->Start();
+}
 
 engine::Routine UpgradePlaneBuildAnimation::Grow() {
     auto& tweens = engine().Tweens();
-    engine::SequenceHandle rise = tweens.Sequence();
-    rise.Append(tweens.LocalMoveY(*_origin, _growEndValue, _growDuration))
+    _animationSequence.Append(tweens.LocalMoveY(*_origin, _growEndValue, _growDuration))
         .Append(tweens.Scale(*_origin, _punchStrength, _growTime))
         .Append(tweens.Scale(*_origin, 1.f, _growTime));
     for (engine::Transform* child : _origin->Children()) {
         if (!child->gameObject().ActiveSelf()) continue;
         co_await engine::WaitForSeconds{_cooldownTime};
-        engine::SequenceHandle pop = tweens.Sequence();
+        engine::SequenceHandle pop = NewSequence();
         pop.Append(tweens.Scale(*child, _punchStrength, _growTime)).Append(tweens.Scale(*child, _scale, _growTime));
     }
     _finish->Start();

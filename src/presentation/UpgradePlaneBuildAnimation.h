@@ -20,12 +20,13 @@ class Transform;
 class UpgradePlaneBuildAnimation final : public BaseProceduralAnimation {
 public:
     void Fields(engine::FieldVisitor& v) override;
-    void Play() override;
+    void Play() override { SetUp(); }
 
     engine::Transform* Origin() const { return _origin; }
 
 protected:
     void Awake() override;
+    void SetUp() override;
 
 private:
     engine::Routine Grow();

@@ -18,6 +18,7 @@
 #include "presentation/SBDemoRotate.h"
 #include "presentation/UpgradePlaneBuildAnimation.h"
 #include "purchases/PurchaseFixture.h"
+#include "support/CountingAllocator.h"
 
 using namespace engine;
 
@@ -290,4 +291,104 @@ TEST_F(Animations, ABoxReportsItIsClosedOnlyIfNotOpenedAgainInTime) {
     EXPECT_EQ(closed, 1);
     Seconds(1.f);
     EXPECT_EQ(closed, 1);
+}
+
+// Each set-up starts a fresh sequence that plays what it appended, for as long
+// as it lasts (one round for those that loop); a replay replaces it, a stop
+// kills it. The marker pulses once per component, so its replay keeps its
+// sequence.
+TEST_F(Animations, APlayRunsTheSetUpInTheAnimationsOwnSequence) {
+    struct Case {
+        const char* path;
+        float length;  // s
+        bool loops;
+        bool replaceable;
+    };
+    const Case cases[] = {
+        {"Fence", 0.5f, false, true},   // the shrink
+        {"Coop", 0.2f, false, true},    // the house's pop; its parts pop in sequences of their own
+        {"Plate", 0.4f, false, true},   // the rise and the pop
+        {"Marker", 0.5f, true, false},  // one pulse
+        {"Hive/Bee", 7.5f, true, true}, // one round
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto& animation = Get<BaseProceduralAnimation>(c.path);
+        animation.Play();
+        const SequenceHandle first = animation.AnimationSequence();
+        EXPECT_TRUE(first.IsPlaying());
+        EXPECT_NEAR(first.Duration(), c.length, 1e-4f);
+        Seconds(c.length - 0.1f);
+        EXPECT_TRUE(first.IsActive()) << "still playing before its end";
+        animation.Play();
+        EXPECT_EQ(animation.AnimationSequence() == first, !c.replaceable);
+        EXPECT_EQ(first.IsActive(), !c.replaceable) << "a replay replaces the sequence instead of racing it";
+        const SequenceHandle second = animation.AnimationSequence();
+        Seconds(c.length + 0.1f);
+        EXPECT_EQ(second.IsActive(), c.loops) << "it ends with its set-up, or goes round again";
+        animation.Stop();
+        EXPECT_FALSE(animation.AnimationSequence().IsActive());
+    }
+    EXPECT_FLOAT_EQ(At("Fence").LocalScale().x, 0.f) << "the sequence did shrink the fence";
+}
+
+// Destroying an animation, with its object or alone, stops every tween it set
+// going in that very frame: the marker whose pulse rides on a child (destroyed
+// just before the marker) would otherwise go on resetting the child's scale
+// from its pulse's callback, and the sanitizer build would catch the write.
+// What it left standing stays as it was.
+TEST_F(Animations, ADestroyedAnimationLeavesNoTweenRunning) {
+    struct Case {
+        const char* path;
+        bool wholeObject;
+        const char* untouched;  // a transform that outlives the animation, or none
+    };
+    const Case cases[] = {
+        {"Beacon", true, nullptr}, {"Marker", true, nullptr},   {"Coop", true, nullptr},
+        {"Plate", true, nullptr},  {"Plant", true, nullptr},    {"Bus", true, nullptr},
+        {"Fence", false, "Fence"}, {"Hive/Bee", false, "Hive/Bee"},
+    };
+    TweenManager& tweens = engine.Tweens();
+    for (const char* bee : {"Hive/Bee", "Hive/Wild", "Hive/Wilder"}) Get<BaseProceduralAnimation>(bee).Stop();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        GameObject* object = scene->Find(c.path);
+        ASSERT_NE(object, nullptr);
+        auto* animation = object->GetComponent<BaseProceduralAnimation>();
+        EXPECT_EQ(tweens.ActiveCount(), 0u) << "every earlier case left nothing behind";
+        animation->Play();
+        Seconds(0.3f);  // part way, the build's parts and the beacon's callback under way
+        ASSERT_GT(tweens.ActiveCount(), 0u);
+        if (c.wholeObject) {
+            engine.Destroy(*object);
+        } else {
+            engine.Destroy(*animation);
+        }
+        Frames(1);  // destroyed at its end
+        EXPECT_EQ(tweens.ActiveCount(), 0u);
+        const Vector3 scale = c.untouched ? At(c.untouched).LocalScale() : Vector3{};
+        const Vector3 position = c.untouched ? At(c.untouched).Position() : Vector3{};
+        Seconds(1.f);
+        if (c.untouched) {
+            ExpectNear(At(c.untouched).LocalScale(), scale, 1e-6f, "left at the scale it had");
+            ExpectNear(At(c.untouched).Position(), position, 1e-6f, "left where it was");
+        }
+    }
+}
+
+// Played once already (the tween pool and the sequences' member lists have
+// grown), the animations play again without touching the heap: the frames
+// allocate nothing, those in which the build's parts start popping included.
+TEST_F(Animations, PlayingAnimationsAllocateNothingFrameByFrame) {
+    const char* played[] = {"Plant", "Coop", "Plate", "Fence", "Marker", "Beacon", "Bus"};
+    for (int round = 0; round < 2; ++round) {
+        for (const char* path : played) Get<BaseProceduralAnimation>(path).Play();
+        const AllocationWindow window(AllocationWindow::kThisThread);
+        Seconds(2.f);
+        if (round == 1) {
+            EXPECT_EQ(window.Count(), 0) << "in frames of a replay";
+        }
+    }
+    EXPECT_NEAR(At("Bus").Position().x, 10.f, 1e-4f) << "the bus did drive in meanwhile";
+    EXPECT_NEAR(StalkHeight(), 0.8f, 1e-4f) << "and the plant grew back";
 }
