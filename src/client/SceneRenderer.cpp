@@ -24,9 +24,9 @@ namespace {
 
 // ---- shaders ---------------------------------------------------------------
 
-// Attribute slots: 0-2 per vertex, 3-7 per instance. The shadow pass shares
+// Attribute slots: 0-2 per vertex, 3-8 per instance. The shadow pass shares
 // the placement and leaves out the shift, which only moves depth as the
-// camera sees it.
+// camera sees it, and the own light.
 constexpr const char* kPlacement = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -36,6 +36,7 @@ layout(location = 4) in vec4 iRotation;
 layout(location = 5) in vec3 iScale;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in float iShift;
+layout(location = 8) in vec4 iLight;
 uniform bool uCapsule;
 
 vec3 Rotate(vec4 q, vec3 v) {
@@ -65,6 +66,7 @@ uniform vec3 uCamera;
 out vec3 vNormal;
 out vec4 vColor;
 out vec3 vWorld;
+out vec4 vLight;
 
 void main() {
     vec3 normal;
@@ -72,6 +74,7 @@ void main() {
     vNormal = normal;
     vColor = iColor;
     vWorld = world;
+    vLight = iLight;
     // Along the line of sight: the same pixels, only nearer or farther.
     vec3 drawn = world + normalize(world - uCamera) * iShift;
     gl_Position = uViewProjection * vec4(drawn, 1.0);
@@ -82,6 +85,7 @@ constexpr const char* kLitFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec4 vColor;
 in vec3 vWorld;
+in vec4 vLight;
 uniform vec3 uLight;
 uniform mat4 uLightViewProjection;
 uniform sampler2DShadow uShadowMap;
@@ -98,9 +102,12 @@ float Sunlit(vec3 n) {
 
 void main() {
     vec3 n = normalize(vNormal);
-    float facing = dot(n, -uLight);
-    // Toon bands: lit or not, with a brighter band facing the sun.
-    float lit = smoothstep(0.0, 0.12, facing) * Sunlit(n);
+    // An object with a light of its own (w = 1: xyz points to it) is lit by
+    // that light alone, so the sun's shadows do not fall on it.
+    bool own = vLight.w > 0.5;
+    float facing = dot(n, own ? normalize(vLight.xyz) : -uLight);
+    // Toon bands: lit or not, with a brighter band facing the light.
+    float lit = smoothstep(0.0, 0.12, facing) * (own ? 1.0 : Sunlit(n));
     lit *= 0.8 + 0.2 * smoothstep(0.5, 0.6, facing);
     vec3 ambient = mix(vec3(0.40, 0.38, 0.36), vec3(0.58, 0.62, 0.70), 0.5 + 0.5 * n.y);
     vec3 sun = vec3(1.0, 0.94, 0.82) * 0.62;
@@ -180,6 +187,17 @@ float ModelTop(const engine::Renderer& renderer) {
     float top = 0.f;
     for (const engine::RenderPart& part : renderer.Parts()) top = std::max(top, part.position.y + part.size.y);
     return top * renderer.Size().y;
+}
+
+// A toon material's light tweaks point from the object to its own light (the
+// coin over the shop has its lamp): lit by it when they do, else by the sun (w 0).
+std::array<float, 4> OwnLight(const engine::Renderer& renderer) {
+    const engine::Material& material = renderer.GetMaterial();
+    if (!material.HasProperty("_LightTweakX")) return {0.f, 0.f, 0.f, 0.f};
+    const engine::Vector3 toward{material.GetFloat("_LightTweakX"), material.GetFloat("_LightTweakY"),
+                                 material.GetFloat("_LightTweakZ")};
+    if (toward.SqrMagnitude() < 1e-8f) return {0.f, 0.f, 0.f, 0.f};  // standing on its light: no way to face it
+    return {toward.x, toward.y, toward.z, 1.f};
 }
 
 bool CarriedBySighted(const engine::GameObject& object) {
@@ -305,7 +323,7 @@ SceneRenderer::SceneRenderer() {
 
         glGenBuffers(1, &batch.instanceBuffer);
         glBindBuffer(GL_ARRAY_BUFFER, batch.instanceBuffer);
-        for (GLuint slot = 3; slot <= 7; ++slot) {
+        for (GLuint slot = 3; slot <= 8; ++slot) {
             glEnableVertexAttribArray(slot);
             glVertexAttribDivisor(slot, 1);
         }
@@ -341,6 +359,7 @@ void SceneRenderer::PointInstances(std::size_t firstInstance) {
     glVertexAttribPointer(5, 3, GL_FLOAT, GL_FALSE, sizeof(Instance), Offset(base + offsetof(Instance, scale)));
     glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), Offset(base + offsetof(Instance, color)));
     glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, sizeof(Instance), Offset(base + offsetof(Instance, shift)));
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), Offset(base + offsetof(Instance, light)));
 }
 
 // ---- collecting instances -----------------------------------------------------
@@ -383,12 +402,14 @@ void SceneRenderer::CollectObject(const engine::GameObject& object, const engine
     const engine::Color tint = renderer.GetColor();
     if (tint.a <= 0.f) return;
     const float shift = renderer.Decal() ? -kDecalLift : CarriedBySighted(object) ? kCarriedPush : 0.f;
+    const std::array<float, 4> light = OwnLight(renderer);
+    const float* l = light.data();
     const auto& parts = renderer.Parts();
     if (parts.empty()) {
         if (renderer.Shape() == engine::PrimitiveShape::None) return;
         const engine::Vector3 s = Scaled(lossy, renderer.Size());
         Add(renderer.Shape(), {{p.x, p.y, p.z}, {q.x, q.y, q.z, q.w}, {s.x, s.y, s.z},
-                               {tint.r, tint.g, tint.b, tint.a}, shift});
+                               {tint.r, tint.g, tint.b, tint.a}, shift, {l[0], l[1], l[2], l[3]}});
         ++drawn_;
         return;
     }
@@ -452,7 +473,8 @@ void SceneRenderer::CollectObject(const engine::GameObject& object, const engine
         const engine::Vector3 s = Scaled(modelScale, part.size);
         const engine::Color c{part.color.r * tint.r, part.color.g * tint.g, part.color.b * tint.b,
                               part.color.a * tint.a};
-        Add(part.shape, {{wp.x, wp.y, wp.z}, {wq.x, wq.y, wq.z, wq.w}, {s.x, s.y, s.z}, {c.r, c.g, c.b, c.a}, shift});
+        Add(part.shape, {{wp.x, wp.y, wp.z}, {wq.x, wq.y, wq.z, wq.w}, {s.x, s.y, s.z}, {c.r, c.g, c.b, c.a}, shift,
+                         {l[0], l[1], l[2], l[3]}});
     }
     ++drawn_;
 }
@@ -475,7 +497,8 @@ void SceneRenderer::CollectSmoke(const engine::GameObject& object, double now) {
                                  p.z + std::sin(angle) * drift};
         const float grey = 0.82f + 0.1f * (1.f - life);
         Add(engine::PrimitiveShape::Sphere,
-            {{at.x, at.y, at.z}, {0.f, 0.f, 0.f, 1.f}, {size, size, size}, {grey, grey, grey, 0.6f * (1.f - life)}, 0.f});
+            {{at.x, at.y, at.z}, {0.f, 0.f, 0.f, 1.f}, {size, size, size}, {grey, grey, grey, 0.6f * (1.f - life)}, 0.f,
+             {0.f, 0.f, 0.f, 0.f}});
     }
 }
 

@@ -2,7 +2,8 @@
 // loaded scene, as its primitive shape or as its model's parts, at its
 // object's world position, rotation and lossy scale times the renderer's
 // size, lit by one sun with a shadow map and a soft sky ambient in flat
-// toon bands.
+// toon bands. A renderer whose material carries light tweaks (a toon
+// material fed by VertexColorToonLight) is lit from where they point instead.
 //
 //   client::SceneRenderer renderer;                 // needs a current GL 3.3 core context
 //   renderer.Draw(engine, camera, width, height);   // each frame, into the bound framebuffer
@@ -95,6 +96,7 @@ private:
         float scale[3];
         float color[4];
         float shift;
+        float light[4];  // toward the object's own light, w 1; all 0: the sun's
     };
     static constexpr std::size_t kShapes = 8;  // every shape but None
     struct ShapeBatch {
