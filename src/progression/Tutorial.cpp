@@ -48,7 +48,12 @@ void Tutorial::Start() {
                 if (i >= 0 && i < static_cast<int>(_tutorialParts.size())) _partsRewards.push_back(_tutorialParts[i]);
             }
         }
-        if (_curPart && !_curPart->IsComplite()) _curPart->StartTutorPart();
+        // A current step found complete whose hand-over was never recorded (a
+        // building paid for before its turn, still rising when the game
+        // stopped) is started again: its condition holds, so it hands over at
+        // once and its reward is listed. Left alone it would hold the chain
+        // for good, its reward with it.
+        if (_curPart && (!_curPart->IsComplite() || !HandedOver(_curPart))) _curPart->StartTutorPart();
         if (!_partsRewards.empty()) {
             if (_partsRewards.front()->WithReward()) SetupQuest(_partsRewards.front());
         } else {
@@ -76,22 +81,33 @@ void Tutorial::SetupQuest(BaseTutorialPart* part) {
 }
 
 void Tutorial::ComplitePart(BaseTutorialPart* next) {
-    if (_curPart) _curPart->FinishTutorPartEvent.Unsubscribe(this, &Tutorial::ComplitePart);
+    BaseTutorialPart* finished = _curPart;
+    if (finished) finished->FinishTutorPartEvent.Unsubscribe(this, &Tutorial::ComplitePart);
     SetupQuest(next);
-    _prevPart = _curPart;
+    _prevPart = finished;
     _curPart = next;
     _model.SetCurrentPartIndex(IndexOf(_curPart));
-    if (_prevPart != _curPart) {
-        if (_curPart) _curPart->StartTutorPart();
-    } else {
-        _curPart = nullptr;
-    }
-    if (_prevPart) {
-        _partsRewards.push_back(_prevPart);
+    // The finished step's reward is listed and saved before the next step
+    // starts: a next step done ahead of its turn finishes inside its start and
+    // hands over again, and that nested hand-over must neither replace this
+    // step's reward nor list its own twice.
+    if (finished) {
+        _partsRewards.push_back(finished);
         if (!_model.RewardsIndexes()) _model.SetRewardsIndexes(std::vector<std::int32_t>{});
-        _model.RewardsIndexes()->push_back(IndexOf(_prevPart));
+        _model.RewardsIndexes()->push_back(IndexOf(finished));
+    }
+    if (finished == _curPart) {
+        _curPart = nullptr;
+        Save();
+        return;
     }
     Save();
+    if (_curPart) _curPart->StartTutorPart();
+}
+
+bool Tutorial::HandedOver(const BaseTutorialPart* part) const {
+    const std::vector<std::int32_t>* rewards = _model.RewardsIndexes();
+    return rewards && std::find(rewards->begin(), rewards->end(), IndexOf(part)) != rewards->end();
 }
 
 int Tutorial::IndexOf(const BaseTutorialPart* part) const {

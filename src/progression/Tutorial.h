@@ -5,7 +5,8 @@
 // A fresh game starts step 0; each finished step hands over its successor,
 // which becomes current and starts, and the finished one joins the pending
 // rewards. The last step hands over itself: the chain is then over and no
-// step is current.
+// step is current. A step done before its turn (a building bought early)
+// finishes as soon as it starts and hands over in turn.
 #pragma once
 
 #include <string>
@@ -45,6 +46,8 @@ private:
     void ComplitePart(BaseTutorialPart* next);
     void OnLastFinished(BaseTutorialPart*) { _isComplete = true; }
     int IndexOf(const BaseTutorialPart* part) const;
+    // The step finished and handed over in this run or an earlier one (its index is listed).
+    bool HandedOver(const BaseTutorialPart* part) const;
     void Save();
 
     Player* _player = nullptr;

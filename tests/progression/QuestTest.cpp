@@ -341,3 +341,73 @@ TEST_F(Quests, ThePanelsControlsShowTheQuestAndOfferTheRewardWaiting) {
     ASSERT_EQ(Rewards().menus.size(), 1u);
     EXPECT_EQ(Rewards().menus[0], "Step number 2|+10|Icon1");
 }
+
+namespace {
+
+// A chain whose build steps can be paid before their turn comes, as a player
+// may buy any building standing on offer: S1 gather wheat (10), S2 build the
+// barn (20), S3 build the coop (30), S4 gather corn (40).
+class QuestsAhead : public Quests {
+protected:
+    void SetUp() override {
+        registry.Register<RewardRecorder>("RewardRecorder");
+        Load("quest_ahead.json");
+        trace.str("");
+        engine.Trace().SetSink(&trace);
+        Frames(1);
+    }
+    void TearDown() override {}
+    // The player walks onto a place with its price and stays until it is paid and built.
+    void Buy(const std::string& place) {
+        auto& wallet = Get<PlayerGatherer>("Player");
+        wallet.Pay(wallet.Money() - 50);
+        scene->Find("Player")->transform().SetPosition(scene->Find(place)->transform().Position());
+        Seconds(3.f);
+        scene->Find("Player")->transform().SetPosition({0.f, 0.f, -5.f});
+        Frames(2);
+    }
+    std::vector<std::string> Waiting() {
+        std::vector<std::string> names;
+        for (const BaseTutorialPart* part : Q().PartsRewards()) names.push_back(part->gameObject().Name());
+        return names;
+    }
+};
+
+}  // namespace
+
+TEST_F(QuestsAhead, AStepDoneBeforeItsTurnKeepsItsRewardAcrossRestartsAndIsPaidOnce) {
+    Buy("Coop");
+    EXPECT_TRUE(Step(3).IsComplite());
+    EXPECT_EQ(Q().CurPart(), &Step(1));  // the chain waits for the coop's turn
+    EXPECT_TRUE(Waiting().empty());
+    Restart();
+    EXPECT_EQ(Q().CurPart(), &Step(1));
+    EXPECT_TRUE(Waiting().empty());
+    EXPECT_EQ(BarText(), "1/4");  // done, so counted, though its reward waits for its turn
+    Pick<CarriedWheat>();
+    EXPECT_EQ(Q().CurPart(), &Step(2));
+    Restart();
+    EXPECT_EQ(Q().CurPart(), &Step(2));
+    EXPECT_EQ(Waiting(), (std::vector<std::string>{"S1"}));
+    Q().GatherReward(1.f);
+    EXPECT_EQ(Rewards().bursts, (std::vector<int>{10}));
+    // The barn's step finishes and the coop's, reached, finishes as it starts:
+    // the panel goes on to the step still to do.
+    Buy("Barn");
+    EXPECT_EQ(Q().CurPart(), &Step(4));
+    EXPECT_TRUE(Step(4).InProgress());
+    EXPECT_EQ(Waiting(), (std::vector<std::string>{"S2", "S3"}));
+    EXPECT_EQ(Panel().Text(), "Step <color=#3366FF>S4 </color>");
+    EXPECT_EQ(BarText(), "3/4");
+    Restart();
+    EXPECT_EQ(Q().CurPart(), &Step(4));
+    EXPECT_EQ(Waiting(), (std::vector<std::string>{"S2", "S3"}));
+    EXPECT_TRUE(Rewards().bursts.empty());  // nothing paid by itself
+    Q().GatherReward(1.f);
+    EXPECT_EQ(Rewards().bursts, (std::vector<int>{50}));
+    Restart();
+    EXPECT_EQ(Q().CurPart(), &Step(4));
+    EXPECT_TRUE(Waiting().empty());
+    Q().GatherReward(1.f);
+    EXPECT_EQ(Rewards().bursts, (std::vector<int>{0}));
+}

@@ -76,11 +76,13 @@ public:
 
     // Steps the engine until `seconds` of game time have passed or `stop` says so.
     void PlayUntil(double seconds, const std::function<bool()>& stop = {}) {
-        while (_engine.Time() < seconds && !(stop && stop())) {
-            Decide();
-            _engine.Step(1.f / 60.f);
-            NoteBoughtPlaces();
-        }
+        while (_engine.Time() < seconds && !(stop && stop())) PlayFrame();
+    }
+    // One frame of play: a look at what to do, a step of the engine.
+    void PlayFrame() {
+        Decide();
+        _engine.Step(1.f / 60.f);
+        NoteBoughtPlaces();
     }
 
 private:
