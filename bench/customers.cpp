@@ -9,15 +9,11 @@
 #include <string>
 
 #include "BenchData.h"
-#include "frame/GameComponents.h"
 #include "frame/save/Saver.h"
 #include "platform/core/Engine.h"
-#include "platform/navigation/NavigationWorld.h"
-#include "platform/physics/TriggerWorld.h"
-#include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/SceneLoader.h"
 #include "support/CountingAllocator.h"
 #include "support/CustomerCrowd.h"
+#include "support/GameWorld.h"
 
 namespace {
 
@@ -31,23 +27,18 @@ const std::string& BenchDataPath() { return bench::DataPath(kDataPrefix); }
 
 struct Shop {
     const std::string& data = BenchDataPath();
-    Engine engine;
-    TriggerWorld triggers{engine};
-    NavigationWorld navigation{engine};
-    ComponentRegistry registry;
+    testsupport::GameWorld game;
     Scene* scene = nullptr;
     std::unique_ptr<testsupport::CustomerCrowd> crowd;
 
     Shop() {
-        RegisterGameComponents(registry);
         SceneErrors errors;
-        scene = LoadScene(engine, registry, {std::string(BARNLOOP_SOURCE_DIR) + "/levels/Level1.json", "Level1", 1, {}, {}},
-                          errors);
+        scene = game.LoadLevel("Level1", 1, errors);
         if (!scene) return;
         crowd = std::make_unique<testsupport::CustomerCrowd>(*scene);
-        if (!crowd->FillTo(engine, crowd->Cap(), 60 * 120)) return;
+        if (!crowd->FillTo(game.engine, crowd->Cap(), 60 * 120)) return;
         for (int i = 0; i < 600; ++i) {
-            engine.Step(kDelta);
+            game.engine.Step(kDelta);
             crowd->Drive();
         }
     }
@@ -81,13 +72,13 @@ void RunAtCustomerCap(benchmark::State& state, Step step) {
 }
 
 void Level1FrameAtCustomerCap(benchmark::State& state) {
-    RunAtCustomerCap(state, [](Shop& shop) { shop.engine.Step(kDelta); });
+    RunAtCustomerCap(state, [](Shop& shop) { shop.game.engine.Step(kDelta); });
 }
 BENCHMARK(Level1FrameAtCustomerCap)->Unit(benchmark::kMicrosecond);
 
 // The navigation step alone, for the same customers walking the same way.
 void Level1CrowdUpdateAtCustomerCap(benchmark::State& state) {
-    RunAtCustomerCap(state, [](Shop& shop) { shop.navigation.Step(shop.engine); });
+    RunAtCustomerCap(state, [](Shop& shop) { shop.game.navigation.Step(shop.game.engine); });
 }
 BENCHMARK(Level1CrowdUpdateAtCustomerCap)->Unit(benchmark::kMicrosecond);
 

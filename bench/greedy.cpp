@@ -19,16 +19,11 @@
 #include <filesystem>
 #include <string>
 
-#include "frame/GameComponents.h"
 #include "frame/save/Saver.h"
-#include "platform/core/Engine.h"
-#include "platform/navigation/NavigationWorld.h"
 #include "platform/persistence/DataDirectory.h"
 #include "platform/persistence/PreferenceStore.h"
-#include "platform/physics/TriggerWorld.h"
 #include "platform/random/Random.h"
-#include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/SceneLoader.h"
+#include "support/GameWorld.h"
 #include "support/GreedyPlayer.h"
 
 namespace {
@@ -64,14 +59,10 @@ void Level1GreedyToTheFarmGate(benchmark::State& state) {
     for (auto _ : state) {
         FreshData data;
         Rng().Seed(static_cast<std::uint32_t>(state.range(0)));
-        Engine engine;
-        TriggerWorld triggers(engine);
-        NavigationWorld navigation(engine);
-        ComponentRegistry registry;
-        RegisterGameComponents(registry);
+        testsupport::GameWorld game;
+        Engine& engine = game.engine;
         SceneErrors errors;
-        Scene* scene = LoadScene(engine, registry,
-                                 {std::string(BARNLOOP_SOURCE_DIR) + "/levels/Level1.json", "Level1", 1, {}, {}}, errors);
+        Scene* scene = game.LoadLevel("Level1", 1, errors);
         if (!scene) {
             state.SkipWithError(errors.ToString().c_str());
             return;

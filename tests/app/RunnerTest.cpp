@@ -19,7 +19,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "frame/GameComponents.h"
 #include "frame/guards/MoneyFlow.h"
 #include "frame/save/BuyPlaceModel.h"
 #include "frame/save/LevelModel.h"
@@ -36,15 +35,13 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/input/InputScript.h"
-#include "platform/navigation/NavigationWorld.h"
-#include "platform/physics/TriggerWorld.h"
-#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneLoader.h"
 #include "purchases/BuildPlace.h"
 #include "storages/MoneyStorage.h"
 #include "upgrades/BaseWorkerUpgrader.h"
 #include "upgrades/PlayerUpgrader.h"
 #include "upgrades/UpgradableObjectInfo.h"
+#include "support/GameWorld.h"
 #include "support/TemporaryDataDirectory.h"
 #include "support/TraceText.h"
 
@@ -338,14 +335,10 @@ struct Level1Prices {
 Level1Prices PricesOfLevel1() {
     Level1Prices prices;
     const testsupport::TemporaryDataDirectory data{"barnloop-prices"};
-    engine::Engine engine;
-    engine::TriggerWorld triggers(engine);
-    engine::NavigationWorld navigation(engine);
-    engine::ComponentRegistry registry;
-    RegisterGameComponents(registry);
+    testsupport::GameWorld game;
+    engine::Engine& engine = game.engine;
     engine::SceneErrors errors;
-    engine::Scene* scene =
-        engine::LoadScene(engine, registry, {BARNLOOP_SOURCE_DIR "/levels/Level1.json", "Level1", 1, {}, {}}, errors);
+    engine::Scene* scene = game.LoadLevel("Level1", 1, errors);
     EXPECT_NE(scene, nullptr) << errors.ToString();
     if (!scene) return prices;
     // Buildings behind buy places stand hidden, and so do their stations: raise them all to read their tables.

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "frame/GameComponents.h"
 #include "frame/guards/InvariantCheck.h"
 #include "frame/guards/MoneyFlow.h"
 #include "gatherers/PlayerGatherer.h"
@@ -14,11 +13,8 @@
 #include "items/CarriedMoney.h"
 #include "platform/container/Container.h"
 #include "platform/core/Engine.h"
-#include "platform/navigation/NavigationWorld.h"
-#include "platform/physics/TriggerWorld.h"
-#include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/SceneLoader.h"
 #include "storages/BaseStorage.h"
+#include "support/GameWorld.h"
 #include "support/TemporaryDataDirectory.h"
 
 using namespace engine;
@@ -28,10 +24,7 @@ namespace {
 class Level1Checked : public ::testing::Test {
 public:  // the breakage table below reaches in
     testsupport::TemporaryDataDirectory data{"barnloop-invariants"};
-    Engine engine;
-    TriggerWorld triggers{engine};
-    NavigationWorld navigation{engine};
-    ComponentRegistry registry;
+    testsupport::GameWorld game;
     Scene* scene = nullptr;
     InvariantCheck* check = nullptr;
     std::vector<std::string> reports;
@@ -39,12 +32,10 @@ public:  // the breakage table below reaches in
     BaseStorage* shelf = nullptr;
 
     void SetUp() override {
-        check = &InvariantCheck::Install(engine);
+        check = &InvariantCheck::Install(game.engine);
         check->OnBroken([this](const std::string& message) { reports.push_back(message); });
-        RegisterGameComponents(registry);
         SceneErrors errors;
-        scene = LoadScene(engine, registry, {std::string(BARNLOOP_SOURCE_DIR) + "/levels/Level1.json", "Level1", 1, {}, {}},
-                          errors);
+        scene = game.LoadLevel("Level1", 1, errors);
         ASSERT_NE(scene, nullptr) << errors.ToString();
         player = scene->Find("Player")->GetComponent<PlayerGatherer>();
         shelf = scene->Find("Shop/WheatShelf")->GetComponent<BaseStorage>();
@@ -52,7 +43,7 @@ public:  // the breakage table below reaches in
         ASSERT_TRUE(reports.empty()) << reports.front();
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Step(1.f / 60.f);
+        for (int i = 0; i < n; ++i) game.engine.Step(1.f / 60.f);
     }
     template <class T>
     T* Spawn() {
@@ -73,7 +64,7 @@ TEST_F(Level1Checked, ASoundRunOfTheLevelPassesEveryFrame) {
     EXPECT_GT(ledger->Net(), 0);
     Frames(300);
     EXPECT_TRUE(reports.empty()) << reports.front();
-    EXPECT_EQ(check->Check(engine), "");
+    EXPECT_EQ(check->Check(game.engine), "");
 }
 
 struct Breakage {
@@ -152,7 +143,7 @@ TEST_F(Level1Checked, ABillBankedTwiceIsMoneyFromNowhere) {
 TEST_F(Level1Checked, ByDefaultABrokenInvariantStopsTheRun) {
     check->OnBroken(nullptr);
     ASSERT_NE(Spawn<CarriedWheat>(), nullptr);
-    EXPECT_DEATH(engine.Step(1.f / 60.f), "invariant broken at the end of a frame:\n  item .*Wheat.* held by nobody");
+    EXPECT_DEATH(game.engine.Step(1.f / 60.f), "invariant broken at the end of a frame:\n  item .*Wheat.* held by nobody");
 }
 
 }  // namespace

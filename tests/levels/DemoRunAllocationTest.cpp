@@ -10,21 +10,18 @@
 #include <vector>
 
 #include "AllocationSites.h"
-#include "frame/GameComponents.h"
 #include "customers/ConsumerGenerator.h"
 #include "frame/boot/Preload.h"
 #include "frame/guards/InvariantCheck.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputScript.h"
-#include "platform/navigation/NavigationWorld.h"
 #include "platform/persistence/BackgroundWriter.h"
 #include "platform/persistence/Clock.h"
-#include "platform/physics/TriggerWorld.h"
 #include "platform/random/Random.h"
-#include "platform/scene/ComponentRegistry.h"
 #include "platform/core/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "support/CountingAllocatorWindow.h"
+#include "support/GameWorld.h"
 #include "support/TemporaryDataDirectory.h"
 
 using namespace engine;
@@ -53,14 +50,11 @@ FrameCounts PlayDemo() {
     EXPECT_TRUE(manifest) << errors.ToString();
     if (!manifest) return counts;
     {
-        Engine engine;
+        testsupport::GameWorld game;
+        Engine& engine = game.engine;
         // The run is checked frame by frame, and the check itself must not allocate either.
         InvariantCheck::Install(engine).OnBroken([](const std::string& problems) { ADD_FAILURE() << problems; });
-        TriggerWorld triggers(engine);
-        NavigationWorld navigation(engine);
-        ComponentRegistry registry;
-        RegisterGameComponents(registry);
-        SceneManager manager(engine, registry, *manifest);
+        SceneManager manager(engine, game.registry, *manifest);
         EXPECT_TRUE(manager.LoadSceneNow(0, errors)) << errors.ToString();
         Preload* preload = nullptr;
         for (const auto& scene : engine.Scenes())

@@ -7,15 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/GameComponents.h"
 #include "frame/guards/InvariantCheck.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Scene.h"
-#include "platform/navigation/NavigationWorld.h"
-#include "platform/physics/TriggerWorld.h"
 #include "platform/random/Random.h"
-#include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/SceneLoader.h"
+#include "support/GameWorld.h"
 #include "support/GreedyPlayer.h"
 #include "support/TemporaryDataDirectory.h"
 
@@ -31,15 +25,11 @@ namespace {
 TEST(GreedyPlayer, BuysLevel1sBuildingsInTheOrderItsPricesSet) {
     testsupport::TemporaryDataDirectory data{"barnloop-greedy"};
     Rng().Seed(7);
-    Engine engine;
+    testsupport::GameWorld game;
+    Engine& engine = game.engine;
     InvariantCheck::Install(engine).OnBroken([](const std::string& problems) { ADD_FAILURE() << problems; });
-    TriggerWorld triggers(engine);
-    NavigationWorld navigation(engine);
-    ComponentRegistry registry;
-    RegisterGameComponents(registry);
     SceneErrors errors;
-    Scene* scene = LoadScene(engine, registry,
-                             {std::string(BARNLOOP_SOURCE_DIR) + "/levels/Level1.json", "Level1", 1, {}, {}}, errors);
+    Scene* scene = game.LoadLevel("Level1", 1, errors);
     ASSERT_NE(scene, nullptr) << errors.ToString();
     testsupport::GreedyPlayer player(engine, *scene);
     ASSERT_TRUE(player.Ready());

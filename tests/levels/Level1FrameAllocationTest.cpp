@@ -6,17 +6,13 @@
 #include <algorithm>
 #include <string>
 
-#include "frame/GameComponents.h"
 #include "frame/guards/InvariantCheck.h"
 #include "platform/core/Engine.h"
 #include "platform/input/JoystickModel.h"
-#include "platform/navigation/NavigationWorld.h"
 #include "platform/persistence/BackgroundWriter.h"
-#include "platform/physics/TriggerWorld.h"
-#include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/SceneLoader.h"
 #include "support/CountingAllocator.h"
 #include "support/CustomerCrowd.h"
+#include "support/GameWorld.h"
 #include "support/TemporaryDataDirectory.h"
 
 using namespace engine;
@@ -26,27 +22,22 @@ namespace {
 class Level1Frames : public ::testing::Test {
 protected:
     testsupport::TemporaryDataDirectory data{"barnloop-level1-frames"};
-    Engine engine;
-    TriggerWorld triggers{engine};
-    NavigationWorld navigation{engine};
-    ComponentRegistry registry;
+    testsupport::GameWorld game;
     Scene* scene = nullptr;
     JoystickModel* stick = nullptr;
     GameObject* player = nullptr;
 
     void SetUp() override {
         // Checked frame by frame: the check must not allocate either.
-        InvariantCheck::Install(engine).OnBroken([](const std::string& problems) { ADD_FAILURE() << problems; });
-        RegisterGameComponents(registry);
+        InvariantCheck::Install(game.engine).OnBroken([](const std::string& problems) { ADD_FAILURE() << problems; });
         SceneErrors errors;
-        scene = LoadScene(engine, registry, {std::string(BARNLOOP_SOURCE_DIR) + "/levels/Level1.json", "Level1", 1, {}, {}},
-                          errors);
+        scene = game.LoadLevel("Level1", 1, errors);
         ASSERT_NE(scene, nullptr) << errors.ToString();
         stick = scene->Find("UI/Joystick")->GetComponent<JoystickModel>();
         player = scene->Find("Player");
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Step(1.f / 60.f);
+        for (int i = 0; i < n; ++i) game.engine.Step(1.f / 60.f);
     }
     // The windows count every thread: the writer must be done with the saves
     // of earlier frames, or its work on them is counted against these.
@@ -85,7 +76,7 @@ TEST_F(Level1Frames, AtTheCustomerCapEveryCustomerWalkingAllocatesNothing) {
     testsupport::CustomerCrowd crowd(*scene);
     ASSERT_NE(crowd.Generator(), nullptr);
     ASSERT_GT(crowd.Cap(), 3u);
-    ASSERT_TRUE(crowd.FillTo(engine, crowd.Cap(), 60 * 120)) << "the generator brings the level to its cap";
+    ASSERT_TRUE(crowd.FillTo(game.engine, crowd.Cap(), 60 * 120)) << "the generator brings the level to its cap";
     for (int i = 0; i < 600; ++i) {  // paths planned, every spot visited once
         Frames(1);
         crowd.Drive();

@@ -23,23 +23,20 @@
 #include <string>
 #include <vector>
 
-#include "frame/GameComponents.h"
 #include "frame/boot/Preload.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/input/InputScript.h"
-#include "platform/navigation/NavigationWorld.h"
 #include "platform/persistence/BackgroundWriter.h"
 #include "platform/persistence/Clock.h"
 #include "platform/persistence/DataDirectory.h"
 #include "platform/persistence/PreferenceStore.h"
-#include "platform/physics/TriggerWorld.h"
 #include "platform/random/Random.h"
-#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneManager.h"
 #include "progression/BaseTutorialPart.h"
 #include "progression/Quest.h"
+#include "support/GameWorld.h"
 #include "support/GreedyPlayer.h"
 #include "support/SceneSteps.h"
 #include "support/TemporaryDataDirectory.h"
@@ -66,15 +63,10 @@ struct ChainState {
 };
 
 // The boot scene and the level it opens, as the game runs them.
-struct ChainGame {
-    Engine engine;
-    TriggerWorld triggers{engine};
-    NavigationWorld navigation{engine};
-    ComponentRegistry registry;
+struct ChainGame : testsupport::GameWorld {
     std::unique_ptr<SceneManager> manager;
 
     explicit ChainGame(const SceneManifest& manifest) {
-        RegisterGameComponents(registry);
         manager = std::make_unique<SceneManager>(engine, registry, manifest);
         SceneErrors errors;
         EXPECT_TRUE(manager->LoadSceneNow(0, errors)) << errors.ToString();
