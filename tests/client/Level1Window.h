@@ -17,10 +17,12 @@
 #include "client/Screenshot.h"
 #include "frame/GameComponents.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/navigation/NavigationWorld.h"
 #include "platform/physics/TriggerWorld.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/Button.h"
 #include "support/TemporaryDataDirectory.h"
 
 namespace clienttest {
@@ -116,6 +118,21 @@ protected:
             e.button.y = y;
         }
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    // A click at `at` (window points from the top left, as controls are laid
+    // out), as the window's pointer gives it, then a frame.
+    void ClickAt(Vector2 at) {
+        PushMouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(at.x), static_cast<int>(at.y));
+        PushMouse(SDL_MOUSEBUTTONUP, static_cast<int>(at.x), static_cast<int>(at.y));
+        ASSERT_TRUE(window->HandleEvents(*engine, true));
+        engine->Step(kStep);
+        window->AfterStep(*engine);
+    }
+    static Vector2 Centre(const Button& button) { return button.ScreenPosition() + button.ScreenSize() * 0.5f; }
+    // A click on the middle of `button` where the last frame drew it.
+    void Click(const Button& button) {
+        ASSERT_GT(button.ScreenSize().x, 0.f) << button.gameObject().Path() << " was laid out";
+        ClickAt(Centre(button));
     }
 };
 

@@ -76,18 +76,6 @@ protected:
             }
         return n;
     }
-    // A click where the last frame drew `button`, as the window's pointer gives it, then a frame.
-    void Click(const Button& button) {
-        ASSERT_GT(button.ScreenSize().x, 0.f) << button.gameObject().Path() << " was laid out";
-        ClickAt(button.ScreenPosition() + button.ScreenSize() * 0.5f);
-    }
-    void ClickAt(Vector2 at) {
-        PushMouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(at.x), static_cast<int>(at.y));
-        PushMouse(SDL_MOUSEBUTTONUP, static_cast<int>(at.x), static_cast<int>(at.y));
-        ASSERT_TRUE(window->HandleEvents(*engine, true));
-        engine->Step(kStep);
-        window->AfterStep(*engine);
-    }
     Button& ButtonAt(const char* path) { return *Object(path).GetComponent<Button>(); }
     std::int32_t Money() { return client::ReadMoney(*engine).value_or(-1); }
     void HarvestWheat(int count) {
@@ -366,7 +354,7 @@ TEST_F(Level1WindowOnAPhone, ThePanelsFitTheWindowAndTheirButtonsWork) {
     }
 
     // The upgrade menu opened over the panel takes the clicks there, the panel's button none.
-    const Vector2 onGo = go.ScreenPosition() + go.ScreenSize() * 0.5f;
+    const Vector2 onGo = Centre(go);
     ASSERT_TRUE(Button::PressByPath(*engine, "UpgradeMenuButton"));
     engine->Step(kStep);
     DrawAndRead();
@@ -397,7 +385,7 @@ TEST_F(Level1WindowOnAPhone, ThePanelsFitTheWindowAndTheirButtonsWork) {
     EXPECT_LE(collect.ScreenPosition().x + collect.ScreenSize().x, twice.ScreenPosition().x);
     EXPECT_GE(collect.ScreenSize().y, 40.f) << "big enough for a thumb";
 
-    const Vector2 at = collect.ScreenPosition() + collect.ScreenSize() * 0.5f;
+    const Vector2 at = Centre(collect);
     PushMouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(at.x), static_cast<int>(at.y));
     PushMouse(SDL_MOUSEBUTTONUP, static_cast<int>(at.x), static_cast<int>(at.y));
     ASSERT_TRUE(window->HandleEvents(*engine, true));

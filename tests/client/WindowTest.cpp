@@ -121,25 +121,20 @@ TEST_F(Level1Window, AClickOnAControlPressesItAndNeverSteers) {
     GameObject& menu = Object("UpgradeMenu");
     const auto click = [&](Vector2 at) {
         DrawAndRead();  // lays the controls out where this frame shows them
-        PushMouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(at.x), static_cast<int>(at.y));
-        PushMouse(SDL_MOUSEBUTTONUP, static_cast<int>(at.x), static_cast<int>(at.y));
-        ASSERT_TRUE(window->HandleEvents(*engine, true));
-        engine->Step(kStep);
-        window->AfterStep(*engine);
+        ClickAt(at);
         EXPECT_FALSE(stick->Held());
         EXPECT_FALSE(engine->Touch().Pressed()) << "a click on a control is no touch of the game's";
     };
-    const auto centre = [](const Button& b) { return b.ScreenPosition() + b.ScreenSize() * 0.5f; };
     const Button& opener = *Object("UpgradeMenuButton").GetComponent<Button>();
 
     ASSERT_FALSE(menu.ActiveSelf());
-    click(centre(opener));
+    click(Centre(opener));
     ASSERT_TRUE(menu.ActiveSelf()) << "the HUD button opened the menu";
 
     Button& buy = *Object("UpgradeMenu/Player/Upgrades/Speed/Buy").GetComponent<Button>();
     DrawAndRead();
     ASSERT_GT(buy.ScreenSize().x, 0.f) << "the window laid the price button out";
-    const Vector2 onBuy = centre(buy);
+    const Vector2 onBuy = Centre(buy);
     EXPECT_GT(onBuy.x, 0.f);
     EXPECT_LT(onBuy.y, static_cast<float>(kHeight)) << "the menu fits the window";
     click(onBuy);
@@ -153,7 +148,7 @@ TEST_F(Level1Window, AClickOnAControlPressesItAndNeverSteers) {
     EXPECT_TRUE(menu.ActiveSelf());
     EXPECT_EQ(client::ReadMoney(*engine), after);
 
-    click(centre(opener));
+    click(Centre(opener));
     EXPECT_FALSE(menu.ActiveSelf()) << "the same button closes it";
 }
 
@@ -164,14 +159,9 @@ TEST_F(Level1Window, TheOptionsMenuOpensAndItsTabsAnswerClicks) {
     auto* stick = Object("UI/Joystick").GetComponent<JoystickModel>();
     const auto click = [&](Vector2 at) {
         DrawAndRead();
-        PushMouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(at.x), static_cast<int>(at.y));
-        PushMouse(SDL_MOUSEBUTTONUP, static_cast<int>(at.x), static_cast<int>(at.y));
-        ASSERT_TRUE(window->HandleEvents(*engine, true));
-        engine->Step(kStep);
-        window->AfterStep(*engine);
+        ClickAt(at);
         EXPECT_FALSE(stick->Held());
     };
-    const auto centre = [](const Button& b) { return b.ScreenPosition() + b.ScreenSize() * 0.5f; };
     const auto steps = [&](int n) {
         for (int i = 0; i < n; ++i) {
             engine->Step(kStep);
@@ -181,12 +171,12 @@ TEST_F(Level1Window, TheOptionsMenuOpensAndItsTabsAnswerClicks) {
     GameObject& panel = Object("OptionsPanel");
     Button& about = *Object("OptionsPanel/Tabs/About").GetComponent<Button>();
     ASSERT_FALSE(panel.ActiveSelf());
-    click(centre(*Object("OptionsButton").GetComponent<Button>()));
+    click(Centre(*Object("OptionsButton").GetComponent<Button>()));
     ASSERT_TRUE(panel.ActiveSelf());
     EXPECT_FALSE(Object("OptionsPanel/AboutTab").ActiveSelf());
     steps(30);  // the tab buttons have slid in
     ASSERT_GT(about.ScreenSize().x, 0.f) << "the window laid the tab button out";
-    const Vector2 onAbout = centre(about);
+    const Vector2 onAbout = Centre(about);
     EXPECT_GT(onAbout.x, 0.f);
     EXPECT_LT(onAbout.y, static_cast<float>(kHeight)) << "the panel fits the window";
 
@@ -198,7 +188,7 @@ TEST_F(Level1Window, TheOptionsMenuOpensAndItsTabsAnswerClicks) {
     EXPECT_TRUE(Object("OptionsPanel/AboutTab").ActiveSelf());
     EXPECT_FALSE(Object("OptionsPanel/HelpTab").ActiveSelf());
 
-    click(centre(*Object("OptionsButton").GetComponent<Button>()));
+    click(Centre(*Object("OptionsButton").GetComponent<Button>()));
     EXPECT_FALSE(panel.ActiveSelf()) << "the same button closes it";
 }
 
