@@ -7,10 +7,9 @@
 #include "gatherers/PlayerGatherer.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
-#include "purchases/PurchaseFixture.h"
 #include "storages/CashTableStorage.h"
 #include "upgrades/CashierUpgrader.h"
-#include "upgrades/RecordingWorker.h"
+#include "upgrades/UpgradeScene.h"
 #include "upgrades/UpgradePlate.h"
 
 using namespace engine;
@@ -19,34 +18,11 @@ namespace {
 
 // A sales counter with one bread part, its station "Cash" and the clerk it
 // can hire, in a scene named Level2.
-class CounterStation : public PurchaseScene {
+class CounterStation : public UpgradeScene {
 protected:
-    PlayerGatherer* wallet = nullptr;
+    CounterStation() : UpgradeScene("counter.json") {}
 
-    void SetUp() override {
-        RecordingWorker::Register(registry);
-        RegisterGameComponents(registry);
-        LoadLevel();
-    }
-    void LoadLevel() {
-        folder = "upgrades";
-        Load("counter.json", "Level2", 2);
-        wallet = &Get<PlayerGatherer>("Player");
-        Frames(1);
-    }
-    void Restart() {
-        engine.UnloadScene(*scene);
-        Frames(1);
-        SaveSystem::Saver::Flush();
-        LoadLevel();
-    }
-    void SetMoney(int money) { wallet->Pay(wallet->Money() - money); }
     bool Locked(const std::string& plate) { return Get<UpgradePlate>("Menu/Plates/" + plate).LockState(); }
-    bool Shown(const std::string& path) { return scene->Find(path)->ActiveSelf(); }
-    static bool RecordExists(const std::string& name) {
-        SaveSystem::Saver::Flush();
-        return std::filesystem::exists(SaveSystem::Saver::FullPath(name));
-    }
 };
 
 }  // namespace

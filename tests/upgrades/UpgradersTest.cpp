@@ -28,32 +28,13 @@ using namespace engine;
 
 namespace {
 
-class Upgraders : public PurchaseScene {
+class Upgraders : public UpgradeScene {
 protected:
-    PlayerGatherer* wallet = nullptr;
+    Upgraders() : UpgradeScene("upgrades.json") {}
+
     UpgradePlateSorter* sorter = nullptr;
 
-    void SetUp() override {
-        RecordingWorker::Register(registry);
-        RegisterGameComponents(registry);
-        LoadLevel();
-    }
-    void LoadLevel() {
-        folder = "upgrades";
-        Load("upgrades.json", "Level2", 2);
-        wallet = &Get<PlayerGatherer>("Player");
-        sorter = &Get<UpgradePlateSorter>("Menu/Plates");
-        Frames(1);
-    }
-    void Restart() {
-        engine.UnloadScene(*scene);
-        Frames(1);
-        SaveSystem::Saver::Flush();
-        LoadLevel();
-    }
-    void SetMoney(int money) { wallet->Pay(wallet->Money() - money); }
     bool Press(const std::string& path) { return Get<Button>(path).Press(); }
-    bool Shown(const std::string& path) { return scene->Find(path)->ActiveSelf(); }
     // The listed plates, by object name, in menu order.
     std::vector<std::string> Listed() {
         std::vector<std::string> names;
@@ -68,10 +49,9 @@ protected:
                 names.push_back(child->gameObject().Name());
         return names;
     }
-    static bool RecordExists(const std::string& name) {
-        SaveSystem::Saver::Flush();
-        return std::filesystem::exists(SaveSystem::Saver::FullPath(name));
-    }
+
+private:
+    void Loaded() override { sorter = &Get<UpgradePlateSorter>("Menu/Plates"); }
 };
 
 }  // namespace
