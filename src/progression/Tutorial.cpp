@@ -50,9 +50,10 @@ void Tutorial::Start() {
         }
         // A current step found complete whose hand-over was never recorded (a
         // building paid for before its turn, still rising when the game
-        // stopped) is started again: its condition holds, so it hands over at
-        // once and its reward is listed. Left alone it would hold the chain
-        // for good, its reward with it.
+        // stopped) is started again. A step whose condition is a purchase
+        // still holds it, so it hands over at once and its reward is listed;
+        // any other step runs again. Left alone it would hold the chain for
+        // good, its reward with it.
         if (_curPart && (!_curPart->IsComplite() || !HandedOver(_curPart))) _curPart->StartTutorPart();
         if (!_partsRewards.empty()) {
             if (_partsRewards.front()->WithReward()) SetupQuest(_partsRewards.front());
