@@ -215,13 +215,14 @@ void GameWindow::Draw(engine::Engine& engine) {
     DrawTutorPointers(engine, renderer_->ViewProjection(), pixelsPerPoint);
     DrawLabels(renderer_->Labels(), renderer_->ViewProjection(), pixelsPerPoint);
     DrawOrderPanels(engine, renderer_->ViewProjection(), pixelsPerPoint);
-    DrawHud(hud_, engine, pixelsPerPoint);
     const float seconds = ImGui::GetIO().DeltaTime;
     money_.Draw(engine, renderer_->ViewProjection(), pixelsPerPoint, seconds);
     controls_ = DrawControls(engine, pixelsPerPoint);
     options_.Draw(engine, pixelsPerPoint, seconds, controls_);
     // Drawn under the menus; laid out after them, so that it knows what they cover.
-    DrawQuestPanel(engine, pixelsPerPoint, controls_);
+    hud_.bottomTaken = DrawQuestPanel(engine, pixelsPerPoint, controls_);
+    // The HUD's own windows keep clear of the quest panel.
+    DrawHud(hud_, engine, pixelsPerPoint);
     // Pop-ups over everything else: the level map, then a reward over it.
     DrawLevelMap(engine, pixelsPerPoint, controls_);
     DrawRewardMenus(engine, pixelsPerPoint, controls_);

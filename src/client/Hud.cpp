@@ -35,12 +35,13 @@ ImU32 ToImGui(engine::Color c, float alpha = 1.f) {
     return IM_COL32(channel(c.r), channel(c.g), channel(c.b), channel(alpha));
 }
 
-void DrawControlsHint() {
+void DrawControlsHint(float bottomTaken) {
     const ImGuiIO& io = ImGui::GetIO();
     const char* lines = "Drag low in the window, or use WASD or the arrow keys, to walk.\n"
                         "Walk into a field to harvest; bring goods to the mill, the bakery and the shop shelves.\n"
                         "Esc quits.";
-    ImGui::SetNextWindowPos(ImVec2(0.5f * io.DisplaySize.x, io.DisplaySize.y - 16.f), ImGuiCond_Always, ImVec2(0.5f, 1.f));
+    ImGui::SetNextWindowPos(ImVec2(0.5f * io.DisplaySize.x, io.DisplaySize.y - 16.f - bottomTaken), ImGuiCond_Always,
+                            ImVec2(0.5f, 1.f));
     ImGui::SetNextWindowBgAlpha(0.6f);
     // A narrow window wraps the lines rather than cutting them off at its edges.
     const float widest = io.DisplaySize.x - 24.f;
@@ -88,7 +89,7 @@ void DrawHud(const HudModel& hud, const engine::Engine& engine, float pixelsPerP
         ImGui::End();
     }
 
-    if (hud.showControls) DrawControlsHint();
+    if (hud.showControls) DrawControlsHint(hud.bottomTaken);
     DrawJoystick(engine, pixelsPerPoint);
 }
 

@@ -29,6 +29,8 @@ struct HudModel {
     float frameMilliseconds = 0.f;
     // Until the joystick has been held once.
     bool showControls = true;
+    // Points kept free at the bottom of the window (the quest panel lies there on a phone).
+    float bottomTaken = 0.f;
 };
 
 // Inside an ImGui frame. `pixelsPerPoint` is drawable pixels over window

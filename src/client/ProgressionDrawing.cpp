@@ -30,6 +30,7 @@ constexpr ImU32 kQuestCard = IM_COL32(34, 40, 54, 228);
 constexpr ImU32 kQuestEdge = IM_COL32(255, 214, 90, 255);
 constexpr ImU32 kWhite = IM_COL32(255, 255, 255, 255);
 constexpr ImU32 kDim = IM_COL32(0, 0, 0, 120);
+constexpr float kBottomMargin = 12.f;
 
 engine::Button* ButtonOf(engine::GameObject* object) {
     return object ? object->GetComponent<engine::Button>() : nullptr;
@@ -178,7 +179,7 @@ void DrawTutorPointers(const engine::Engine& engine, const Mat4& viewProjection,
     });
 }
 
-void DrawQuestPanel(const engine::Engine& engine, float pixelsPerPoint, ControlsCover& cover) {
+float DrawQuestPanel(const engine::Engine& engine, float pixelsPerPoint, ControlsCover& cover) {
     const QuestPanel* panel = nullptr;
     ForEachActive<QuestPanel>(engine, [&](QuestPanel& p) {
         panel = &p;
@@ -189,14 +190,16 @@ void DrawQuestPanel(const engine::Engine& engine, float pixelsPerPoint, Controls
         bar = &b;
         return false;
     });
-    if (!panel && !bar) return;
+    if (!panel && !bar) return 0.f;
 
     // Over the scene and its labels, under the menus and pop-ups the HUD opens.
     ImDrawList& draw = *ImGui::GetBackgroundDrawList();
     const ImGuiIO& io = ImGui::GetIO();
     const float k = TextScale(io.DisplaySize);
     const float width = std::min(540.f * k, io.DisplaySize.x - 20.f);
-    // A window too narrow for the panel beside the menu buttons has it below them.
+    // A window too narrow for the panel beside the menu buttons has it below
+    // them; held upright (a phone), at the bottom instead: below the buttons
+    // it lay over the farmer, who stands in the middle.
     const float left0 = 0.5f * (io.DisplaySize.x - width);
     float top = 10.f;
     ForEachActive<engine::Button>(engine, [&](engine::Button& button) {
@@ -208,6 +211,8 @@ void DrawQuestPanel(const engine::Engine& engine, float pixelsPerPoint, Controls
         return true;
     });
     const float height = (panel ? 86.f : 34.f) * k;
+    const bool atBottom = top > 10.f && io.DisplaySize.y > io.DisplaySize.x;
+    if (atBottom) top = io.DisplaySize.y - kBottomMargin - height;
     const ImVec2 low(left0, top), high(low.x + width, top + height);
     Card(draw, low, high, kQuestCard, kQuestEdge, 14.f * k);
 
@@ -268,6 +273,7 @@ void DrawQuestPanel(const engine::Engine& engine, float pixelsPerPoint, Controls
         }
     }
     cover.Add(ToPixels(low, pixelsPerPoint), ToPixels(high, pixelsPerPoint));
+    return atBottom ? height + kBottomMargin : 0.f;
 }
 
 void DrawRewardMenus(const engine::Engine& engine, float pixelsPerPoint, ControlsCover& cover) {

@@ -28,7 +28,8 @@ namespace client {
 
 // Inside an ImGui frame; `pixelsPerPoint` is drawable pixels over window points.
 void DrawTutorPointers(const engine::Engine& engine, const Mat4& viewProjection, float pixelsPerPoint);
-void DrawQuestPanel(const engine::Engine& engine, float pixelsPerPoint, ControlsCover& cover);
+// Returns the height it takes at the bottom of the window (0 when it sits at the top).
+float DrawQuestPanel(const engine::Engine& engine, float pixelsPerPoint, ControlsCover& cover);
 void DrawRewardMenus(const engine::Engine& engine, float pixelsPerPoint, ControlsCover& cover);
 
 // Whether one of the panels drawn here or by the level map lays `button` out

@@ -333,14 +333,24 @@ bool Inside(const Button& b, float width, float height) {
 }  // namespace
 
 // On a phone held upright the quest panel and the reward pop-up fit the
-// window, keep clear of the menu buttons, and their controls still work.
+// window, keep clear of the menu buttons and of the farmer in the middle (the
+// quest panel lies at the bottom, the how-to-walk lines above it), and their
+// controls still work.
 TEST_F(Level1WindowOnAPhone, ThePanelsFitTheWindowAndTheirButtonsWork) {
     for (int i = 0; i < 12; ++i) engine->Step(kStep);
     DrawAndRead();  // ImGui sizes a new window of its own in its first frame and shows it from the next
     const std::vector<std::uint8_t> first = DrawAndRead();
-    // The how-to-walk lines at the bottom wrap inside the window: none runs on to its right edge.
+    Save(first, "phone-start");
+    const auto shirt = [](Rgb c) { return c.b > c.r + 35 && c.b > c.g + 25; };
+    const Vector3 farmer = Object("Player").transform().Position();
+    for (float height : {0.9f, 1.3f}) {
+        const Rgb drawn = At(first, farmer + Vector3{0.f, height, 0.f});
+        EXPECT_TRUE(shirt(drawn)) << "the farmer's shirt, no panel over it, at " << height << ": " << drawn.r << ","
+                                  << drawn.g << "," << drawn.b;
+    }
+    // The how-to-walk lines above the panel wrap inside the window: none runs on to its right edge.
     int cut = 0;
-    for (int y = 16; y < 160; ++y)
+    for (int y = 16; y < 300; ++y)
         for (int x = kWidth - 14; x < kWidth - 4; ++x) {
             const std::uint8_t* c = &first[(static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)) * 4];
             cut += c[0] > 215 && c[1] > 215 && c[2] > 215;
@@ -348,6 +358,7 @@ TEST_F(Level1WindowOnAPhone, ThePanelsFitTheWindowAndTheirButtonsWork) {
     EXPECT_EQ(cut, 0) << "text at the window's right edge";
     const Button& go = *Object("UI/QuestPanel/Go").GetComponent<Button>();
     EXPECT_TRUE(Inside(go, kWidth, kHeight));
+    EXPECT_GT(go.ScreenPosition().y, 0.75f * kHeight) << "the quest panel at the bottom";
     for (const char* path : {"UpgradeMenuButton", "LevelMapButton", "OptionsButton"}) {
         const Button& menu = *Object(path).GetComponent<Button>();
         EXPECT_GT(go.ScreenPosition().y, menu.ScreenPosition().y + menu.ScreenSize().y) << "below " << path;
