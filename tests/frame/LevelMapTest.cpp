@@ -18,8 +18,6 @@
 #include "platform/core/Scene.h"
 #include "platform/persistence/Clock.h"
 #include "platform/persistence/PreferenceStore.h"
-#include "platform/physics/TriggerWorld.h"
-#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
@@ -27,7 +25,7 @@
 #include "platform/ui/Text.h"
 #include "presentation/LevelPlate.h"
 #include "progression/RewardSpawner.h"
-#include "support/TemporaryDataDirectory.h"
+#include "support/FixtureScene.h"
 #include "upgrades/ShelfStorageUpgrader.h"
 
 // The quest as the level map sees it: a progress and whether rewards wait.
@@ -50,13 +48,10 @@ namespace {
 using engine::DateTime;
 using engine::DateTimeKind;
 
-class LevelMap : public ::testing::Test {
+class LevelMap : public testsupport::FixtureScene {
 protected:
-    testsupport::TemporaryDataDirectory data{"barnloop-levelmap"};
-    engine::Engine engine;
-    engine::TriggerWorld world{engine};
-    engine::ComponentRegistry registry;
-    engine::Scene* scene = nullptr;
+    LevelMap() : FixtureScene("barnloop-levelmap") {}
+
     std::int32_t buildIndex = 1;
     std::string problems;
     std::ostringstream trace;
@@ -81,12 +76,8 @@ protected:
     }
     void Load(std::int32_t index = 1) {
         buildIndex = index;
-        engine::SceneErrors errors;
-        scene = engine::LoadScene(engine, registry,
-                                  {std::string(BARNLOOP_SOURCE_DIR) + "/tests/frame/fixtures/levelmap.json", "Farm",
-                                   index, {}, {}},
-                                  errors);
-        ASSERT_NE(scene, nullptr) << errors.ToString();
+        LoadFixture("frame", "levelmap.json", "Farm", index);
+        if (!scene) return;
         Quest().progress = questProgress;
         Quest().pending = questPending;
         Frames(1);
@@ -104,19 +95,7 @@ protected:
     void Return(double away) {
         Return(away, [] {});
     }
-    template <class T>
-    T& Get(const std::string& path) {
-        engine::GameObject* object = scene->Find(path);
-        EXPECT_NE(object, nullptr) << path;
-        T* component = object ? object->GetComponent<T>() : nullptr;
-        EXPECT_NE(component, nullptr) << path;
-        return *component;
-    }
-    bool Active(const std::string& path) { return scene->Find(path)->ActiveInHierarchy(); }
     bool Press(const std::string& path) { return engine::Button::PressByPath(engine, path); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Step(1.f / 60.f);
-    }
     Level& Map() { return Get<Level>("LevelMap"); }
     TestQuest& Quest() { return Get<TestQuest>("Quest"); }
     PlayerGatherer& Wallet() { return Get<PlayerGatherer>("Player"); }

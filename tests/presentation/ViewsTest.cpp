@@ -44,7 +44,6 @@ protected:
         lines.push_back(&order);
         return &order;
     }
-    bool Active(const std::string& path) { return scene->Find(path)->ActiveInHierarchy(); }
     std::string TextOf(const std::string& path) { return Get<Text>(path).text(); }
     std::string SpriteOf(const std::string& path) { return Get<Image>(path).Sprite(); }
 
