@@ -12,17 +12,16 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "purchases/HiringWorkerPlace.h"
-#include "purchases/PurchaseFixture.h"
 #include "staff/BaseWorkerAI.h"
 #include "storages/BaseStorage.h"
 #include "upgrades/FabricUpgrader.h"
-#include "upgrades/RecordingWorker.h"
 #include "upgrades/PlayerUpgrader.h"
 #include "upgrades/ShelfStorageUpgrader.h"
 #include "presentation/UINotificationAnimation.h"
 #include "upgrades/UpgradePanel.h"
 #include "upgrades/UpgradePlate.h"
 #include "upgrades/UpgradePlateSorter.h"
+#include "upgrades/UpgradeScene.h"
 
 using namespace engine;
 
