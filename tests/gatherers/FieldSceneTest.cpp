@@ -9,10 +9,7 @@
 #include "items/Plants.h"
 #include "platform/animation/Animator.h"
 #include "platform/container/Container.h"
-#include "platform/core/Engine.h"
-#include "platform/physics/TriggerWorld.h"
-#include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/SceneLoader.h"
+#include "support/FixtureScene.h"
 
 using namespace engine;
 
@@ -20,30 +17,25 @@ namespace {
 
 // A worker walking through a field of one wheat and one corn plant, as the
 // scene files describe it.
-class FieldScene : public ::testing::Test {
+class FieldScene : public testsupport::FixtureScene {
 protected:
-    Engine engine;
-    TriggerWorld world{engine};
-    ComponentRegistry registry;
-    Scene* scene = nullptr;
+    FieldScene() : FixtureScene("barnloop-field-scene") {}
+
     HumanGatherer* worker = nullptr;
     Animator* animator = nullptr;
     std::vector<ConsumableType> gathered;
 
     void Load(const std::string& file) {
         RegisterGameComponents(registry);
-        SceneErrors errors;
-        scene = LoadScene(engine, registry,
-                          {std::string(BARNLOOP_SOURCE_DIR) + "/tests/gatherers/fixtures/" + file, "Farm", 1, {}, {}},
-                          errors);
-        ASSERT_NE(scene, nullptr) << errors.ToString();
+        LoadFixture("gatherers", file, "Farm", 1);
+        if (!scene) return;
         worker = scene->Find("Worker")->GetComponent<HumanGatherer>();
         animator = scene->Find("Worker")->GetComponent<Animator>();
         worker->GatherEvent.Subscribe([this](ConsumableType kind) { gathered.push_back(kind); });
     }
     void WalkTo(float x, int frames = 15) {
         worker->transform().SetPosition({x, 0.f, 0.f});
-        for (int i = 0; i < frames; ++i) engine.Step(1.f / 60.f);
+        Frames(frames);
     }
 };
 

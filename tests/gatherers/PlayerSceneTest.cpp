@@ -8,40 +8,27 @@
 #include "items/CarriedMoney.h"
 #include "movement/Player.h"
 #include "platform/container/Container.h"
-#include "platform/core/Engine.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/physics/TriggerWorld.h"
-#include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/SceneLoader.h"
 #include "platform/ui/Text.h"
 #include "presentation/MoneyNotification.h"
-#include "support/TemporaryDataDirectory.h"
+#include "support/FixtureScene.h"
 
 using namespace engine;
 
 namespace {
 
 // The player of a scene file, with the level's money pool.
-class PlayerScene : public ::testing::Test {
+class PlayerScene : public testsupport::FixtureScene {
 protected:
-    testsupport::TemporaryDataDirectory data{"barnloop-player-scene"};
-    Engine engine;
-    TriggerWorld world{engine};
-    ComponentRegistry registry;
-    Scene* scene = nullptr;
+    PlayerScene() : FixtureScene("barnloop-player-scene") {}
+
     PlayerGatherer* gatherer = nullptr;
 
     void SetUp() override {
         RegisterGameComponents(registry);
-        SceneErrors errors;
-        scene = LoadScene(engine, registry,
-                          {std::string(BARNLOOP_SOURCE_DIR) + "/tests/gatherers/fixtures/player.json", "Farm", 1, {}, {}},
-                          errors);
-        ASSERT_NE(scene, nullptr) << errors.ToString();
+        LoadFixture("gatherers", "player.json", "Farm", 1);
+        if (!scene) return;
         gatherer = scene->Find("Player")->GetComponent<PlayerGatherer>();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Step(1.f / 60.f);
     }
 };
 
