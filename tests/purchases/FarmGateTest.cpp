@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "frame/GameComponents.h"
 #include "frame/boot/PreferenceKeys.h"
 #include "frame/boot/Transition.h"
 #include "gatherers/PlayerGatherer.h"
@@ -13,12 +12,10 @@
 #include "platform/core/Transform.h"
 #include "platform/persistence/PreferenceStore.h"
 #include "platform/navigation/NavMeshAgent.h"
-#include "platform/navigation/NavigationWorld.h"
-#include "platform/physics/TriggerWorld.h"
-#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Text.h"
 #include "purchases/BuyFarmPlace.h"
+#include "support/GameWorld.h"
 #include "support/SceneSteps.h"
 #include "support/TemporaryDataDirectory.h"
 
@@ -34,32 +31,28 @@ constexpr float kFrame = 1.f / 60.f;
 class FarmGate : public ::testing::Test {
 protected:
     testsupport::TemporaryDataDirectory data{"barnloop-farm-gate"};
-    Engine engine;
-    TriggerWorld world{engine};
-    NavigationWorld navigation{engine};
-    ComponentRegistry registry;
+    testsupport::GameWorld game;
     std::unique_ptr<SceneManager> manager;
     std::string manifestPath = BARNLOOP_SOURCE_DIR "/tests/purchases/fixtures/farms/scenes.json";
 
     void SetUp() override {
-        RegisterGameComponents(registry);
         SceneErrors errors;
         auto manifest = SceneManifest::Load(manifestPath, errors);
         ASSERT_TRUE(manifest) << errors.ToString();
-        manager = std::make_unique<SceneManager>(engine, registry, *manifest);
+        manager = std::make_unique<SceneManager>(game.engine, game.registry, *manifest);
         manager->LoadFailedEvent.Subscribe([](const SceneErrors& e) { ADD_FAILURE() << e.ToString(); });
         ASSERT_TRUE(manager->LoadSceneNow(0, errors)) << errors.ToString();
     }
     void TearDown() override {
-        while (!engine.Scenes().empty()) engine.UnloadScene(*engine.Scenes().back());
+        while (!game.engine.Scenes().empty()) game.engine.UnloadScene(*game.engine.Scenes().back());
     }
 
     int Level() const { return testsupport::ActiveLevel(*manager); }
     bool RunUntilLevel(int level, float budgetSeconds = 3.f) {
-        return testsupport::RunUntilLevel(engine, *manager, level, budgetSeconds);
+        return testsupport::RunUntilLevel(game.engine, *manager, level, budgetSeconds);
     }
     void Seconds(float s) {
-        for (int i = 0; i < static_cast<int>(s * 60.f + 0.5f); ++i) engine.Step(kFrame);
+        for (int i = 0; i < static_cast<int>(s * 60.f + 0.5f); ++i) game.engine.Step(kFrame);
     }
     GameObject& Object(const std::string& path) {
         GameObject* o = manager->ActiveScene()->Find(path);
