@@ -64,11 +64,12 @@ void Face(ImDrawList& draw, const engine::Button& button, ImVec2 low, ImVec2 hig
 }
 
 // One track of a plate: its name, the level reached and the price button, in
-// a row `width` wide from `at`, laid out at scale `k`.
+// a row `width` wide from `at`, laid out at scale `k`. Its button takes clicks
+// only while wholly between `shownTop` and `shownBottom` (the menu scrolls).
 void Track(ImDrawList& draw, const UpgradePanel* panel, const char* name, ImVec2 at, float width, float k,
-           float pixelsPerPoint) {
+           float pixelsPerPoint, float shownTop, float shownBottom) {
     if (!panel || !Shown(&panel->gameObject())) return;
-    const float text = 13.f * k;
+    const float text = 14.f * k;
     Write(draw, text, at, kInk, name);
     if (const engine::Text* level = panel->LevelText()) {
         std::string shown = PlainText(level->text());
@@ -81,8 +82,11 @@ void Track(ImDrawList& draw, const UpgradePanel* panel, const char* name, ImVec2
         const std::string_view price = panel->ButtonText() ? std::string_view(panel->ButtonText()->text()) : "Buy";
         Face(draw, *buy, low, high, price, IM_COL32(120, 200, 95, 255), text);
         // Laid out here, so this is where a click or a tap presses it.
-        buy->SetScreenRect({low.x * pixelsPerPoint, low.y * pixelsPerPoint},
-                           {(high.x - low.x) * pixelsPerPoint, (high.y - low.y) * pixelsPerPoint});
+        if (low.y >= shownTop && high.y <= shownBottom)
+            buy->SetScreenRect({low.x * pixelsPerPoint, low.y * pixelsPerPoint},
+                               {(high.x - low.x) * pixelsPerPoint, (high.y - low.y) * pixelsPerPoint});
+        else
+            buy->SetScreenRect({}, {});  // scrolled out of sight
     } else {
         const bool maxed = Shown(panel->MaxedMoney());
         const char* mark = maxed ? "MAX" : Shown(panel->FreeMoney()) ? "Free" : "";
@@ -93,8 +97,11 @@ void Track(ImDrawList& draw, const UpgradePanel* panel, const char* name, ImVec2
 }
 
 // The plates of one open menu (the children of `menu` that are plates), in
-// sibling order, scaled down to fit a small window.
-bool Menu(ImDrawList& draw, const engine::Transform& menu, float pixelsPerPoint, ControlsCover& cover) {
+// sibling order. The text keeps its size on a small window: a window narrower
+// than the menu has each plate's title above its tracks instead of beside
+// them, and a menu taller than the window scrolls.
+bool Menu(ImDrawList& draw, const engine::Transform& menu, float pixelsPerPoint, ControlsCover& cover,
+          MenuScroll& scroll) {
     std::vector<UpgradePlate*> plates;
     for (const engine::Transform* child : menu.Children()) {
         if (!child->gameObject().ActiveInHierarchy()) continue;
@@ -102,10 +109,20 @@ bool Menu(ImDrawList& draw, const engine::Transform& menu, float pixelsPerPoint,
     }
     if (plates.empty()) return false;
     const ImGuiIO& io = ImGui::GetIO();
-    constexpr float kWidth = 420.f, kRow = 78.f, kTop = 44.f, kMargin = 10.f;
-    const float fullHeight = kTop + kRow * static_cast<float>(plates.size()) + 10.f;
-    const float k = std::min({1.f, (io.DisplaySize.x - 2.f * kMargin) / kWidth, (io.DisplaySize.y - 2.f * kMargin) / fullHeight});
-    const float width = kWidth * k, height = fullHeight * k;
+    constexpr float kWidth = 420.f, kTop = 44.f, kMargin = 10.f;
+    const bool narrow = io.DisplaySize.x - 2.f * kMargin < kWidth;
+    const float k = narrow ? 1.f : std::min(std::max(1.f, TextScale(io.DisplaySize)), (io.DisplaySize.x - 2.f * kMargin) / kWidth);
+    const float width = narrow ? io.DisplaySize.x - 2.f * kMargin : kWidth * k;
+    // Owned plates hold two tracks; the others only say so, on one line.
+    const float ownedRow = (narrow ? 100.f : 78.f) * k, lockedRow = 38.f * k;
+    float content = 0.f;
+    for (const UpgradePlate* plate : plates) content += plate->LockState() ? lockedRow : ownedRow;
+    const float header = kTop * k, footer = 8.f * k;
+    const float height = std::min(header + content + footer, io.DisplaySize.y - 2.f * kMargin);
+    const float shownHeight = height - header - footer;
+    scroll.range = std::max(0.f, content - shownHeight);
+    scroll.By(0.f);
+
     const ImVec2 low(0.5f * (io.DisplaySize.x - width), std::max(kMargin, 0.5f * (io.DisplaySize.y - height)));
     const ImVec2 high(low.x + width, low.y + height);
     draw.AddRectFilled(ImVec2(low.x + 4.f, low.y + 6.f), ImVec2(high.x + 4.f, high.y + 6.f), IM_COL32(0, 0, 0, 70), 10.f);
@@ -115,24 +132,42 @@ bool Menu(ImDrawList& draw, const engine::Transform& menu, float pixelsPerPoint,
     const std::string_view hint = "Tap Upgrades again to close";
     Write(draw, 12.f * k, ImVec2(high.x - 16.f * k - Extent(12.f * k, hint).x, low.y + 16.f * k), IM_COL32(130, 110, 90, 255),
           hint);
-    for (std::size_t i = 0; i < plates.size(); ++i) {
-        const UpgradePlate& plate = *plates[i];
-        const float top = low.y + (kTop + kRow * static_cast<float>(i)) * k;
+
+    const float shownTop = low.y + header, shownBottom = shownTop + shownHeight;
+    draw.PushClipRect(ImVec2(low.x, shownTop), ImVec2(high.x, shownBottom), true);
+    float top = shownTop - scroll.offset;
+    for (const UpgradePlate* plate : plates) {
+        const bool locked = plate->LockState();
         draw.AddLine(ImVec2(low.x + 12.f * k, top), ImVec2(high.x - 12.f * k, top), IM_COL32(200, 180, 150, 255), 1.f);
-        const std::string title = Title(plate.gameObject().Name());
+        const std::string title = Title(plate->gameObject().Name());
         const ImVec2 titleAt(low.x + 16.f * k, top + 6.f * k);
-        if (plate.LockState()) {
+        if (locked) {
             // Not built or hired yet: nothing to buy here.
-            Write(draw, 18.f * k, titleAt, IM_COL32(130, 120, 110, 255), title);
-            Write(draw, 13.f * k, ImVec2(titleAt.x, top + 32.f * k), IM_COL32(130, 120, 110, 255), "not yet yours");
-            continue;
+            const ImU32 grey = IM_COL32(130, 120, 110, 255);
+            Write(draw, 18.f * k, titleAt, grey, title);
+            const std::string_view note = "not yet yours";
+            Write(draw, 14.f * k, ImVec2(high.x - 16.f * k - Extent(14.f * k, note).x, top + 9.f * k), grey, note);
+        } else {
+            Write(draw, 18.f * k, titleAt, kInk, title);
+            // Beside the title, or under it on a narrow window.
+            const float trackLeft = narrow ? low.x + 24.f * k : low.x + 130.f * k;
+            const float trackTop = narrow ? top + 38.f * k : top + 10.f * k;
+            const float trackWidth = high.x - 16.f * k - trackLeft;
+            Track(draw, plate->SpeedPanel(), "Speed", ImVec2(trackLeft, trackTop), trackWidth, k, pixelsPerPoint, shownTop,
+                  shownBottom);
+            Track(draw, plate->CapacityPanel(), "Capacity", ImVec2(trackLeft, trackTop + 34.f * k), trackWidth, k,
+                  pixelsPerPoint, shownTop, shownBottom);
         }
-        Write(draw, 18.f * k, titleAt, kInk, title);
-        const float trackWidth = (kWidth - 146.f) * k;
-        Track(draw, plate.SpeedPanel(), "Speed", ImVec2(low.x + 130.f * k, top + 10.f * k), trackWidth, k, pixelsPerPoint);
-        Track(draw, plate.CapacityPanel(), "Capacity", ImVec2(low.x + 130.f * k, top + 44.f * k), trackWidth, k,
-              pixelsPerPoint);
+        top += locked ? lockedRow : ownedRow;
     }
+    draw.PopClipRect();
+    if (scroll.range > 0.f) {
+        // Where the part shown lies in the whole list.
+        const float barTop = shownTop + shownHeight * scroll.offset / content;
+        const float barBottom = shownTop + shownHeight * (scroll.offset + shownHeight) / content;
+        draw.AddRectFilled(ImVec2(high.x - 7.f, barTop), ImVec2(high.x - 3.f, barBottom), IM_COL32(150, 120, 90, 200), 2.f);
+    }
+    scroll.area = {{low.x * pixelsPerPoint, shownTop * pixelsPerPoint}, {high.x * pixelsPerPoint, shownBottom * pixelsPerPoint}};
     cover.Add({low.x * pixelsPerPoint, low.y * pixelsPerPoint}, {high.x * pixelsPerPoint, high.y * pixelsPerPoint});
     return true;
 }
@@ -141,7 +176,9 @@ bool Menu(ImDrawList& draw, const engine::Transform& menu, float pixelsPerPoint,
 
 std::string PlainText(std::string_view text) { return RichText::Plain(text, "$"); }
 
-ControlsCover DrawControls(engine::Engine& engine, float pixelsPerPoint) {
+void MenuScroll::By(float points) { offset = std::clamp(offset + points, 0.f, range); }
+
+ControlsCover DrawControls(engine::Engine& engine, float pixelsPerPoint, MenuScroll& scroll) {
     ControlsCover cover;
     ImDrawList& draw = *ImGui::GetForegroundDrawList();
     // Buttons placed on the screen by the scene: the HUD's.
@@ -168,9 +205,12 @@ ControlsCover DrawControls(engine::Engine& engine, float pixelsPerPoint) {
     // Open menus: an active object whose children are plates.
     bool menuDrawn = false;
     ForEachActive<UpgradePlate>(engine, [&](UpgradePlate& plate) {
-        if (const engine::Transform* menu = plate.transform().Parent()) menuDrawn = Menu(draw, *menu, pixelsPerPoint, cover);
+        if (const engine::Transform* menu = plate.transform().Parent())
+            menuDrawn = Menu(draw, *menu, pixelsPerPoint, cover, scroll);
         return !menuDrawn;
     });
+    // Closed, it opens again at its top.
+    if (!menuDrawn) scroll = {};
     return cover;
 }
 

@@ -3,7 +3,9 @@
 // dot while their badge shows), and the upgrade menu, while it is open, as a
 // panel of plates in the middle of the window, in the order the game sorted
 // them, each with its speed and capacity track: the level reached, the price
-// button (dimmed while it cannot be afforded), or "Free" / "MAX".
+// button (dimmed while it cannot be afforded), or "Free" / "MAX". Its text
+// keeps its size on a small window: a narrow one has each plate's title above
+// its tracks, and a menu taller than the window scrolls (MenuScroll).
 //
 // Drawing a menu button hands it the rectangle it was drawn in, so a click
 // there, or a scripted tap, presses the same control as a press by its path.
@@ -48,8 +50,22 @@ struct ControlsCover {
     }
 };
 
+// The upgrade menu's scrolling, kept by the window from frame to frame: a menu
+// taller than the window (a phone's, with every plate owned) shows a part of
+// its plates, and a drag or the wheel over it moves them.
+struct MenuScroll {
+    float offset = 0.f;  // points scrolled down
+    float range = 0.f;   // the most it can scroll, of the last frame drawn (0: it fits)
+    ControlsCover::Rect area{};  // where the plates showed, in pixels from the top left; empty while closed
+
+    bool Over(engine::Vector2 pixel) const {
+        return pixel.x >= area.low.x && pixel.y >= area.low.y && pixel.x <= area.high.x && pixel.y <= area.high.y;
+    }
+    void By(float points);
+};
+
 // Inside an ImGui frame; `pixelsPerPoint` is drawable pixels over window points.
-ControlsCover DrawControls(engine::Engine& engine, float pixelsPerPoint);
+ControlsCover DrawControls(engine::Engine& engine, float pixelsPerPoint, MenuScroll& scroll);
 
 // A click at `pixel` (from the top left): presses the control there and says
 // true when it fell on one or on the open menu, false when it is the player's

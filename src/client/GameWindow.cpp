@@ -169,17 +169,35 @@ bool GameWindow::HandleEvents(engine::Engine& engine, bool feedInput) {
                 if (event.key.keysym.sym == SDLK_F2 && !event.key.repeat) DebugPanel::ToggleAll(engine);
                 if (event.key.keysym.sym == SDLK_F3 && !event.key.repeat) hud_.showFrameTimes = !hud_.showFrameTimes;
                 break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (feedInput && event.button.button == SDL_BUTTON_LEFT &&
-                    !PressControlAt(engine, {static_cast<float>(event.button.x) * scale, static_cast<float>(event.button.y) * scale},
-                                    controls_))
+            case SDL_MOUSEBUTTONDOWN: {
+                if (!feedInput || event.button.button != SDL_BUTTON_LEFT) break;
+                const engine::Vector2 at{static_cast<float>(event.button.x) * scale, static_cast<float>(event.button.y) * scale};
+                pointer_ = at;
+                // A drag that starts on the menu's plates scrolls them.
+                scrolling_ = menuScroll_.Over(at);
+                scrollFrom_ = static_cast<float>(event.button.y);
+                if (!PressControlAt(engine, at, controls_))
                     feeder_.PointerDown(engine, toPixels(event.button.x, event.button.y), static_cast<float>(pixelH));
                 break;
+            }
             case SDL_MOUSEMOTION:
-                if (feedInput) feeder_.PointerMove(engine, toPixels(event.motion.x, event.motion.y));
+                pointer_ = {static_cast<float>(event.motion.x) * scale, static_cast<float>(event.motion.y) * scale};
+                if (!feedInput) break;
+                if (scrolling_) {
+                    menuScroll_.By(scrollFrom_ - static_cast<float>(event.motion.y));
+                    scrollFrom_ = static_cast<float>(event.motion.y);
+                    break;
+                }
+                feeder_.PointerMove(engine, toPixels(event.motion.x, event.motion.y));
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (feedInput && event.button.button == SDL_BUTTON_LEFT) feeder_.PointerUp(engine);
+                if (feedInput && event.button.button == SDL_BUTTON_LEFT) {
+                    scrolling_ = false;
+                    feeder_.PointerUp(engine);
+                }
+                break;
+            case SDL_MOUSEWHEEL:
+                if (feedInput && menuScroll_.Over(pointer_)) menuScroll_.By(-40.f * static_cast<float>(event.wheel.y));
                 break;
             default: break;
         }
@@ -217,7 +235,7 @@ void GameWindow::Draw(engine::Engine& engine) {
     DrawOrderPanels(engine, renderer_->ViewProjection(), pixelsPerPoint);
     const float seconds = ImGui::GetIO().DeltaTime;
     money_.Draw(engine, renderer_->ViewProjection(), pixelsPerPoint, seconds);
-    controls_ = DrawControls(engine, pixelsPerPoint);
+    controls_ = DrawControls(engine, pixelsPerPoint, menuScroll_);
     options_.Draw(engine, pixelsPerPoint, seconds, controls_);
     // Drawn under the menus; laid out after them, so that it knows what they cover.
     hud_.bottomTaken = DrawQuestPanel(engine, pixelsPerPoint, controls_);

@@ -103,6 +103,10 @@ private:
     MoneyCounterDrawing money_;
     OptionsDrawing options_;
     ControlsCover controls_;
+    MenuScroll menuScroll_;
+    bool scrolling_ = false;  // a drag on the upgrade menu's plates
+    float scrollFrom_ = 0.f;  // where it was last, in window points
+    engine::Vector2 pointer_{};  // where the pointer was last, in pixels from the top left (for the wheel)
     DebugPanelClicks debugClicks_;
 };
 

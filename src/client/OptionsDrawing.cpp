@@ -23,16 +23,39 @@ constexpr ImU32 kInk = IM_COL32(45, 32, 20, 255);
 constexpr ImU32 kPaper = IM_COL32(250, 242, 222, 245);
 constexpr ImU32 kEdge = IM_COL32(120, 84, 50, 255);
 
-// The texts under `node`, depth first in sibling order, one line each.
-void Lines(ImDrawList& draw, const engine::Transform& node, ImVec2& at, float size) {
+// A label from `at`, broken between words where it would pass `right`; with
+// no `draw` only measured. Moves `at` to the start of the next line.
+void Wrapped(ImDrawList* draw, std::string_view text, ImVec2& at, float size, float right) {
+    const float space = 0.3f * size, left = at.x;
+    float x = left;
+    ImU32 ink = kInk;  // a colour left open by a word goes on into the next
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find(' '), text.size());
+        const std::string_view word = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        if (word.empty()) continue;
+        const float w = MeasureRichText(size, word).x;
+        if (x > left && x + w > right) {
+            x = left;
+            at.y += size * 1.35f;
+        }
+        if (draw) DrawRichText(*draw, ImVec2(x, at.y), size, ink, word);
+        const std::size_t opened = word.rfind("<color="), closed = word.rfind("</color>");
+        if (closed != std::string_view::npos && (opened == std::string_view::npos || closed > opened)) ink = kInk;
+        else if (opened != std::string_view::npos) ForEachRichRun(word, ink, [&](const RichRun& run) { ink = run.ink; });
+        x += w + space;
+    }
+    at.y += size * 1.35f;
+}
+
+// The texts under `node`, depth first in sibling order, each from a line of its own.
+void Lines(ImDrawList* draw, const engine::Transform& node, ImVec2& at, float size, float right) {
     for (const engine::Transform* child : node.Children()) {
         const engine::GameObject& object = child->gameObject();
         if (!object.ActiveInHierarchy()) continue;
-        if (const engine::Text* text = object.GetComponent<engine::Text>(); text && !object.GetComponent<engine::Button>()) {
-            DrawRichText(draw, at, size, kInk, text->text());
-            at.y += size * 1.35f;
-        }
-        Lines(draw, *child, at, size);
+        if (const engine::Text* text = object.GetComponent<engine::Text>(); text && !object.GetComponent<engine::Button>())
+            Wrapped(draw, text->text(), at, size, right);
+        Lines(draw, *child, at, size, right);
     }
 }
 
@@ -65,9 +88,22 @@ void OptionsDrawing::Draw(engine::Engine& engine, float pixelsPerPoint, float se
     ForEachActive<Options>(engine, [&](Options& options) {
         engine::GameObject* panel = options.Panel();
         if (!panel || !panel->ActiveInHierarchy()) return true;
-        const float k = std::min({1.f, (io.DisplaySize.x - 20.f) / kWidth, (io.DisplaySize.y - 20.f) / kHeight});
-        const ImVec2 low(0.5f * (io.DisplaySize.x - kWidth * k), 0.5f * (io.DisplaySize.y - kHeight * k));
-        const ImVec2 high(low.x + kWidth * k, low.y + kHeight * k);
+        // A window narrower than the menu has it as wide as the window, its text
+        // at full size and wrapped, and as tall as its text needs.
+        const tapMenu* bar = TabBarUnder(*panel);
+        const bool narrow = io.DisplaySize.x - 20.f < kWidth;
+        const float k = narrow ? 1.f : std::min({1.f, (io.DisplaySize.x - 20.f) / kWidth, (io.DisplaySize.y - 20.f) / kHeight});
+        const float width = narrow ? io.DisplaySize.x - 20.f : kWidth * k;
+        const float textSize = 15.f * k, textLeft = 22.f * k, textTop = 112.f * k;
+        float height = kHeight * k;
+        if (narrow && bar) {
+            ImVec2 end(textLeft, textTop);
+            for (const engine::GameObject* tab : bar->Tabs())
+                if (tab && tab->ActiveInHierarchy()) Lines(nullptr, tab->transform(), end, textSize, width - textLeft);
+            height = std::min(std::max(height, end.y + 14.f * k), io.DisplaySize.y - 20.f);
+        }
+        const ImVec2 low(0.5f * (io.DisplaySize.x - width), 0.5f * (io.DisplaySize.y - height));
+        const ImVec2 high(low.x + width, low.y + height);
         draw.AddRectFilled(ImVec2(low.x + 4.f, low.y + 6.f), ImVec2(high.x + 4.f, high.y + 6.f), IM_COL32(0, 0, 0, 70), 10.f);
         draw.AddRectFilled(low, high, kPaper, 10.f);
         draw.AddRect(low, high, kEdge, 10.f, 0, 3.f);
@@ -77,10 +113,9 @@ void OptionsDrawing::Draw(engine::Engine& engine, float pixelsPerPoint, float se
                      IM_COL32(130, 110, 90, 255), hint);
         cover.Add({low.x * pixelsPerPoint, low.y * pixelsPerPoint}, {high.x * pixelsPerPoint, high.y * pixelsPerPoint});
 
-        const tapMenu* bar = TabBarUnder(*panel);
         if (!bar) return false;
         const auto& buttons = bar->Buttons();
-        const float slot = (kWidth - 32.f) * k / static_cast<float>(std::max<std::size_t>(buttons.size(), 1));
+        const float slot = (width - 32.f * k) / static_cast<float>(std::max<std::size_t>(buttons.size(), 1));
         const float rowTop = low.y + 50.f * k, rowHeight = 40.f * k;
         // Each button's drawn centre, with its object's x, to place the highlight between them.
         std::pair<float, float> centres[8];
@@ -132,9 +167,9 @@ void OptionsDrawing::Draw(engine::Engine& engine, float pixelsPerPoint, float se
             draw.AddRectFilled(ImVec2(at - half, rowTop + rowHeight + 4.f * k), ImVec2(at + half, rowTop + rowHeight + 9.f * k),
                                IM_COL32(215, 95, 40, 255), 2.f);
         }
-        ImVec2 text(low.x + 22.f * k, rowTop + rowHeight + 22.f * k);
+        ImVec2 text(low.x + textLeft, low.y + textTop);
         for (const engine::GameObject* tab : bar->Tabs())
-            if (tab && tab->ActiveInHierarchy()) Lines(draw, tab->transform(), text, 15.f * k);
+            if (tab && tab->ActiveInHierarchy()) Lines(&draw, tab->transform(), text, textSize, high.x - textLeft);
         return false;
     });
 }

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <set>
@@ -192,9 +193,42 @@ TEST_F(Level1Window, TheOptionsMenuOpensAndItsTabsAnswerClicks) {
     EXPECT_FALSE(panel.ActiveSelf()) << "the same button closes it";
 }
 
-// On a phone-shaped window the money counter and the options menu still fit:
-// the counter's coin in its corner, every tab button inside the window.
+// On a phone-shaped window the money counter and the menus still fit and
+// read: the counter's coin in its corner, every tab button inside the window,
+// the menus' text at the size it has on a big window (lines of dark ink as far
+// apart as there), the upgrade menu's plates scrolling under a drag.
 using Level1WindowPhone = clienttest::Level1WindowOf<360, 640>;
+
+namespace {
+
+// How tall the lines of dark text (menu ink) in the window's columns [x0, x1)
+// and rows [y0, y1) counted from the top are: the median height in pixels of
+// their runs of inked rows, a gap of up to two rows (the dot of an "i") kept
+// within a line; 0 with no line.
+int TextHeight(const std::vector<std::uint8_t>& pixels, int width, int height, int x0, int x1, int y0, int y1) {
+    std::vector<int> heights;
+    int top = -1, last = -100;
+    for (int y = y0; y < y1; ++y) {
+        int ink = 0;
+        for (int x = x0; x < x1; ++x) {
+            const std::uint8_t* c =
+                &pixels[(static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
+            ink += c[0] < 110 && c[1] < 90 && c[2] < 70 && c[0] > c[2];
+        }
+        if (ink < 2) continue;
+        if (y - last > 3) {
+            if (top >= 0) heights.push_back(last - top + 1);
+            top = y;
+        }
+        last = y;
+    }
+    if (top >= 0) heights.push_back(last - top + 1);
+    if (heights.empty()) return 0;
+    std::sort(heights.begin(), heights.end());
+    return heights[heights.size() / 2];
+}
+
+}  // namespace
 
 TEST_F(Level1WindowPhone, TheCounterAndTheOptionsMenuFitAPhoneShapedWindow) {
     const auto gold = [](Rgb c) { return c.r > 220 && c.g > 150 && c.b < 110; };
@@ -220,4 +254,61 @@ TEST_F(Level1WindowPhone, TheCounterAndTheOptionsMenuFitAPhoneShapedWindow) {
         EXPECT_LE(tab.ScreenPosition().x + tab.ScreenSize().x, static_cast<float>(kWidth)) << path;
         EXPECT_LE(tab.ScreenPosition().y + tab.ScreenSize().y, static_cast<float>(kHeight)) << path;
     }
+    // The how-to-play lines under the tabs, at the size they have on a big window.
+    const Button& help = *Object("OptionsPanel/Tabs/Help").GetComponent<Button>();
+    const int below = static_cast<int>(help.ScreenPosition().y + help.ScreenSize().y) + 14;
+    pixels = DrawAndRead();
+    Save(pixels, "phone-options");
+    EXPECT_GE(TextHeight(pixels, kWidth, kHeight, 20, kWidth - 20, below, below + 160), 12) << "lines of 15 px text";
+}
+
+TEST_F(Level1WindowPhone, TheUpgradeMenuReadsAndScrollsOnAPhoneShapedWindow) {
+    ASSERT_TRUE(Button::PressByPath(*engine, "UpgradeMenuButton"));
+    engine->Step(kStep);
+    DrawAndRead();
+    const std::vector<std::uint8_t> pixels = DrawAndRead();
+    Save(pixels, "phone-upgrades");
+    const Button& farmer = *Object("UpgradeMenu/Player/Upgrades/Speed/Buy").GetComponent<Button>();
+    const Button& shelf = *Object("UpgradeMenu/WheatShelf/Upgrades/Capacity/Buy").GetComponent<Button>();
+    ASSERT_GT(farmer.ScreenSize().x, 0.f);
+    ASSERT_GT(shelf.ScreenSize().x, 0.f);
+    EXPECT_GE(farmer.ScreenSize().y, 27.f) << "price buttons as big as on a big window";
+    EXPECT_GE(farmer.ScreenSize().x, 100.f);
+    EXPECT_LE(farmer.ScreenPosition().x + farmer.ScreenSize().x, static_cast<float>(kWidth));
+    // The tracks' names and levels left of the buttons, at the size they have on a big window.
+    const int left = 20, right = static_cast<int>(farmer.ScreenPosition().x) - 4;
+    EXPECT_GE(TextHeight(pixels, kWidth, kHeight, left, right, static_cast<int>(shelf.ScreenPosition().y) - 40,
+                         static_cast<int>(farmer.ScreenPosition().y) + 40),
+              10)
+        << "lines of 14 px text (9 px tall at the 10 px it shrank to once)";
+
+    // A drag up on the plates (beside their buttons) scrolls them up; every
+    // button follows; the wheel brings them back.
+    const Vector2 shelfAt = shelf.ScreenPosition(), farmerAt = farmer.ScreenPosition();
+    const int x = left + 10, y = static_cast<int>(farmerAt.y);
+    PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+    PushMouse(SDL_MOUSEMOTION, x, y - 15);
+    PushMouse(SDL_MOUSEMOTION, x, y - 300);
+    PushMouse(SDL_MOUSEBUTTONUP, x, y - 300);
+    ASSERT_TRUE(window->HandleEvents(*engine, true));
+    engine->Step(kStep);
+    DrawAndRead();
+    EXPECT_TRUE(Object("UpgradeMenu").ActiveSelf()) << "a drag on the menu presses nothing";
+    const float moved = farmerAt.y - farmer.ScreenPosition().y;
+    EXPECT_GT(moved, 10.f) << "scrolled up";
+    EXPECT_LT(moved, 300.f) << "no further than the last plate";
+    EXPECT_FLOAT_EQ(farmer.ScreenPosition().x, farmerAt.x);
+    if (shelf.ScreenSize().x > 0.f) {
+        EXPECT_FLOAT_EQ(shelfAt.y - shelf.ScreenPosition().y, moved) << "all plates move together";
+    }
+
+    PushMouse(SDL_MOUSEBUTTONDOWN, x, y);  // the pointer back over the plates
+    PushMouse(SDL_MOUSEBUTTONUP, x, y);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = 20;
+    ASSERT_EQ(SDL_PushEvent(&wheel), 1) << SDL_GetError();
+    ASSERT_TRUE(window->HandleEvents(*engine, true));
+    DrawAndRead();
+    EXPECT_FLOAT_EQ(farmer.ScreenPosition().y, farmerAt.y) << "back at the top";
 }
