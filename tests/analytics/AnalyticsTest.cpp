@@ -101,12 +101,7 @@ struct Game {
         RegisterGameComponents(registry);
         engine.Trace().SetSink(&trace);
         AnalyticsOutput::Attach(&engine);
-        engine::SceneErrors errors;
-        auto manifest = engine::SceneManifest::Load(BARNLOOP_SOURCE_DIR "/tests/analytics/fixtures/scenes.json", errors);
-        EXPECT_TRUE(manifest) << errors.ToString();
-        manager = std::make_unique<engine::SceneManager>(engine, registry, *manifest);
-        manager->LoadFailedEvent.Subscribe([](const engine::SceneErrors& e) { ADD_FAILURE() << e.ToString(); });
-        EXPECT_TRUE(manager->LoadSceneNow(0, errors)) << errors.ToString();
+        manager = testsupport::StartGame(engine, registry, BARNLOOP_SOURCE_DIR "/tests/analytics/fixtures/scenes.json");
     }
     ~Game() {
         while (!engine.Scenes().empty()) engine.UnloadScene(*engine.Scenes().back());

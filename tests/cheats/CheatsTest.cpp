@@ -46,12 +46,8 @@ protected:
     void Start() {
         RecordingWorker::Register(registry);
         RegisterGameComponents(registry);
-        SceneErrors errors;
-        auto manifest = SceneManifest::Load(BARNLOOP_SOURCE_DIR "/tests/cheats/fixtures/scenes.json", errors);
-        ASSERT_TRUE(manifest) << errors.ToString();
-        manager = std::make_unique<SceneManager>(engine, registry, *manifest);
-        manager->LoadFailedEvent.Subscribe([](const SceneErrors& e) { ADD_FAILURE() << e.ToString(); });
-        ASSERT_TRUE(manager->LoadSceneNow(0, errors)) << errors.ToString();
+        manager = testsupport::StartGame(engine, registry, BARNLOOP_SOURCE_DIR "/tests/cheats/fixtures/scenes.json");
+        ASSERT_NE(manager, nullptr);
         ASSERT_TRUE(RunUntilLevel(1));
     }
     int Level() const { return testsupport::ActiveLevel(*manager); }

@@ -47,12 +47,7 @@ struct Game {
         RegisterGameComponents(registry);
         registry.Register<RecordingPointer>("RecordingPointer");
         registry.Register<BaseActivationZone>("BaseActivationZone");
-        SceneErrors errors;
-        auto manifest = SceneManifest::Load(BARNLOOP_SOURCE_DIR "/tests/frame/fixtures/boot/scenes.json", errors);
-        EXPECT_TRUE(manifest) << errors.ToString();
-        manager = std::make_unique<SceneManager>(engine, registry, *manifest);
-        manager->LoadFailedEvent.Subscribe([](const SceneErrors& e) { ADD_FAILURE() << e.ToString(); });
-        EXPECT_TRUE(manager->LoadSceneNow(0, errors)) << errors.ToString();
+        manager = testsupport::StartGame(engine, registry, BARNLOOP_SOURCE_DIR "/tests/frame/fixtures/boot/scenes.json");
     }
     ~Game() {
         // Closing the game: the level goes with everything in it.

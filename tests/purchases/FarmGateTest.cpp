@@ -36,12 +36,8 @@ protected:
     std::string manifestPath = BARNLOOP_SOURCE_DIR "/tests/purchases/fixtures/farms/scenes.json";
 
     void SetUp() override {
-        SceneErrors errors;
-        auto manifest = SceneManifest::Load(manifestPath, errors);
-        ASSERT_TRUE(manifest) << errors.ToString();
-        manager = std::make_unique<SceneManager>(game.engine, game.registry, *manifest);
-        manager->LoadFailedEvent.Subscribe([](const SceneErrors& e) { ADD_FAILURE() << e.ToString(); });
-        ASSERT_TRUE(manager->LoadSceneNow(0, errors)) << errors.ToString();
+        manager = testsupport::StartGame(game.engine, game.registry, manifestPath);
+        ASSERT_NE(manager, nullptr);
     }
     void TearDown() override {
         while (!game.engine.Scenes().empty()) game.engine.UnloadScene(*game.engine.Scenes().back());

@@ -1,8 +1,15 @@
 // Stepping a game that changes levels through its scene manager.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneManager.h"
 
 namespace testsupport {
@@ -26,6 +33,27 @@ inline bool RunUntilLevel(engine::Engine& engine, const engine::SceneManager& ma
         }
     }
     return false;
+}
+
+// The game of the manifest at `manifestPath` started as the executable starts
+// it: a scene manager, every load of which that fails fails the test, with
+// the boot scene (build index 0) loaded. Null, the test failed, when the
+// manifest or the boot scene does not load.
+inline std::unique_ptr<engine::SceneManager> StartGame(engine::Engine& engine, const engine::ComponentRegistry& registry,
+                                                       const std::string& manifestPath) {
+    engine::SceneErrors errors;
+    std::optional<engine::SceneManifest> manifest = engine::SceneManifest::Load(manifestPath, errors);
+    if (!manifest) {
+        ADD_FAILURE() << errors.ToString();
+        return nullptr;
+    }
+    auto manager = std::make_unique<engine::SceneManager>(engine, registry, *manifest);
+    manager->LoadFailedEvent.Subscribe([](const engine::SceneErrors& e) { ADD_FAILURE() << e.ToString(); });
+    if (!manager->LoadSceneNow(0, errors)) {
+        ADD_FAILURE() << errors.ToString();
+        return nullptr;
+    }
+    return manager;
 }
 
 }  // namespace testsupport
