@@ -109,8 +109,22 @@ void PlayerGatherer::LoadModel() {
 
 void PlayerGatherer::SaveModel() {
     _savePending = false;
-    (void)SaveSystem::Saver::SaveAsync(_playerModel, gameObject().Name());
+    if (_unbanked.empty()) {
+        (void)SaveSystem::Saver::SaveAsync(_playerModel, gameObject().Name());
+        return;
+    }
+    std::int64_t owed = 0;
+    for (const IUnbankedMoney* source : _unbanked) owed += source->UnbankedMoney();
+    PlayerGathererModel record = _playerModel;
+    record.SetMoney(SaturatingAdd(_playerModel.Money(), owed));
+    (void)SaveSystem::Saver::SaveAsync(record, gameObject().Name());
 }
+
+void PlayerGatherer::AddUnbanked(IUnbankedMoney* source) {
+    if (source && std::find(_unbanked.begin(), _unbanked.end(), source) == _unbanked.end()) _unbanked.push_back(source);
+}
+
+void PlayerGatherer::RemoveUnbanked(IUnbankedMoney* source) { std::erase(_unbanked, source); }
 
 std::int32_t PlayerGatherer::Money() {
     if (!_modelLoaded) LoadModel();
@@ -184,6 +198,7 @@ void PlayerGatherer::TakeMoney(BaseCarriedObject* bill, bool) {
     if (std::find(_flyingBills.begin(), _flyingBills.end(), bill) != _flyingBills.end()) return;
     InvokeGaherEvent(bill->ConsumableType());
     SetMoney(SaturatingAdd(Money(), bill->Cost()));
+    for (IUnbankedMoney* source : _unbanked) source->OnBanked(bill);
     TraceMoney("bank", bill->Cost());
     _savePending = true;
     _saveCoroutine->Start();
@@ -205,7 +220,8 @@ void PlayerGatherer::TakeMoney(BaseCarriedObject* bill, bool) {
 engine::Routine PlayerGatherer::SaveAfterQuiet() {
     co_await engine::WaitForSeconds{_timeBeforeSaveMoney};
     MoneyChangedEvent.Invoke();
-    SaveModel();
+    // Collections from a pile have been written already.
+    if (_savePending) SaveModel();
 }
 
 engine::Routine PlayerGatherer::FlyToStack(BaseCarriedObject* bill, float flightTime) {

@@ -9,7 +9,11 @@
 // Saving: GiveMoney and Pay save at once; banked bills save once, after
 // _timeBeforeSaveMoney of quiet following the last bill of a burst, together
 // with the one MoneyChangedEvent of that burst. A save still waiting when the
-// player is switched off or the level closes is written then.
+// player is switched off or the level closes is written then. Bills from a
+// saved money pile are saved in the frame they are collected (SaveNow, asked
+// by the pile after its own lowered count), and the record also counts the
+// money reward bursts owe (IUnbankedMoney), so the files hold all the money
+// at every frame's end, a kill included.
 #pragma once
 
 #include <algorithm>
@@ -23,6 +27,7 @@
 #include "gatherers/HumanGatherer.h"
 #include "gatherers/IFieldGatherer.h"
 #include "gatherers/IMoneyGatherer.h"
+#include "gatherers/IUnbankedMoney.h"
 #include "frame/save/PlayerGathererModel.h"
 #include "items/CarriedMoney.h"
 #include "platform/math/Vector.h"
@@ -82,6 +87,11 @@ public:
     // Bills left lying when the level closes are banked by their value: no
     // bill may fly home any more, yet they were the player's to pick up.
     void BankLeftBills(std::int32_t value);
+    // Writes the record now, whatever the quiet-time save waits for.
+    void SaveNow() { SaveModel(); }
+    // A source of money owed to the player, counted in every save until it goes.
+    void AddUnbanked(IUnbankedMoney* source);
+    void RemoveUnbanked(IUnbankedMoney* source);
     void PushMoneyNotification();
     // The money of the pile just collected (the bills' worth, not their
     // number); set by the money pile before it asks for the notification,
@@ -144,5 +154,6 @@ private:
     // Bills banked and still flying: each is banked once, and none is left
     // stranded in the world if the player goes away mid-flight.
     std::vector<BaseCarriedObject*> _flyingBills;
+    std::vector<IUnbankedMoney*> _unbanked;
     std::int32_t _gatheredMoneyCount = 0;
 };

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "frame/guards/MoneyFlow.h"
 #include "frame/save/OwnerLoad.h"
 #include "frame/save/PlayerGathererModel.h"
-#include "frame/save/Saver.h"
 #include "gatherers/PlayerGatherer.h"
 #include "platform/container/Container.h"
 #include "platform/core/Engine.h"
@@ -42,10 +42,27 @@ void RewardSpawner::Awake() {
     _spawnRoutine = std::make_unique<CoroutineWrapper::CoroutineObject>(*this, [this] { return Spawn(); });
 }
 
+bool RewardSpawner::HasWallet() const { return _gatherer && !_gatherer->IsDestroyed(); }
+
+void RewardSpawner::OnEnable() {
+    if (HasWallet()) _gatherer->AddUnbanked(this);
+}
+
+std::int64_t RewardSpawner::UnbankedMoney() const {
+    std::int64_t money = static_cast<std::int64_t>(_unspawned) * std::max<std::int32_t>(_billValue, 0);
+    for (const CarriedMoney* bill : _moneyList) money += bill->Cost();
+    return money;
+}
+
+void RewardSpawner::OnBanked(const BaseCarriedObject* bill) {
+    if (auto it = std::find(_moneyList.begin(), _moneyList.end(), bill); it != _moneyList.end()) _moneyList.erase(it);
+}
+
 void RewardSpawner::SpawnReward(std::int32_t count, float modifier) {
     const float boosted = modifier * _adModifier;
     StartBurst(static_cast<float>(count) * boosted, boosted);
 }
+
 
 void RewardSpawner::SpawnRewardMoney(std::int32_t money, float modifier) {
     const float boosted = modifier * _adModifier;
@@ -80,7 +97,16 @@ void RewardSpawner::StartBurst(float bills, float modifier) {
         trace.Emit(engine::trace::Reward,
                    {{"source", gameObject().Path()}, {"amount", _spawnCount}, {"modifier", static_cast<double>(modifier)}});
     _adModifier = 1.f;
-    if (_spawnRoutine) _spawnRoutine->Start();
+    (void)BillValue();  // what the bills still to make are worth
+    _unspawned = _spawnCount;
+    if (!_spawnRoutine || !IsActiveAndEnabled()) {
+        // A spawner switched off makes no bills; the reward is paid all the same.
+        BankLeftovers();
+        return;
+    }
+    _spawnRoutine->Start();
+    // The reward is the player's from now on, bills made or not.
+    if (_spawnCount > 0 && HasWallet()) _gatherer->SaveNow();
 }
 
 engine::Routine RewardSpawner::Spawn() {
@@ -100,8 +126,13 @@ engine::Routine RewardSpawner::Spawn() {
 }
 
 void RewardSpawner::CreateBill(engine::Vector3 start) {
+    if (_unspawned > 0) --_unspawned;
     CarriedMoney* bill = _factory.Create();
-    if (!bill) return;
+    if (!bill) {
+        // The wallet's record counted this bill; it must not any more.
+        if (HasWallet()) _gatherer->SaveNow();
+        return;
+    }
     MoneyFlow::Reward(*this, bill->Cost());
     bill->transform().SetPosition(start);
     // A uniform point of the unit disc, drawn from the one seeded source.
@@ -121,8 +152,9 @@ void RewardSpawner::Arm(CarriedMoney& bill) const {
 }
 
 // A bill the player walked over flies home on the wallet's side; it is no longer this burst's.
+// (The wallet tells as it banks one; this catches a bill banked by a wallet this spawner is not registered with.)
 void RewardSpawner::DropBanked() {
-    if (!_armed || !_gatherer || _gatherer->IsDestroyed()) return;
+    if (!_armed || !HasWallet()) return;
     std::erase_if(_moneyList, [this](const CarriedMoney* bill) { return _gatherer->IsBanking(bill); });
 }
 
@@ -133,43 +165,53 @@ void RewardSpawner::BankLeftovers() {
     std::vector<CarriedMoney*> left;
     left.swap(_moneyList);
     _armed = false;
-    if (left.empty()) return;
-    const bool hasWallet = _gatherer && !_gatherer->IsDestroyed();
+    // Bills never made are paid as money, recorded as the bills would have been.
+    const std::int64_t unmade = static_cast<std::int64_t>(std::exchange(_unspawned, 0)) * std::max<std::int32_t>(_billValue, 0);
+    if (left.empty() && unmade == 0) return;
+    const bool hasWallet = HasWallet();
     if (!scene().IsUnloading()) {
         for (CarriedMoney* bill : left) {
             // Without a wallet the bills stay where they are, collectable.
             Arm(*bill);
             if (hasWallet) _gatherer->TakeMoney(bill, false);
         }
+        if (hasWallet && unmade > 0) {
+            MoneyFlow::Reward(*this, unmade);
+            _gatherer->BankLeftBills(static_cast<std::int32_t>(std::min<std::int64_t>(unmade, INT32_MAX)));
+        }
         return;
     }
     // The level is closing: nothing may fly or start any more, and the scene
-    // takes the bills back. Their value goes to the wallet, or to its record
-    // when the wallet went first.
-    std::int64_t value = 0;
+    // takes the bills back. Their value goes to the wallet. A wallet that went
+    // first has them in its record already: every save of it counts what this
+    // burst still owed, and nothing but banking lowers that.
+    std::int64_t value = unmade;
     for (const CarriedMoney* bill : left) value += bill->Cost();
+    if (unmade > 0) MoneyFlow::Reward(*this, unmade);
     if (hasWallet) {
         _gatherer->BankLeftBills(static_cast<std::int32_t>(std::min<std::int64_t>(value, INT32_MAX)));
         return;
     }
     if (!_gatherer) return;
-    const std::string wallet = _gatherer->RecordFileNames().front();
-    PlayerGathererModel model = SaveSystem::LoadForOwner<PlayerGathererModel>(wallet).value_or(PlayerGathererModel{});
-    const std::int64_t money = std::min<std::int64_t>(model.Money() + value, INT32_MAX);
-    model.SetMoney(static_cast<std::int32_t>(money));
-    (void)SaveSystem::Saver::SaveAsync(model, wallet);
-    // Traced as the wallet would have: the trace's last balance is the one kept.
+    // Traced as the wallet would have banked them: the trace's last balance is the one kept.
     engine::TraceLog& trace = engine().Trace();
-    if (trace.Enabled())
-        trace.Emit(engine::trace::Money, {{"gatherer", _gatherer->gameObject().Path()},
-                                          {"reason", "bank"},
-                                          {"amount", value},
-                                          {"balance", model.Money()}});
+    if (!trace.Enabled()) return;
+    const PlayerGathererModel saved = SaveSystem::LoadForOwner<PlayerGathererModel>(_gatherer->RecordFileNames().front())
+                                          .value_or(PlayerGathererModel{});
+    trace.Emit(engine::trace::Money, {{"gatherer", _gatherer->gameObject().Path()},
+                                      {"reason", "bank"},
+                                      {"amount", value},
+                                      {"balance", saved.Money()}});
 }
 
 void RewardSpawner::OnDisable() {
     if (_spawnRoutine) _spawnRoutine->Stop();
     BankLeftovers();
+    if (HasWallet()) _gatherer->RemoveUnbanked(this);
+}
+
+void RewardSpawner::OnDestroy() {
+    if (HasWallet()) _gatherer->RemoveUnbanked(this);
 }
 
 // Once armed, a bill lying in the world is a holder of its own (CarriedMoney).

@@ -15,7 +15,13 @@
 // it is made (frame/guards/MoneyFlow.h). A new burst first banks what is left of
 // the previous one into the player's wallet: the collectable bills as the
 // rules say, and the ones still jumping too, so that no reward is ever lost
-// to a second burst. Leaving the level banks what is left the same way.
+// to a second burst. Leaving the level banks what is left the same way, and
+// so does a burst cut short: the bills it had still to make are paid as money.
+//
+// From the moment a burst starts, its whole worth is owed to the player
+// (IUnbankedMoney): the wallet's record counts it and is written at once, so a
+// kill before the bills are walked over loses none of it, and a bill banked
+// moves its worth from the debt to the balance with the record unchanged.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +29,7 @@
 #include <vector>
 
 #include "frame/coroutines/CoroutineObject.h"
+#include "gatherers/IUnbankedMoney.h"
 #include "items/BaseCarriedObject.h"
 #include "items/CarriedMoney.h"
 #include "items/IItemHolder.h"
@@ -32,7 +39,7 @@
 
 class PlayerGatherer;
 
-class RewardSpawner final : public engine::Component, public IRewardSpawner, public IItemHolder {
+class RewardSpawner final : public engine::Component, public IRewardSpawner, public IItemHolder, public IUnbankedMoney {
 public:
     engine::Event<> FinishRewardEvent;
 
@@ -55,10 +62,16 @@ public:
 
     void VisitHeldItems(HeldItems& held) override;
 
+    // The burst's bills not banked yet, out or still to be made.
+    std::int64_t UnbankedMoney() const override;
+    void OnBanked(const BaseCarriedObject* bill) override;
+
 protected:
     void Awake() override;
     void Update() override;
+    void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     void StartBurst(float bills, float modifier);
@@ -67,6 +80,7 @@ private:
     void CreateBill(engine::Vector3 start);
     void Arm(CarriedMoney& bill) const;
     void BankLeftovers();
+    bool HasWallet() const;
     void DropBanked();
 
     std::int32_t _countPerFrame = 1;
@@ -80,6 +94,8 @@ private:
 
     std::vector<CarriedMoney*> _moneyList;
     std::int32_t _spawnCount = 0;
+    // Bills of the burst not made yet.
+    std::int32_t _unspawned = 0;
     float _adModifier = 1.f;
     // What one bill of the level's money pool is worth; read off the first one asked for.
     std::int32_t _billValue = -1;

@@ -112,7 +112,19 @@ void BaseBuyPlace::ShowPrice() {
     if (_counterText) _counterText->SetText(std::to_string(value));
 }
 
-void BaseBuyPlace::SaveModel() { (void)SaveSystem::Saver::SaveAsync(_model, _savePath); }
+// Pieces in the air have left the wallet's record already: the place's record
+// counts them as landed, so a kill mid-flight keeps them. Landing lowers the
+// price by what leaves the flight, and the record stays the same.
+void BaseBuyPlace::SaveModel() {
+    const std::int32_t flying = InFlight();
+    if (flying == 0) {
+        (void)SaveSystem::Saver::SaveAsync(_model, _savePath);
+        return;
+    }
+    BuyPlaceModel record = _model;
+    record.SetCost(std::max(_model.Cost() - flying, 0));
+    (void)SaveSystem::Saver::SaveAsync(record, _savePath);
+}
 
 bool BaseBuyPlace::MarkBought() {
     if (_bought) return false;
@@ -225,6 +237,8 @@ engine::Routine BaseBuyPlace::Payment() {
         if (!bill) break;
         unsent -= value;
         _inFlight.push_back({bill, value});
+        // After the wallet's record: a kill between the two writes loses the piece, never pays it twice.
+        SaveModel();
         auto& tweens = engine().Tweens();
         const float turn = static_cast<float>(engine::Rng().Range(-360, 360));
         tweens.Rotate(bill->transform(), {0.f, turn, 0.f}, _storage->TimeOffset(), engine::RotateMode::LocalAxisAdd);

@@ -15,7 +15,8 @@
 // pay, and whatever of it arrives after the price is paid (the last unit paid
 // on the spot when the player walks off with one left) goes back to the
 // player. The purchase happens once, and the saved price never goes below 0.
-// Pieces still in the air when the level goes away are counted as landed.
+// Pieces still in the air when the level goes away are counted as landed; the
+// saved price counts them from the moment they leave the wallet.
 //
 // Scene fields: _stayToActivateDuration, _model {_startCost, _cost,
 // _isUnlocked}, _anim, _storage (the payment slot), _counterText, _fillImage.

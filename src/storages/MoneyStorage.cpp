@@ -167,6 +167,11 @@ void MoneyStorage::OnSuccess() {
     _model.SetCount(_model.Count() - collected);
     LayOutWaiting();
     Save();
+    // The wallet's record follows the pile's in the same frame, not after its
+    // quiet time: a kill in that time would find the bills in neither file. In
+    // this order a kill between the two writes can lose the collection, never
+    // count it twice.
+    if (auto* player = dynamic_cast<PlayerGatherer*>(collector); player && collected > 0) player->SaveNow();
     _delayedSavePending = true;
     _delayedSave->Start();
     if (collected > 0 && engine().Trace().Enabled()) {

@@ -11,7 +11,9 @@
 // The record (a StorageModel under object name + scene name) holds the
 // number of bills of the pile. It is written after every bill paid in, twice
 // after every collection (at once and again _timeBeforeSaveMoney later, or
-// when the pile is switched off first), and when the pile is destroyed. Before
+// when the pile is switched off first), and when the pile is destroyed. A
+// collection by the player has the wallet's record written right after the
+// pile's, so the two files never both lack the bills at a frame's end. Before
 // the first frame the saved bills are put back; a level played for the first
 // time starts with _initCount bills instead.
 //

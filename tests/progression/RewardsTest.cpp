@@ -175,6 +175,43 @@ TEST_F(Rewards, LeavingTheLevelBanksTheBillsLeftOnTheGround) {
     EXPECT_EQ(Saved<PlayerGathererModel>("Player").Money(), before + 60);
 }
 
+// A burst is the player's from its start: the wallet's record counts its whole
+// worth before a bill is out and while they lie on the ground (a kill then
+// keeps them), and walking over them leaves the record as it is. A burst cut
+// short pays the bills it had still to make, and a spawner switched off pays
+// a burst at once.
+TEST_F(Rewards, ABurstIsInTheWalletsRecordFromItsStartAndPaidWholeWhenCut) {
+    const std::int32_t before = Wallet().Money();
+    ASSERT_EQ(Saved<PlayerGathererModel>("Player").Money(), before);
+    Spawner().SpawnReward(25, 1.f);
+    EXPECT_EQ(Bills(), 0u);
+    EXPECT_EQ(Wallet().Money(), before);
+    EXPECT_EQ(Saved<PlayerGathererModel>("Player").Money(), before + 250);
+    Frames(1);
+    ASSERT_EQ(Bills(), 10u);
+    EXPECT_EQ(Saved<PlayerGathererModel>("Player").Money(), before + 250);
+
+    Spawner().SetEnabled(false);
+    EXPECT_EQ(Bills(), 0u);
+    EXPECT_EQ(Wallet().Money(), before + 250);
+    EXPECT_EQ(Saved<PlayerGathererModel>("Player").Money(), before + 250);
+    Spawner().SpawnReward(3, 1.f);
+    EXPECT_EQ(Wallet().Money(), before + 280);
+    EXPECT_EQ(Saved<PlayerGathererModel>("Player").Money(), before + 280);
+    Seconds(2.f);
+    EXPECT_EQ(Wallet().Money(), before + 280) << "nothing comes later";
+
+    Spawner().SetEnabled(true);
+    Spawner().SpawnReward(2, 1.f);
+    Seconds(0.6f);
+    ASSERT_EQ(Bills(), 2u);
+    MovePlayer(Spawner().MoneyList().front()->transform().Position() - engine::Vector3{0.f, 0.5f, 0.f});
+    Frames(2);
+    ASSERT_EQ(Bills(), 1u);
+    EXPECT_EQ(Wallet().Money(), before + 290);
+    EXPECT_EQ(Saved<PlayerGathererModel>("Player").Money(), before + 300) << "one banked, one on the ground";
+}
+
 TEST_F(Rewards, EachBurstIsTracedWithItsCountAndModifier) {
     std::ostringstream out;
     engine.Trace().SetSink(&out);

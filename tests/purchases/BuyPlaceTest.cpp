@@ -200,7 +200,10 @@ TEST_F(BuyPlaces, LeavingMidPaymentLetsTheRunningFlightFinish) {
     Seconds(0.5f + 0.25f);  // three pieces have left
     MoveTo("Player", {0.f, 0.f, 0.f});
     Frames(1);
-    EXPECT_EQ(Saved("CoopFarm").Cost(), 100);  // saved on leaving, nothing landed yet
+    // Nothing has landed yet, but what left the wallet's record is in the place's: a kill now keeps it.
+    EXPECT_EQ(coop->Cost(), 100);
+    EXPECT_EQ(Saved("CoopFarm").Cost(), 100 - (1000 - wallet->Money()));
+    EXPECT_LT(wallet->Money(), 1000);
     Seconds(1.5f);
     EXPECT_EQ(Amounts(Landings()), (std::vector<int>{21, 21, 21, 21, 16}));
     EXPECT_EQ(Paid(*coop), 100);

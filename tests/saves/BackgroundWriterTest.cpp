@@ -90,6 +90,33 @@ TEST(BackgroundWriter, BurstOfOneFileCoalescesAndKeepsOrderNewestLast) {
     EXPECT_FALSE(writer.Pending("a"));
 }
 
+// Money moves between records by two saves, the record it leaves first: the
+// disk must go through the saves in that order, or a kill between two writes
+// finds the money in both. A newer request of a file queued earlier is written
+// after what was asked in between, and only back-to-back requests coalesce.
+TEST(BackgroundWriter, InterleavedFilesReachTheDiskInTheOrderAsked) {
+    Recorder rec;
+    BackgroundWriter writer(rec.Function());
+    rec.Hold();
+    writer.Write("held", Of("h"));
+    rec.WaitUntilInside(1);
+    writer.Write("wallet", Of("w1"));
+    writer.WriteCopy("pile", Of("p1"));
+    writer.WriteCopy("wallet", Of("w2"));
+    writer.Write("wallet", Of("w3"));
+    writer.Run([] {});
+    writer.Write("wallet", Of("w4"));
+    EXPECT_EQ(writer.Pending("wallet"), Of("w4"));
+    EXPECT_EQ(writer.Pending("pile"), Of("p1"));
+    rec.Release();
+    writer.Flush();
+    const std::vector<std::pair<std::string, std::string>> want = {
+        {"held", "h"}, {"wallet", "w1"}, {"pile", "p1"}, {"wallet", "w3"}, {"wallet", "w4"}};
+    EXPECT_EQ(rec.Calls(), want);
+    EXPECT_EQ(writer.Requests(), 6u);
+    EXPECT_EQ(writer.WritesDone(), 5u);
+}
+
 // Copied requests reuse the storage of finished ones: nothing of an earlier
 // request (longer bytes, another path, a job) may show through.
 TEST(BackgroundWriter, CopiedWritesOnRecycledEntriesCarryOnlyTheirOwnBytes) {

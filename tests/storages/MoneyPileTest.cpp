@@ -454,10 +454,11 @@ TEST_F(MoneyPile, BillsPaidPastThePlayerAreBankedOnceByThePile) {
     EXPECT_EQ(Collects(), (std::vector<Collect>{{"Pile", "Player", 2}, {"Pile", "Player", 1}}));
 }
 
-// The wallet saves a collection only after its quiet time, while the pile has
-// saved its lowered count at once. Whether the level closes or the player is
-// switched off inside that time, the wallet on disk has the bills: the two
-// records together hold the money there is.
+// The pile saves its lowered count at once and the wallet's record follows in
+// the same frame, well before the wallet's quiet time: a kill inside that time
+// finds the bills on disk. Whether the level then closes or the player is
+// switched off, the wallet on disk still has them: the two records together
+// hold the money there is.
 TEST_F(MoneyPile, BillsBankedJustBeforeTheEndAreOnDisk) {
     for (const bool closeLevel : {false, true}) {
         SCOPED_TRACE(closeLevel ? "level closed" : "player switched off");
@@ -473,7 +474,8 @@ TEST_F(MoneyPile, BillsBankedJustBeforeTheEndAreOnDisk) {
         Frames(2);  // well inside the quiet time
         PlayerGathererModel wallet;
         ASSERT_TRUE(SaveSystem::Saver::Load("Player", wallet));
-        ASSERT_EQ(wallet.Money(), before) << "still waiting for the quiet time";
+        ASSERT_EQ(wallet.Money(), before + 30) << "written with the pile's lowered count, not after the quiet time";
+        EXPECT_EQ(Saved(pile), 0);
 
         const std::string pilePath = pile.SavePath();
         if (closeLevel) {

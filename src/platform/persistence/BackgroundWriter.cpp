@@ -28,10 +28,13 @@ constexpr std::size_t kMostSpare = 32;
 }  // namespace
 
 BackgroundWriter::Entry* BackgroundWriter::Queued(std::string_view path) {
-    // Few files are ever queued at once, so a scan beats keeping an index up to date.
-    for (Entry& e : queue_)
-        if (!e.job && e.path == path) return &e;
-    return nullptr;
+    // Only the last request is replaced: newer bytes merged into an earlier one
+    // would reach the disk before a later request of another file, and a kill
+    // in between would find the two files in a state the game never saved
+    // (money moved out of one record and into another, both counting it).
+    if (queue_.empty()) return nullptr;
+    Entry& last = queue_.back();
+    return !last.job && last.path == path ? &last : nullptr;
 }
 
 BackgroundWriter::Entry& BackgroundWriter::Enqueue() {
@@ -95,8 +98,9 @@ void BackgroundWriter::Flush() {
 
 std::optional<std::vector<std::uint8_t>> BackgroundWriter::Pending(const std::string& path) const {
     std::lock_guard lock(mutex_);
-    for (const Entry& e : queue_)
-        if (!e.job && e.path == path) return e.bytes;
+    // A file may be queued more than once; its newest request is the last.
+    for (auto e = queue_.rbegin(); e != queue_.rend(); ++e)
+        if (!e->job && e->path == path) return e->bytes;
     if (current_ && !current_->job && current_->path == path) return current_->bytes;
     return std::nullopt;
 }

@@ -5,9 +5,11 @@
 //
 // The main thread hands over finished bytes (a copy of the record taken when
 // the save was asked for, so later changes to the record cannot tear it).
-// Per file, writes never overlap and keep their order, and the newest wins: a
-// request for a file whose earlier request has not started yet replaces that
-// request's bytes, so a burst of saves of one file costs one or two writes.
+// Writes never overlap and reach the disk in the order they were asked for,
+// across files too, so a kill leaves the files as the game saved them up to
+// some request. A request for the file of the last request still queued
+// replaces that request's bytes, so a burst of saves of one file costs one or
+// two writes.
 // Each write is WriteFileAtomically unless another write function is given.
 //
 // WriteCopy takes the bytes by view and copies them into storage of an earlier,
@@ -74,7 +76,7 @@ private:
 
     void Loop();
     void Process(std::unique_lock<std::mutex>& lock, Entry& entry);
-    // The queued write of `path` not yet started, or nullptr.
+    // The last queued request when it is a write of `path` not yet started, or nullptr.
     Entry* Queued(std::string_view path);
     // A fresh entry at the back of the queue, recycled when one is spare.
     Entry& Enqueue();
