@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "frame/GameComponents.h"
 #include "frame/boot/Preload.h"
 #include "frame/guards/InvariantCheck.h"
 #include "frame/guards/MoneyFlow.h"
@@ -32,17 +31,15 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/input/InputScript.h"
-#include "platform/navigation/NavigationWorld.h"
 #include "platform/persistence/BackgroundWriter.h"
 #include "platform/persistence/Clock.h"
 #include "platform/persistence/DataDirectory.h"
-#include "platform/physics/TriggerWorld.h"
 #include "platform/random/Random.h"
-#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneManager.h"
 #include "progression/RewardSpawner.h"
 #include "purchases/BaseBuyPlace.h"
 #include "storages/MoneyStorage.h"
+#include "support/GameWorld.h"
 #include "support/TemporaryDataDirectory.h"
 
 using namespace engine;
@@ -149,13 +146,10 @@ TEST(MoneyKilled, AfterAnyFrameOfTheDemoWalkTheRecordsHoldAllTheMoney) {
 
     long checked = 0, afterCollection = 0, piecesFlying = 0, rewardsOut = 0;
     {
-        Engine engine;
+        testsupport::GameWorld game;
+        Engine& engine = game.engine;
         InvariantCheck::Install(engine).OnBroken([](const std::string& problems) { ADD_FAILURE() << problems; });
-        TriggerWorld triggers(engine);
-        NavigationWorld navigation(engine);
-        ComponentRegistry registry;
-        RegisterGameComponents(registry);
-        SceneManager manager(engine, registry, *manifest);
+        SceneManager manager(engine, game.registry, *manifest);
         ASSERT_TRUE(manager.LoadSceneNow(0, errors)) << errors.ToString();
         for (const auto& scene : engine.Scenes())
             for (const auto& object : scene->Objects())
