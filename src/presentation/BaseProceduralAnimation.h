@@ -13,6 +13,9 @@
 // at once, so no tween and no callback of a dead animation ever touches its
 // transforms (often children of its own object, destroyed just before it). The
 // tweens of the rest of the game (items in flight, the camera) are left alone.
+// The plant's runs are the one exception: chained tweens rather than a
+// sequence, so that a crop harvested again and again costs the heap nothing;
+// PlantAnimation kills them itself when it is destroyed.
 #pragma once
 
 #include "platform/core/Component.h"
