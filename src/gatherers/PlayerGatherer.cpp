@@ -120,6 +120,12 @@ void PlayerGatherer::SaveModel() {
     (void)SaveSystem::Saver::SaveAsync(record, gameObject().Name());
 }
 
+// Never a balance not read yet: that would write over the saved one.
+void PlayerGatherer::SaveNow() {
+    if (!_modelLoaded) LoadModel();
+    SaveModel();
+}
+
 void PlayerGatherer::AddUnbanked(IUnbankedMoney* source) {
     if (source && std::find(_unbanked.begin(), _unbanked.end(), source) == _unbanked.end()) _unbanked.push_back(source);
 }

@@ -88,7 +88,7 @@ public:
     // bill may fly home any more, yet they were the player's to pick up.
     void BankLeftBills(std::int32_t value);
     // Writes the record now, whatever the quiet-time save waits for.
-    void SaveNow() { SaveModel(); }
+    void SaveNow();
     // A source of money owed to the player, counted in every save until it goes.
     void AddUnbanked(IUnbankedMoney* source);
     void RemoveUnbanked(IUnbankedMoney* source);
