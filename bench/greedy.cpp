@@ -79,7 +79,7 @@ void Level1GreedyToTheFarmGate(benchmark::State& state) {
             if (p.what == "BuyFarm") minutes = p.t / 60.0;
         }
         purchases = player.Purchases().size() - (minutes > 0 ? 1 : 0);
-        while (!engine.Scenes().empty()) engine.UnloadScene(*engine.Scenes().back());
+        engine.UnloadAllScenes();
     }
     state.counters["farm_minutes"] = minutes;
     state.counters["purchases"] = static_cast<double>(purchases);

@@ -104,7 +104,7 @@ struct Game {
         manager = testsupport::StartGame(engine, registry, BARNLOOP_SOURCE_DIR "/tests/analytics/fixtures/scenes.json");
     }
     ~Game() {
-        while (!engine.Scenes().empty()) engine.UnloadScene(*engine.Scenes().back());
+        engine.UnloadAllScenes();
         AnalyticsOutput::Attach(nullptr);
         engine.Trace().SetSink(nullptr);
     }

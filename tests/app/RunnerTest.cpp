@@ -372,7 +372,7 @@ Level1Prices PricesOfLevel1() {
             }
         }
     }
-    while (!engine.Scenes().empty()) engine.UnloadScene(*engine.Scenes().back());
+    engine.UnloadAllScenes();
     return prices;
 }
 

@@ -40,7 +40,7 @@ protected:
 
     void SetUp() override { DebugPanel::SetShown(false); }
     void TearDown() override {
-        while (!engine.Scenes().empty()) engine.UnloadScene(*engine.Scenes().back());
+        engine.UnloadAllScenes();
         DebugPanel::SetShown(false);
     }
     void Start() {

@@ -51,7 +51,7 @@ struct Game {
     }
     ~Game() {
         // Closing the game: the level goes with everything in it.
-        while (!engine.Scenes().empty()) engine.UnloadScene(*engine.Scenes().back());
+        engine.UnloadAllScenes();
     }
     int Level() const { return testsupport::ActiveLevel(*manager); }
     bool RunUntilLevel(int level, float budgetSeconds = 3.f) {

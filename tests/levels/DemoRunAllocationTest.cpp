@@ -94,7 +94,7 @@ FrameCounts PlayDemo() {
             if (counts.inputDone < 0 && input.Finished()) counts.inputDone = static_cast<long>(i);
         }
         EXPECT_TRUE(input.Finished());
-        while (!engine.Scenes().empty()) engine.UnloadScene(*engine.Scenes().back());
+        engine.UnloadAllScenes();
     }
     Clock::UseSystemTime();
     return counts;

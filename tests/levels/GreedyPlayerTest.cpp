@@ -51,7 +51,7 @@ TEST(GreedyPlayer, BuysLevel1sBuildingsInTheOrderItsPricesSet) {
     EXPECT_EQ(buildings.size(), rank.size()) << "all five bought within five minutes:" << said;
     EXPECT_TRUE(player.Bought("HireCornHand")) << said;
     EXPECT_FALSE(player.Bought("BuyFarm")) << said;
-    while (!engine.Scenes().empty()) engine.UnloadScene(*engine.Scenes().back());
+    engine.UnloadAllScenes();
 }
 
 }  // namespace

@@ -197,7 +197,7 @@ std::vector<ChainState> KillsAlong(const SceneManifest& manifest, const Play& pl
     game.engine.Trace().SetSink(nullptr);
     Preferences().FlushAtEndOfFrames(nullptr);
     // The live game is abandoned the way a killed one is: whatever it would write on exit goes to its own directory.
-    while (!game.engine.Scenes().empty()) game.engine.UnloadScene(*game.engine.Scenes().back());
+    game.engine.UnloadAllScenes();
     return states;
 }
 
@@ -235,7 +235,7 @@ void RestartEachKill(const SceneManifest& manifest, const std::vector<ChainState
             for (int i = 0; i < 10; ++i) game.engine.Step(kChainFrame);  // the burst's bills are all out
             EXPECT_EQ(RewardBurstMoney(trace.str()), killed.waitingMoney);
             game.engine.Trace().SetSink(nullptr);
-            while (!game.engine.Scenes().empty()) game.engine.UnloadScene(*game.engine.Scenes().back());
+            game.engine.UnloadAllScenes();
         }
         Preferences().Flush();
         SharedWriter().Flush();

@@ -127,6 +127,26 @@ TEST(LifeCycle, InactiveObjectWakesOnFirstActivationAndDestructionWaitsForFrameE
     EXPECT_EQ(scene.Find("sleeper"), nullptr);
 }
 
+// Closing the game unloads the scenes newest first, each object disabled and
+// destroyed with its scene; the engine then holds none and can load again.
+TEST(LifeCycle, UnloadingAllScenesGoesNewestFirst) {
+    std::vector<std::string> log;
+    Engine engine;
+    for (const char* name : {"boot", "level"}) {
+        Scene& scene = engine.CreateScene(name, 1);
+        scene.Awaken();
+        scene.CreateObject(name).AddComponent<Recorder>(&log, name);
+    }
+    log.clear();
+    engine.UnloadAllScenes();
+    EXPECT_EQ(log, (std::vector<std::string>{"level.OnDisable", "level.OnDestroy", "boot.OnDisable", "boot.OnDestroy"}));
+    EXPECT_TRUE(engine.Scenes().empty());
+    engine.UnloadAllScenes();
+    EXPECT_EQ(log.size(), 4u) << "nothing is left to unload twice";
+    engine.CreateScene("again", 1);
+    EXPECT_EQ(engine.Scenes().size(), 1u);
+}
+
 TEST(LifeCycle, ScaledAndRealTime) {
     Engine engine;
     engine.SetTimeScale(0.5f);

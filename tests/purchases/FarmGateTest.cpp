@@ -40,7 +40,7 @@ protected:
         ASSERT_NE(manager, nullptr);
     }
     void TearDown() override {
-        while (!game.engine.Scenes().empty()) game.engine.UnloadScene(*game.engine.Scenes().back());
+        game.engine.UnloadAllScenes();
     }
 
     int Level() const { return testsupport::ActiveLevel(*manager); }

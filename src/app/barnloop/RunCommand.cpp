@@ -193,7 +193,7 @@ Outcome Play(const RunOptions& options, const engine::SceneManifest& manifest, c
         const std::int64_t balanceLines = summary.Count(engine::trace::Money);
 
         // Closing the game: every scene goes, so its objects write what they keep on exit.
-        while (!engine.Scenes().empty()) engine.UnloadScene(*engine.Scenes().back());
+        engine.UnloadAllScenes();
         // Closing may still bank money (reward bills left on the ground): the
         // wallet the run ends with is the one the close saved.
         if (summary.Count(engine::trace::Money) > balanceLines && summary.LastBalance() >= 0)

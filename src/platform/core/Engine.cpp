@@ -27,7 +27,9 @@ Engine::Engine() : tweens_(std::make_unique<TweenManager>(*this)) {
     if (CreationHook hook = Hook()) hook(*this);
 }
 
-Engine::~Engine() {
+Engine::~Engine() { UnloadAllScenes(); }
+
+void Engine::UnloadAllScenes() {
     while (!scenes_.empty()) UnloadScene(*scenes_.back());
 }
 

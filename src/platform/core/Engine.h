@@ -55,6 +55,9 @@ public:
     Scene& CreateScene(std::string name, std::int32_t buildIndex);
     // Destroys every object of the scene (OnDisable, OnDestroy) and drops it.
     void UnloadScene(Scene& scene);
+    // Unloads every scene, the last created first: closing the game, as the
+    // engine itself does when it goes.
+    void UnloadAllScenes();
     const std::vector<std::unique_ptr<Scene>>& Scenes() const { return scenes_; }
 
     // ---- frame
