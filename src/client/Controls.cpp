@@ -178,6 +178,12 @@ std::string PlainText(std::string_view text) { return RichText::Plain(text, "$")
 
 void MenuScroll::By(float points) { offset = std::clamp(offset + points, 0.f, range); }
 
+bool IsHudButton(const engine::Engine& engine, const engine::Button& button) {
+    // The menus and panels lay out and draw their own buttons.
+    return !button.gameObject().GetComponentInParent<UpgradePanel>() && !button.gameObject().GetComponentInParent<tapMenu>() &&
+           !LaidOutByPanels(engine, button);
+}
+
 ControlsCover DrawControls(engine::Engine& engine, float pixelsPerPoint, MenuScroll& scroll) {
     ControlsCover cover;
     ImDrawList& draw = *ImGui::GetForegroundDrawList();
@@ -185,10 +191,7 @@ ControlsCover DrawControls(engine::Engine& engine, float pixelsPerPoint, MenuScr
     ForEachActive<engine::Button>(engine, [&](engine::Button& button) {
         const engine::Vector2 size = button.ScreenSize();
         if (!button.IsActiveAndEnabled() || size.x <= 0.f || size.y <= 0.f) return true;
-        // The menus and panels lay out and draw their own buttons.
-        if (button.gameObject().GetComponentInParent<UpgradePanel>() || button.gameObject().GetComponentInParent<tapMenu>() ||
-            LaidOutByPanels(engine, button))
-            return true;
+        if (!IsHudButton(engine, button)) return true;
         const engine::Vector2 at = button.ScreenPosition();
         const ImVec2 low(at.x / pixelsPerPoint, at.y / pixelsPerPoint);
         const ImVec2 high((at.x + size.x) / pixelsPerPoint, (at.y + size.y) / pixelsPerPoint);

@@ -20,6 +20,7 @@
 #include "platform/math/Vector.h"
 
 namespace engine {
+class Button;
 class Engine;
 class GameObject;
 }
@@ -63,6 +64,10 @@ struct MenuScroll {
     }
     void By(float points);
 };
+
+// Whether `button` is one of the HUD's own, placed on the screen by the scene,
+// and not laid out by a menu or panel that draws its own buttons.
+bool IsHudButton(const engine::Engine& engine, const engine::Button& button);
 
 // Inside an ImGui frame; `pixelsPerPoint` is drawable pixels over window points.
 ControlsCover DrawControls(engine::Engine& engine, float pixelsPerPoint, MenuScroll& scroll);

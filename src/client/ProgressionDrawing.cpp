@@ -205,7 +205,7 @@ float DrawQuestPanel(const engine::Engine& engine, float pixelsPerPoint, Control
     ForEachActive<engine::Button>(engine, [&](engine::Button& button) {
         const engine::Vector2 at = button.ScreenPosition() / pixelsPerPoint, size = button.ScreenSize() / pixelsPerPoint;
         if (!button.IsActiveAndEnabled() || size.x <= 0.f || at.y > 0.4f * io.DisplaySize.y || at.x + size.x < left0 ||
-            at.x > left0 + width || LaidOutByPanels(engine, button))
+            at.x > left0 + width || !IsHudButton(engine, button))
             return true;
         top = std::max(top, at.y + size.y + 10.f);
         return true;

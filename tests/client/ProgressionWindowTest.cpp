@@ -128,6 +128,15 @@ TEST_F(Level1WindowProgression, TheQuestPanelShowsTheQuestAndHidesWithTheMenu) {
     EXPECT_GT(Count(shown, cardLow - Vector2{80.f, 0.f}, textHigh, Gold), 60) << "the rest in the main-part colour";
     EXPECT_EQ(Count(shown, {cardLow.x, textHigh.y}, cardHigh, BarGreen), 0) << "nothing done yet: 0/12";
 
+    // The upgrade menu opens over the panel and leaves it where it was: its
+    // price buttons are the menu's, not the HUD's the panel keeps clear of.
+    ASSERT_TRUE(Button::PressByPath(*engine, "UpgradeMenuButton"));
+    DrawAndRead();
+    DrawAndRead();
+    EXPECT_NEAR(go.ScreenPosition().y, goLow.y, 1.f) << "the panel stays at the top under the open menu";
+    ASSERT_TRUE(Button::PressByPath(*engine, "UpgradeMenuButton"));
+    DrawAndRead();
+
     // A cut-scene closes the menu: no panel.
     Object("UI").GetComponent<UIMenu>()->Close();
     const Pixels closed = DrawAndRead();
