@@ -15,14 +15,11 @@
 #include "client/GameWindow.h"
 #include "client/SceneRenderer.h"
 #include "client/Screenshot.h"
-#include "frame/GameComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/navigation/NavigationWorld.h"
-#include "platform/physics/TriggerWorld.h"
-#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
+#include "support/GameWorld.h"
 #include "support/TemporaryDataDirectory.h"
 
 namespace clienttest {
@@ -43,10 +40,8 @@ protected:
     static constexpr int kWidth = Width, kHeight = Height;
     testsupport::TemporaryDataDirectory data{"barnloop-client"};
     std::unique_ptr<client::GameWindow> window;
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<TriggerWorld> triggers;
-    std::unique_ptr<NavigationWorld> navigation;
-    ComponentRegistry registry;
+    std::unique_ptr<testsupport::GameWorld> game;
+    Engine* engine = nullptr;
     std::unique_ptr<SceneManager> manager;
 
     void SetUp() override {
@@ -54,22 +49,19 @@ protected:
         window = client::GameWindow::Open({kWidth, kHeight, false}, whyNot);
         ASSERT_NE(window, nullptr) << whyNot;
 
-        engine = std::make_unique<Engine>();
-        triggers = std::make_unique<TriggerWorld>(*engine);
-        navigation = std::make_unique<NavigationWorld>(*engine);
-        RegisterGameComponents(registry);
+        game = std::make_unique<testsupport::GameWorld>();
+        engine = &game->engine;
         SceneErrors errors;
         auto manifest = SceneManifest::Load(std::string(BARNLOOP_SOURCE_DIR) + "/levels/scenes.json", errors);
         ASSERT_TRUE(manifest) << errors.ToString();
-        manager = std::make_unique<SceneManager>(*engine, registry, *manifest);
+        manager = std::make_unique<SceneManager>(*engine, game->registry, *manifest);
         ASSERT_TRUE(manager->LoadSceneNow(1, errors)) << errors.ToString();
         engine->Step(kStep);
     }
     void TearDown() override {
         manager.reset();
-        navigation.reset();
-        triggers.reset();
-        engine.reset();
+        engine = nullptr;
+        game.reset();
         window.reset();
     }
 
