@@ -14,6 +14,7 @@
 
 #include "client/GameWindow.h"
 #include "client/SceneRenderer.h"
+#include "client/Pointer.h"
 #include "client/Screenshot.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -95,32 +96,9 @@ protected:
             ASSERT_TRUE(testsupport::SavePng(std::string(dir) + "/" + name + ".png", pixels, kWidth, kHeight));
         }
     }
-    static void PushMouse(Uint32 type, int x, int y) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-            e.motion.state = SDL_BUTTON_LMASK;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = 1;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-    }
-    // A click at `at` (window points from the top left, as controls are laid
-    // out), as the window's pointer gives it, then a frame.
-    void ClickAt(Vector2 at) {
-        PushMouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(at.x), static_cast<int>(at.y));
-        PushMouse(SDL_MOUSEBUTTONUP, static_cast<int>(at.x), static_cast<int>(at.y));
-        ASSERT_TRUE(window->HandleEvents(*engine, true));
-        engine->Step(kStep);
-        window->AfterStep(*engine);
-    }
-    static Vector2 Centre(const Button& button) { return button.ScreenPosition() + button.ScreenSize() * 0.5f; }
+    static void PushMouse(Uint32 type, int x, int y) { clienttest::PushMouse(type, x, y); }
+    void ClickAt(Vector2 at) { clienttest::ClickAt(*window, *engine, at, kStep); }
+    static Vector2 Centre(const Button& button) { return clienttest::Centre(button); }
     // A click on the middle of `button` where the last frame drew it.
     void Click(const Button& button) {
         ASSERT_GT(button.ScreenSize().x, 0.f) << button.gameObject().Path() << " was laid out";

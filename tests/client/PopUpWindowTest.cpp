@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "client/GameWindow.h"
+#include "client/Pointer.h"
 #include "frame/GameComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -74,22 +75,8 @@ protected:
             }
         return n;
     }
-    void Click(Vector2 at) {
-        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = 1;
-            e.button.x = static_cast<int>(at.x);
-            e.button.y = static_cast<int>(at.y);
-            ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-        }
-        ASSERT_TRUE(window->HandleEvents(*engine, true));
-        engine->Step(1.f / 60.f);
-        window->AfterStep(*engine);
-    }
-    static Vector2 Centre(const Button& b) { return b.ScreenPosition() + b.ScreenSize() * 0.5f; }
+    void Click(Vector2 at) { clienttest::ClickAt(*window, *engine, at, 1.f / 60.f); }
+    static Vector2 Centre(const Button& b) { return clienttest::Centre(b); }
 };
 
 }  // namespace
