@@ -17,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Text.h"
+#include "support/FixtureScene.h"
 #include "support/SceneSteps.h"
 #include "support/TemporaryDataDirectory.h"
 #include "upgrades/FabricUpgrader.h"
@@ -54,11 +55,7 @@ protected:
     bool RunUntilLevel(int level) { return testsupport::RunUntilLevel(engine, *manager, level, 4.f); }
     template <class T>
     T& Get(const std::string& path) {
-        GameObject* object = manager->ActiveScene()->Find(path);
-        EXPECT_NE(object, nullptr) << path;
-        T* component = object ? object->GetComponent<T>() : nullptr;
-        if (!component) throw std::runtime_error("no component at " + path);
-        return *component;
+        return testsupport::ComponentAt<T>(manager->ActiveScene(), path);
     }
 };
 

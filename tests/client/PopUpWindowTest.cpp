@@ -20,6 +20,7 @@
 #include "platform/ui/Button.h"
 #include "progression/BonusRewardMenu.h"
 #include "progression/SwitchCarRewardMenu.h"
+#include "support/FixtureScene.h"
 #include "support/TemporaryDataDirectory.h"
 
 using namespace engine;
@@ -54,9 +55,7 @@ protected:
     }
     template <class T>
     T& Get(const char* path) {
-        GameObject* object = scene->Find(path);
-        EXPECT_NE(object, nullptr) << path;
-        return *object->GetComponent<T>();
+        return testsupport::ComponentAt<T>(scene, path);
     }
     std::vector<std::uint8_t> Draw() {
         window->Draw(*engine);

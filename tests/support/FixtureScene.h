@@ -20,6 +20,16 @@
 
 namespace testsupport {
 
+// The component T on the object at `path` of `scene`; a test that names one
+// the scene lacks stops there with the path.
+template <class T>
+T& ComponentAt(const engine::Scene* scene, const std::string& path) {
+    engine::GameObject* object = scene ? scene->Find(path) : nullptr;
+    T* component = object ? object->GetComponent<T>() : nullptr;
+    if (!component) throw std::runtime_error((object ? "no such component on " : "no object at ") + path);
+    return *component;
+}
+
 class FixtureScene : public ::testing::Test {
 protected:
     // `dataPrefix` names the data directory (TemporaryDataDirectory).
@@ -42,14 +52,9 @@ protected:
             errors);
         ASSERT_NE(scene, nullptr) << errors.ToString();
     }
-    // The component on the object at `path`; a test that names one the scene
-    // lacks stops there with the path.
     template <class T>
     T& Get(const std::string& path) {
-        engine::GameObject* object = scene ? scene->Find(path) : nullptr;
-        T* component = object ? object->GetComponent<T>() : nullptr;
-        if (!component) throw std::runtime_error((object ? "no such component on " : "no object at ") + path);
-        return *component;
+        return ComponentAt<T>(scene, path);
     }
     bool Active(const std::string& path) { return scene->Find(path)->ActiveInHierarchy(); }
     void Frames(int n) {
