@@ -16,8 +16,16 @@ if(BARNLOOP_CLIENT)
     add_test(NAME client_window_level1
       COMMAND ${BARNLOOP_XVFB_RUN} -a -s "-screen 0 1280x720x24 -nolisten tcp"
               $<TARGET_FILE:test_client> --gtest_filter=Level1Window*:PopUpWindow*)
-    set_tests_properties(client_window_level1 PROPERTIES TIMEOUT 240
-      ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;SDL_VIDEODRIVER=x11;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/client/lsan.supp:print_suppressions=0")
+    set(window_test_environment
+      "LIBGL_ALWAYS_SOFTWARE=1;SDL_VIDEODRIVER=x11;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/client/lsan.supp:print_suppressions=0")
+    if(BARNLOOP_SANITIZE)
+      # The leak check at exit stops every thread, the GL driver's many among them,
+      # and on a loaded machine its tracer was seen to crash ("Tracer caught signal
+      # 11") after every test had passed. The window suite keeps AddressSanitizer's
+      # memory checks; the game's leaks are checked by every other test.
+      list(APPEND window_test_environment "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+    endif()
+    set_tests_properties(client_window_level1 PROPERTIES TIMEOUT 240 ENVIRONMENT "${window_test_environment}")
   else()
     message(STATUS "xvfb-run not found: the client's window tests are not run")
   endif()
