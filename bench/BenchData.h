@@ -11,6 +11,7 @@
 
 #include "frame/save/Saver.h"
 #include "platform/persistence/DataDirectory.h"
+#include "platform/persistence/PreferenceStore.h"
 
 namespace bench {
 
@@ -26,13 +27,16 @@ inline const std::string& DataPath(const char* prefix) {
     return path;
 }
 
-// Runs the registered benchmarks, waits for the last writes and removes the
-// data directory if one was made.
+// Runs the registered benchmarks, writes out what is still pending (the
+// preference keys, then the records) and removes the data directory if one
+// was made.
 inline int RunAndClean(int argc, char** argv, const char* prefix) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // Preference keys still pending would be written at exit, into a directory made again for them.
+    engine::Preferences().Flush();
     SaveSystem::Saver::Flush();
     std::error_code ec;
     std::filesystem::remove_all(DataPath(prefix), ec);
