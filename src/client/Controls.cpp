@@ -9,6 +9,7 @@
 #include "client/RichText.h"
 #include "client/ProgressionDrawing.h"
 #include "client/SceneQuery.h"
+#include "client/Widgets.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -25,8 +26,6 @@ constexpr ImU32 kInk = IM_COL32(45, 32, 20, 255);
 constexpr ImU32 kPaper = IM_COL32(250, 242, 222, 245);
 constexpr ImU32 kEdge = IM_COL32(120, 84, 50, 255);
 constexpr ImU32 kBadge = IM_COL32(225, 45, 40, 255);
-
-bool Shown(const engine::GameObject* object) { return object && object->ActiveInHierarchy(); }
 
 // "HenHouse" -> "Hen House".
 std::string Title(const std::string& name) {
