@@ -12,9 +12,13 @@ void MoveTo::Fields(engine::FieldVisitor& v) {
 void MoveTo::StartMove() {
     if (!_mover || _targets.empty()) return;
     _currentPoint = 0;
-    _mover->MoveToTarget(_targets[0]);
-    _mover->GoalAchievingEvent.Subscribe(this, &MoveTo::GoToNextTarget);
     _inProces = true;
+    // Listening comes first, and once: a first waypoint within the stop
+    // distance is reached inside MoveToTarget, and a route started again while
+    // it runs must not move on twice per arrival.
+    _mover->GoalAchievingEvent.Unsubscribe(this, &MoveTo::GoToNextTarget);
+    _mover->GoalAchievingEvent.Subscribe(this, &MoveTo::GoToNextTarget);
+    _mover->MoveToTarget(_targets[0]);
 }
 
 void MoveTo::GoToNextTarget() {

@@ -2,9 +2,8 @@
 //
 // StartMove() walks to the first waypoint; each arrival moves on to the next;
 // arriving at the last raises FinishPathEvent. A route of one waypoint finishes
-// on arriving there. The first waypoint must lie farther than the mover's stop
-// distance from the start: an arrival at once would come before the route
-// listens for it.
+// on arriving there, at once when the walker already stands on it. Starting a
+// route again while it runs begins it anew.
 #pragma once
 
 #include <cstdint>

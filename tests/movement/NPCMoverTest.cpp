@@ -130,6 +130,27 @@ TEST_F(Route, VisitsEveryWaypointInOrderAndFinishesOnce) {
     EXPECT_LT(GroundDistance(body.transform().Position(), {4.f, 0.f, -4.f}), kStop);
 }
 
+// The walker stands on the first waypoint: that arrival comes inside
+// StartMove and must still carry the route on.
+TEST_F(Route, StartingOnTheFirstWaypointMovesOnAtOnce) {
+    Drive({body.transform().Position(), {4.f, 0.f, 4.f}});
+    EXPECT_EQ(reached, (std::vector<int>{0})) << "arrived at waypoint 0 inside the call";
+    EXPECT_EQ(route->CurrentPoint(), 1) << "and heading for the next";
+    FramesUntil([&] { return finished > 0; }, 1800);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(reached, (std::vector<int>{0, 1}));
+    EXPECT_LT(GroundDistance(body.transform().Position(), {4.f, 0.f, 4.f}), kStop);
+}
+
+TEST_F(Route, StartedTwiceListensOnce) {
+    Drive({{-4.f, 0.f, 4.f}, {4.f, 0.f, 4.f}, {4.f, 0.f, -4.f}});
+    route->StartMove();
+    FramesUntil([&] { return finished > 0; }, 1800);
+    Frames(60);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(reached, (std::vector<int>{0, 1, 2})) << "one step on per arrival";
+}
+
 TEST_F(Route, EmptyGoesNowhere) {
     Drive({});
     EXPECT_FALSE(route->InProces());
