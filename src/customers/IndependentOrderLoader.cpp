@@ -101,6 +101,11 @@ void IndependentOrderLoader::OnTriggerExit(engine::Collider& other) {
     }
     if (ITrader* trader = TraderOf(other)) {
         if (auto it = std::find(_traders.begin(), _traders.end(), trader); it != _traders.end()) _traders.erase(it);
+        // Nobody is left behind the desk: a customer still turning must not be
+        // packed when it is ready. Packing already begun goes on.
+        if (_traders.empty())
+            for (Consumer* consumer : _consumers)
+                consumer->PrepareForTradeEvent.Unsubscribe(this, &IndependentOrderLoader::StartTrade);
     }
 }
 

@@ -8,7 +8,8 @@
 // recounts the customer's lines from zero, moves its carried goods one by one
 // into its box (the customer pays when the last lands) and raises
 // CompletedQuestEvent, which restarts the customer generator. A trader
-// walking away does not stop packing that has begun; a further customer
+// walking away does not stop packing that has begun, but when the last one
+// has gone a customer still turning waits for the next trader; a further customer
 // becoming ready restarts the routine over everybody inside, recounting the
 // one being packed from the goods still on its stack. The checkout registers
 // itself in AvailableOrderLoaders when created; every shelf that opens

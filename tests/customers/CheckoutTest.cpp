@@ -104,6 +104,38 @@ TEST_F(Checkout, ATraderAlreadyThereStartsPackingWhenTheCustomerIsReady) {
     EXPECT_TRUE(checkout.IsTrading());
 }
 
+// The trader walks away while the customer is still turning: it is ready
+// with nobody behind the desk, and waits for the next trader.
+TEST_F(Checkout, ACustomerReadyAfterTheLastTraderLeftWaitsForTheNext) {
+    IndependentOrderLoader& checkout = SelfService();
+    auto& player = Someone<StandInTrader>("Player");
+    auto& cashier = Someone<StandInTrader>("Cashier");
+    scene.Awaken();
+    int served = 0;
+    checkout.CompletedQuestEvent.Subscribe([&] { ++served; });
+    checkout.OnTriggerEnter(Body(player));
+    checkout.OnTriggerEnter(Body(cashier));
+    ReadyCustomer(checkout, 2);
+    checkout.OnTriggerExit(Body(cashier));
+    Seconds(0.3f);
+    EXPECT_TRUE(checkout.IsTrading()) << "one trader is still there";
+    Seconds(1.f);
+    EXPECT_EQ(served, 1);
+
+    Consumer& next = ReadyCustomer(checkout, 2);
+    checkout.OnTriggerExit(Body(player));
+    Seconds(1.f);
+    EXPECT_TRUE(next.IsReady());
+    EXPECT_FALSE(checkout.IsTrading()) << "nobody behind the desk";
+    EXPECT_EQ(next.Gatherer()->Stack().Count(), 2);
+
+    checkout.OnTriggerEnter(Body(player));
+    EXPECT_TRUE(checkout.IsTrading()) << "the next trader packs it";
+    Seconds(1.f);
+    EXPECT_EQ(next.Gatherer()->Stack().Count(), 1) << "only its box is left on its stack";
+    EXPECT_EQ(served, 2);
+}
+
 TEST_F(Checkout, ACustomerOfAnotherLineWalkingThroughIsIgnored) {
     IndependentOrderLoader& checkout = SelfService();
     auto& player = Someone<StandInTrader>("Player");
