@@ -6,6 +6,7 @@
 #include "upgrades/BaseWorkerUpgrader.h"
 #include "upgrades/FabricUpgrader.h"
 #include "upgrades/PlayerUpgrader.h"
+#include "upgrades/ShelfStorageUpgrader.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ void SpeedCheat::Fields(engine::FieldVisitor& v) {
     v.Field("_playerUpgrader", _playerUpgrader);
     v.Field("_fabricsUpgraders", _fabricsUpgraders, engine::Required{});
     v.Field("_cashierUpgraders", _cashierUpgraders, engine::Required{});
+    v.Field("_shelfsUpgraders", _shelfsUpgraders, engine::Required{});
 }
 
 bool SpeedCheat::SetPreset(std::int32_t preset) {
@@ -60,13 +62,13 @@ void SpeedCheat::WritePlayerTable(const std::vector<float>& values) {
 
 void SpeedCheat::WriteWorkerTables(const std::vector<float>& values) {
     auto write = [&](BaseWorkerUpgrader* station) {
-        if (!station) return;
+        BaseWorkerAI* worker = station ? station->Worker() : nullptr;
+        if (!worker) return;
         UpgradeInfo<float>& table = station->HelperWorkerInfo().SpeedUpgradeInfo();
         SpeedCheatWriteValues(table, values);
-        if (BaseWorkerAI* worker = station->Worker()) {
-            if (const float* speed = SpeedCheatValueInForce(table)) worker->UpgradeSpeed(*speed);
-        }
+        if (const float* speed = SpeedCheatValueInForce(table)) worker->UpgradeSpeed(*speed);
     };
     for (FabricUpgrader* station : _fabricsUpgraders) write(station);
     for (BaseWorkerUpgrader* station : _cashierUpgraders) write(station);
+    for (ShelfStorageUpgrader* station : _shelfsUpgraders) write(station);
 }

@@ -4,7 +4,10 @@
 // prices and levels stay as they are and nothing is saved.
 //
 // The cashiers' stations are listed as worker stations: whatever station
-// hires a hand has the worker table a preset writes.
+// hires a hand has the worker table a preset writes. A shelf's station that
+// hires a hand (the corn hand) is listed in _shelfsUpgraders. A station with
+// no worker is left alone: a table written there would add levels nobody can
+// buy to the level's progress.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +19,7 @@ class BaseWorkerUpgrader;
 class FabricUpgrader;
 class Player;
 class PlayerUpgrader;
+class ShelfStorageUpgrader;
 
 class SpeedCheat final : public engine::Component {
 public:
@@ -33,4 +37,5 @@ private:
     PlayerUpgrader* _playerUpgrader = nullptr;
     std::vector<FabricUpgrader*> _fabricsUpgraders;
     std::vector<BaseWorkerUpgrader*> _cashierUpgraders;
+    std::vector<ShelfStorageUpgrader*> _shelfsUpgraders;
 };

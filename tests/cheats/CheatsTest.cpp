@@ -22,6 +22,7 @@
 #include "support/TemporaryDataDirectory.h"
 #include "upgrades/FabricUpgrader.h"
 #include "upgrades/PlayerUpgrader.h"
+#include "upgrades/ShelfStorageUpgrader.h"
 #include "upgrades/RecordingWorker.h"
 
 using namespace engine;
@@ -101,20 +102,27 @@ TEST_F(Cheats, SpeedPresetsRewriteTheTablesAndHandOutTheCurrentLevelsValue) {
     NavMeshAgent& walker = Get<NavMeshAgent>("Player");
     RecordingWorker& millHand = Get<RecordingWorker>("MillHand");
     RecordingWorker& cashier = Get<RecordingWorker>("Cashier");
+    // A shelf's station hires the corn hand; the bakery's station has no worker.
+    UpgradeInfo<float>& cornHandTable = Get<ShelfStorageUpgrader>("CornShelf").HelperWorkerInfo().SpeedUpgradeInfo();
+    RecordingWorker& cornHand = Get<RecordingWorker>("CornHand");
+    const UpgradeInfo<float>& bakery = Get<FabricUpgrader>("Bakery").HelperWorkerInfo().SpeedUpgradeInfo();
+    const std::vector<float> noTable = bakery.ValueOnlevels();
+    const std::int32_t noLevels = bakery.MaxLevel();
     player.SetCurrentLevel(3);
     mill.SetCurrentLevel(2);
     checkout.SetCurrentLevel(4);
+    cornHandTable.SetCurrentLevel(1);
     const std::vector<std::int32_t> prices = player.Costs();
 
     struct Case {
         int preset;
         std::vector<float> playerTable, workerTable;
-        float playerSpeed, millSpeed, cashierSpeed;
+        float playerSpeed, millSpeed, cashierSpeed, cornHandSpeed;
     };
     const Case cases[] = {
-        {2, {9, 10, 11.5f, 13}, {4, 5, 6, 7}, 11.5f, 5, 7},
-        {0, {9, 11, 13, 15}, {4, 6, 8, 10}, 13, 6, 10},
-        {1, {9, 11, 13, 14}, {4, 6, 8, 10}, 13, 6, 10},
+        {2, {9, 10, 11.5f, 13}, {4, 5, 6, 7}, 11.5f, 5, 7, 4},
+        {0, {9, 11, 13, 15}, {4, 6, 8, 10}, 13, 6, 10, 4},
+        {1, {9, 11, 13, 14}, {4, 6, 8, 10}, 13, 6, 10, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.preset);
@@ -125,6 +133,10 @@ TEST_F(Cheats, SpeedPresetsRewriteTheTablesAndHandOutTheCurrentLevelsValue) {
         EXPECT_FLOAT_EQ(walker.Speed(), c.playerSpeed);
         EXPECT_FLOAT_EQ(millHand.speed, c.millSpeed);
         EXPECT_FLOAT_EQ(cashier.speed, c.cashierSpeed);
+        EXPECT_EQ(cornHandTable.ValueOnlevels(), c.workerTable);
+        EXPECT_FLOAT_EQ(cornHand.speed, c.cornHandSpeed);
+        EXPECT_EQ(bakery.ValueOnlevels(), noTable) << "no worker, no table written";
+        EXPECT_EQ(bakery.MaxLevel(), noLevels);
         EXPECT_EQ(player.CurrentLevel(), 3) << "levels stay";
         EXPECT_EQ(player.Costs(), prices) << "prices stay";
     }
