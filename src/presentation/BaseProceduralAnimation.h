@@ -4,8 +4,13 @@
 // The base animation has no tweens of its own: Play() finishes at once, Stop()
 // kills whatever runs on the object's transform and the current sequence.
 // Subclasses (the plant, build, bee, box and notification animations) build
-// their tweens in SetUp(), which Play() calls: SetUp() starts a fresh
+// their tweens in SetUp(), which their OnPlay() calls: SetUp() starts a fresh
 // AnimationSequence() for them to append to.
+//
+// An animation asked to play before its own creation step (its object comes
+// later in the scene than the one that plays it, as a bought place restored
+// while the level loads, or has not been active yet) plays when that step
+// comes: what a subclass sets up when created is always there when it plays.
 //
 // Every tween an animation sets going belongs to a sequence made by
 // NewSequence() (SetUp() uses it too), which is keyed to the animation: when the
@@ -26,7 +31,7 @@ class BaseProceduralAnimation : public engine::Component {
 public:
     engine::Event<> FinishAnimEvent;
 
-    virtual void Play() { InvokeFinishEvent(); }
+    void Play();
     virtual void Stop();
     bool InProcess() const { return _inProcess; }
     const engine::SequenceHandle& AnimationSequence() const { return _animationSequence; }
@@ -34,9 +39,13 @@ public:
     void Fields(engine::FieldVisitor& v) override;
 
 protected:
-    void Awake() override {
-        if (_autoPlay) Play();
-    }
+    // Subclasses set themselves up first, then call this.
+    void Awake() override;
+    void OnEnable() override;
+    virtual void OnPlay() { InvokeFinishEvent(); }
+    // False for an animation that needs nothing of its creation step and
+    // plays at once whenever asked.
+    virtual bool WaitsForCreation() const { return true; }
     void OnDestroy() override;
     virtual void InvokeFinishEvent() { FinishAnimEvent.Invoke(); }
     // A replay replaces the running sequence instead of racing it.
@@ -46,5 +55,7 @@ protected:
 
     bool _autoPlay = false;
     bool _inProcess = false;
+    bool _created = false;
+    bool _playWhenCreated = false;
     engine::SequenceHandle _animationSequence;
 };

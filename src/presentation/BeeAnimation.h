@@ -17,9 +17,9 @@
 class BeeAnimation final : public BaseProceduralAnimation {
 public:
     void Fields(engine::FieldVisitor& v) override;
-    void Play() override { SetUp(); }
 
 protected:
+    void OnPlay() override { SetUp(); }
     void SetUp() override;
 
 private:

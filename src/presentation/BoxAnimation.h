@@ -26,12 +26,12 @@ public:
     void Fields(engine::FieldVisitor& v) override;
 
     // Nothing visible.
-    void Play() override {}
     virtual void Open();
     virtual void Close();
     bool IsOpen() const { return _isOpen; }
 
 protected:
+    void OnPlay() override {}
     void Awake() override;
 
 private:

@@ -19,12 +19,12 @@ class Transform;
 class BuildAnimation final : public BaseProceduralAnimation {
 public:
     void Fields(engine::FieldVisitor& v) override;
-    void Play() override { SetUp(); }
 
     engine::Transform* Origin() const { return _origin; }
     engine::Transform* Building() const { return _building; }
 
 protected:
+    void OnPlay() override { SetUp(); }
     void Awake() override;
     void SetUp() override;
 

@@ -17,9 +17,9 @@ class Transform;
 class BusAnimation final : public BaseProceduralAnimation {
 public:
     void Fields(engine::FieldVisitor& v) override;
-    void Play() override { SetUp(); }
 
 protected:
+    void OnPlay() override { SetUp(); }
     // Each arrival runs in a sequence of its own, not the current one.
     void SetUp() override;
 

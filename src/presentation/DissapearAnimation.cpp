@@ -15,7 +15,7 @@ void DissapearAnimation::Fields(engine::FieldVisitor& v) {
 void DissapearAnimation::Awake() {
     if (!_origin) _origin = &transform();
     _finish = std::make_unique<CoroutineWrapper::Timer>(
-        *this, [this] { BaseProceduralAnimation::Play(); }, _waitInterval, false);
+        *this, [this] { InvokeFinishEvent(); }, _waitInterval, false);
     BaseProceduralAnimation::Awake();
 }
 

@@ -15,11 +15,11 @@ class Transform;
 class DissapearAnimation final : public BaseProceduralAnimation {
 public:
     void Fields(engine::FieldVisitor& v) override;
-    void Play() override { SetUp(); }
 
     engine::Transform* Origin() const { return _origin; }
 
 protected:
+    void OnPlay() override { SetUp(); }
     void Awake() override;
     void SetUp() override;
 

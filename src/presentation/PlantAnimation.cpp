@@ -34,7 +34,7 @@ void PlantAnimation::Awake() {
     BaseProceduralAnimation::Awake();
 }
 
-void PlantAnimation::Play() {
+void PlantAnimation::OnPlay() {
     if (_collider) _collider->SetEnabled(false);
     SetUp();
 }

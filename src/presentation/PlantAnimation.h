@@ -25,10 +25,10 @@ class Transform;
 class PlantAnimation final : public BaseProceduralAnimation {
 public:
     void Fields(engine::FieldVisitor& v) override;
-    void Play() override;
     engine::Collider* Collider() const { return _collider; }
 
 protected:
+    void OnPlay() override;
     void Awake() override;
     void OnDestroy() override;
     void SetUp() override;

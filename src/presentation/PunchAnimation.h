@@ -14,11 +14,11 @@ class Transform;
 class PunchAnimation final : public BaseProceduralAnimation {
 public:
     void Fields(engine::FieldVisitor& v) override;
-    void Play() override { SetUp(); }
 
     bool IsStarted() const { return _isStarted; }
 
 protected:
+    void OnPlay() override { SetUp(); }
     void Awake() override;
     // Works once: a second play adds no second pulse.
     void SetUp() override;

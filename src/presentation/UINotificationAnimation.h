@@ -26,11 +26,13 @@ class UpgradePlateSorter;
 class UINotificationAnimation final : public BaseProceduralAnimation {
 public:
     void Fields(engine::FieldVisitor& v) override;
-    void Play() override { SetUp(); }
     void Stop() override;
     void TurnNotification(bool state);
 
 protected:
+    void OnPlay() override { SetUp(); }
+    // A play while hidden is kept as InProcess and shown when the marker comes up.
+    bool WaitsForCreation() const override { return false; }
     void Awake() override;
     void SetUp() override;
 

@@ -24,6 +24,7 @@ void UpgradePlaneBuildAnimation::Awake() {
     engine::Vector3 sunk = _origin->LocalPosition();
     sunk.y = _growStartValue;
     _origin->SetLocalPosition(sunk);
+    BaseProceduralAnimation::Awake();
 }
 
 void UpgradePlaneBuildAnimation::SetUp() {

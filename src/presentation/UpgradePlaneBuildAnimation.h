@@ -20,11 +20,11 @@ class Transform;
 class UpgradePlaneBuildAnimation final : public BaseProceduralAnimation {
 public:
     void Fields(engine::FieldVisitor& v) override;
-    void Play() override { SetUp(); }
 
     engine::Transform* Origin() const { return _origin; }
 
 protected:
+    void OnPlay() override { SetUp(); }
     void Awake() override;
     void SetUp() override;
 

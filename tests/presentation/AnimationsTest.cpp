@@ -130,6 +130,24 @@ TEST_F(Animations, AFenceShrinksAwayAndReportsItsEndAfterTheWait) {
     EXPECT_EQ(finished, 1) << "1 s after the shrink began";
 }
 
+// A place restored as bought plays animations of objects that may come later
+// in the scene, not created yet: each plays once its object is.
+TEST_F(Animations, AnAnimationPlayedBeforeItsObjectWasEverActivePlaysWhenItIs) {
+    for (const char* path : {"AsleepFence", "AsleepCoop", "AsleepPlate"}) {
+        SCOPED_TRACE(path);
+        auto* animation = scene->Find(path)->GetComponent<BaseProceduralAnimation>();
+        ASSERT_NE(animation, nullptr);
+        int finished = 0;
+        animation->FinishAnimEvent.Subscribe([&] { ++finished; });
+        animation->Play();
+        Seconds(1.f);
+        EXPECT_EQ(finished, 0) << "its object is not active";
+        scene->Find(path)->SetActive(true);
+        Seconds(1.f);
+        EXPECT_EQ(finished, 1);
+    }
+}
+
 TEST_F(Animations, AMarkerPulsesForeverAndPlayingItAgainAddsNoSecondPulse) {
     auto& marker = Get<PunchAnimation>("Marker");
     TweenManager& tweens = engine.Tweens();
