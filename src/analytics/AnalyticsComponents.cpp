@@ -1,7 +1,6 @@
 #include "analytics/Analizer.h"
 #include "analytics/Statora.h"
 #include "analytics/VexilManager.h"
-#include "frame/GameComponents.h"
 #include "platform/scene/ComponentRegistry.h"
 
 void RegisterAnalyticsComponents(engine::ComponentRegistry& registry) {

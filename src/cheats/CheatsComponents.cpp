@@ -2,7 +2,6 @@
 #include "cheats/DebugPanel.h"
 #include "cheats/LevelCheat.h"
 #include "cheats/SpeedCheat.h"
-#include "frame/GameComponents.h"
 #include "platform/scene/ComponentRegistry.h"
 
 void RegisterCheatsComponents(engine::ComponentRegistry& registry) {

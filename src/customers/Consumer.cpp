@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "customers/Order.h"
+#include "items/Order.h"
 #include "frame/coroutines/Timer.h"
 #include "gatherers/ConsumerGatherer.h"
-#include "items/CarriedBox.h"
+#include "customers/CarriedBox.h"
 #include "movement/NPCMover.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"

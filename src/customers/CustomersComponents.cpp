@@ -1,16 +1,15 @@
+#include "customers/CarriedBox.h"
 #include "customers/ConsumerGenerator.h"
 #include "customers/ConsumersQueue.h"
 #include "customers/IndependentConsumer.h"
 #include "customers/IndependentOrderLoader.h"
-#include "customers/Order.h"
 #include "customers/OrderGenerator.h"
 #include "customers/OrderLoader.h"
-#include "frame/GameComponents.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "staff/Cashier.h"
 
 void RegisterCustomersComponents(engine::ComponentRegistry& registry) {
-    registry.Register<Order>("Order");
+    registry.Register<CarriedBox>("CarriedBox");
     registry.Register<Consumer>("Consumer");
     registry.Register<IndependentConsumer>("IndependentConsumer");
     registry.Register<ConsumersQueue>("ConsumersQueue");

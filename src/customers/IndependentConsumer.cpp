@@ -4,7 +4,7 @@
 
 #include "customers/ConsumersQueue.h"
 #include "customers/IndependentOrderLoader.h"
-#include "customers/Order.h"
+#include "items/Order.h"
 #include "customers/OrderGenerator.h"
 #include "frame/coroutines/Timer.h"
 #include "gatherers/ConsumerGatherer.h"

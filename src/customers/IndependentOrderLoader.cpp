@@ -6,7 +6,7 @@
 #include "customers/ConsumerGenerator.h"
 #include "customers/ConsumersQueue.h"
 #include "customers/ITrader.h"
-#include "customers/Order.h"
+#include "items/Order.h"
 #include "gatherers/ConsumerGatherer.h"
 #include "platform/container/Container.h"
 #include "platform/core/GameObject.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "customers/AvailableConsumables.h"
+#include "items/AvailableConsumables.h"
 #include "platform/container/Container.h"
 #include "platform/persistence/PreferenceStore.h"
 #include "platform/random/Random.h"

@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-#include "customers/Order.h"
+#include "items/Order.h"
 #include "items/ConsumableType.h"
 #include "platform/core/Component.h"
 #include "platform/events/Event.h"

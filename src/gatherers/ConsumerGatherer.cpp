@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "customers/Order.h"
+#include "items/Order.h"
 #include "frame/guards/MoneyFlow.h"
 #include "gatherers/PlayerGatherer.h"
 #include "movement/Player.h"

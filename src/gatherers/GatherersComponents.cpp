@@ -1,4 +1,3 @@
-#include "frame/GameComponents.h"
 #include "gatherers/AssistantGatherer.h"
 #include "gatherers/CarGatherer.h"
 #include "gatherers/ConsumerGatherer.h"

@@ -17,14 +17,15 @@
 
 #include <memory>
 
-#include "customers/AvailableConsumables.h"
+#include "items/AvailableConsumables.h"
 #include "frame/coroutines/Timer.h"
+#include "items/AvailableConsumables.h"
 #include "items/BaseCarriedObject.h"
 #include "items/ConsumableType.h"
+#include "items/IHarvestAnimation.h"
 #include "platform/container/Container.h"
 #include "platform/core/Component.h"
 #include "platform/scene/FieldVisitor.h"
-#include "presentation/BaseProceduralAnimation.h"
 
 class BaseConsumableObject : public engine::Component {
 public:
@@ -111,7 +112,7 @@ protected:
         if (!_isGrown && _regrowTimer) _regrowTimer->Start();
     }
 
-    BaseProceduralAnimation* _animation = nullptr;
+    IHarvestAnimation* _animation = nullptr;
     BaseCarriedObject::Factory<T> _carriedFactory;
     float _regrowTime = 3.f;
     bool _isGrown = true;

@@ -1,7 +1,6 @@
 #include "items/CarriedMoney.h"
 
-#include "gatherers/PlayerGatherer.h"
-#include "movement/Player.h"
+#include "items/IBillCatcher.h"
 #include "platform/navigation/NavMeshObstacle.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -31,9 +30,9 @@ void CarriedMoney::Start() {
 
 void CarriedMoney::OnTriggerEnter(engine::Collider& other) {
     engine::GameObject& body = BodyObject(other);
-    if (Player* player = body.GetComponentInParent<Player>()) {
+    if (IBillCatcher* player = body.GetComponentInParent<IBillCatcher>()) {
         _player = player;
-        if (PlayerGatherer* gatherer = player->Gatherer()) gatherer->Gather(this);
+        player->CatchBill(this);
     }
     if (_collider && (body.GetComponent<engine::NavMeshObstacle>() || other.gameObject().GetComponent<engine::NavMeshObstacle>()))
         _collider->SetRadius(ObstacleRadius);

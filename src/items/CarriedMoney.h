@@ -22,7 +22,7 @@ namespace engine {
 class Collider;
 class SphereCollider;
 }  // namespace engine
-class Player;
+class IBillCatcher;
 
 class CarriedMoney final : public BaseCarriedObject, public IItemHolder {
 public:
@@ -47,7 +47,7 @@ protected:
 
 private:
     engine::SphereCollider* _collider = nullptr;
-    Player* _player = nullptr;
+    IBillCatcher* _player = nullptr;  // the player that last touched it
     float _radius = 0.f;
     bool _radiusCaptured = false;
 };

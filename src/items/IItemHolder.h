@@ -5,7 +5,7 @@
 // wallet's bills flying home, a trashcan's shown item) implements this and
 // names each one; stacks of storages and gatherers are named by their bases.
 // An item out of its pool that nobody names, and that no tween is moving, is
-// lost, and stops a checked run (frame/guards/InvariantCheck.h).
+// lost, and stops a checked run (frame/level/InvariantCheck.h).
 #pragma once
 
 #include <cstdint>

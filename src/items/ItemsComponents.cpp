@@ -1,13 +1,13 @@
-#include "frame/GameComponents.h"
-#include "items/CarriedBox.h"
 #include "items/CarriedGoods.h"
 #include "items/CarriedMaxIdentifier.h"
 #include "items/CarriedMoney.h"
 #include "items/Money.h"
+#include "items/Order.h"
 #include "items/Plants.h"
 #include "platform/scene/ComponentRegistry.h"
 
 void RegisterItemsComponents(engine::ComponentRegistry& registry) {
+    registry.Register<Order>("Order");
     registry.Register<CarriedWheat>("CarriedWheat");
     registry.Register<CarriedCorn>("CarriedCorn");
     registry.Register<CarriedEgg>("CarriedEgg");
@@ -35,7 +35,6 @@ void RegisterItemsComponents(engine::ComponentRegistry& registry) {
     registry.Register<CarriedCheesePizza>("CarriedCheesePizza");
     registry.Register<CarriedMushroomPizza>("CarriedMushroomPizza");
     registry.Register<CarriedMoney>("CarriedMoney");
-    registry.Register<CarriedBox>("CarriedBox");
     registry.Register<CarriedMaxIdentifier>("CarriedMaxIdentifier");
 
     registry.Register<Wheat>("Wheat");

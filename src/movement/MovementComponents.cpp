@@ -1,4 +1,3 @@
-#include "frame/GameComponents.h"
 #include "movement/CollidersTurner.h"
 #include "movement/ConsumerMover.h"
 #include "movement/DirectCamera.h"

@@ -1,7 +1,7 @@
 #include "movement/Player.h"
 
 #include "analytics/Analizer.h"
-#include "frame/boot/PreferenceKeys.h"
+#include "frame/save/PreferenceKeys.h"
 #include "gatherers/PlayerGatherer.h"
 #include "movement/DirectCamera.h"
 #include "movement/FollowCamera.h"
@@ -62,6 +62,10 @@ void Player::SetNextTarget(engine::Transform* target) {
 
 void Player::UpgradeCapacity(std::int32_t newValue) {
     if (_gatherer) _gatherer->Stack().UpgradeCapacity(newValue);
+}
+
+void Player::CatchBill(CarriedMoney* bill) {
+    if (_gatherer) _gatherer->Gather(bill);
 }
 
 void Player::UpgradeSpeed(float speedValue) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "customers/ITrader.h"
+#include "items/IBillCatcher.h"
 #include "platform/core/Component.h"
 #include "platform/events/Event.h"
 #include "upgrades/IUpgradable.h"
@@ -23,7 +24,7 @@ class FollowCamera;
 class PlayerGatherer;
 class PlayerMover;
 
-class Player final : public engine::Component, public IUpgradable, public ITrader {
+class Player final : public engine::Component, public IUpgradable, public ITrader, public IBillCatcher {
 public:
     // Raised whenever NextTarget is assigned, before the new value is stored.
     engine::Event<> ChangeTargetEvent;
@@ -44,6 +45,8 @@ public:
     // The carried stack's capacity, and the walking speed.
     void UpgradeCapacity(std::int32_t newValue) override;
     void UpgradeSpeed(float speedValue) override;
+    // A bill walked into goes to the gatherer's wallet.
+    void CatchBill(CarriedMoney* bill) override;
     void WatchAnimation(engine::Transform* target);
     // After a camera show: the mover and the follow camera back on. The level
     // has no quest controller to do it yet, so the player listens to the

@@ -23,15 +23,16 @@
 // PlantAnimation kills them itself when it is destroyed.
 #pragma once
 
+#include "items/IHarvestAnimation.h"
 #include "platform/core/Component.h"
 #include "platform/events/Event.h"
 #include "platform/tween/TweenManager.h"
 
-class BaseProceduralAnimation : public engine::Component {
+class BaseProceduralAnimation : public engine::Component, public IHarvestAnimation {
 public:
     engine::Event<> FinishAnimEvent;
 
-    void Play();
+    void Play() final;
     virtual void Stop();
     bool InProcess() const { return _inProcess; }
     const engine::SequenceHandle& AnimationSequence() const { return _animationSequence; }

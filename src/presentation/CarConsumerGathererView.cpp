@@ -1,6 +1,6 @@
 #include "presentation/CarConsumerGathererView.h"
 
-#include "customers/Order.h"
+#include "items/Order.h"
 #include "presentation/OrderPanel.h"
 
 void CarConsumerGathererView::TurnPanels(bool state, const std::vector<Order*>& orders) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "customers/Order.h"
+#include "items/Order.h"
 #include "frame/coroutines/Timer.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/Engine.h"

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "frame/level/Level.h"
 #include "frame/save/Saver.h"
 #include "frame/utilities/Convertor.h"
 #include "platform/core/GameObject.h"
@@ -144,10 +143,10 @@ void LevelPlate::OnDisable() {
     _model->SetExitTime(engine::Clock::Now());
     SaveModel();
     if (scene().IsUnloading()) return;
-    if (_model->TimeToReward() > 0 && _levelMap && !_levelMap->IsDestroyed()) {
+    if (_model->TimeToReward() > 0 && _levelMap && !_levelMap->MapComponent().IsDestroyed()) {
         // The map's own component keeps counting while this plate is hidden.
         _notificationTimer = std::make_unique<CoroutineWrapper::Timer>(
-            *_levelMap, [this] { TurnNotification(); }, static_cast<float>(_model->TimeToReward()), false);
+            _levelMap->MapComponent(), [this] { TurnNotification(); }, static_cast<float>(_model->TimeToReward()), false);
         _notificationTimer->Start();
     } else {
         TurnNotification();

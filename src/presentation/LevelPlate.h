@@ -14,6 +14,7 @@
 #include "frame/coroutines/Timer.h"
 #include "frame/save/LevelModel.h"
 #include "platform/core/Component.h"
+#include "presentation/ILevelMap.h"
 
 namespace engine {
 class Button;
@@ -21,7 +22,6 @@ class GameObject;
 class Image;
 class Text;
 }  // namespace engine
-class Level;
 
 class LevelPlate final : public engine::Component {
 public:
@@ -30,7 +30,7 @@ public:
 
     void Fields(engine::FieldVisitor& v) override;
     // The level map that pays this plate's income when a collect control is pressed.
-    void SetLevelMap(Level* level) { _levelMap = level; }
+    void SetLevelMap(ILevelMap* level) { _levelMap = level; }
 
     void Setup(std::shared_ptr<LevelModel> model);
     void GatherReward();
@@ -80,5 +80,5 @@ private:
     std::shared_ptr<LevelModel> _model;
     std::unique_ptr<CoroutineWrapper::TimerWithProbability> _timer;
     std::unique_ptr<CoroutineWrapper::Timer> _notificationTimer;
-    Level* _levelMap = nullptr;
+    ILevelMap* _levelMap = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "presentation/OrderPanel.h"
 
-#include "customers/Order.h"
+#include "items/Order.h"
 #include "platform/core/GameObject.h"
 #include "platform/scene/FieldVisitor.h"
 #include "platform/ui/Image.h"

@@ -1,4 +1,3 @@
-#include "frame/GameComponents.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "presentation/BalanceView.h"
 #include "presentation/BeeAnimation.h"

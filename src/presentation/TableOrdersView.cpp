@@ -1,6 +1,6 @@
 #include "presentation/TableOrdersView.h"
 
-#include "customers/Order.h"
+#include "items/Order.h"
 #include "platform/core/GameObject.h"
 #include "platform/scene/FieldVisitor.h"
 #include "presentation/OrderPanel.h"

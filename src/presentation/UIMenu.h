@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "frame/level/IMainMenu.h"
+#include "presentation/IMainMenu.h"
 #include "platform/core/Component.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "customers/AvailableConsumables.h"
+#include "items/AvailableConsumables.h"
 #include "items/BaseCarriedObject.h"
 #include "items/CarriedObjectsStack.h"
 #include "platform/container/Container.h"

@@ -1,4 +1,3 @@
-#include "frame/GameComponents.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "progression/ActivationZoneTutorialPart.h"
 #include "progression/AirArrowTutorPointer.h"

@@ -6,7 +6,7 @@
 
 #include "analytics/Analizer.h"
 #include "customers/ConsumerGenerator.h"
-#include "frame/boot/SystemPause.h"
+#include "frame/utilities/SystemPause.h"
 #include "frame/save/OwnerLoad.h"
 #include "frame/save/Saver.h"
 #include "gatherers/PlayerGatherer.h"

@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "frame/coroutines/Timer.h"
-#include "frame/level/ILevelQuest.h"
+#include "progression/ILevelQuest.h"
 #include "frame/save/TutorialModel.h"
 #include "platform/core/Component.h"
 #include "platform/events/Event.h"

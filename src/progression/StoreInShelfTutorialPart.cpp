@@ -1,6 +1,6 @@
 #include "progression/StoreInShelfTutorialPart.h"
 
-#include "frame/boot/PreferenceKeys.h"
+#include "frame/save/PreferenceKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/persistence/PreferenceStore.h"
 #include "platform/scene/FieldVisitor.h"

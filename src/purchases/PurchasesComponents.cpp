@@ -1,4 +1,3 @@
-#include "frame/GameComponents.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "purchases/BuildPlace.h"
 #include "purchases/BuyFarmPlace.h"

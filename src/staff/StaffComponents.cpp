@@ -1,4 +1,3 @@
-#include "frame/GameComponents.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "staff/Assistant.h"
 

@@ -1,4 +1,3 @@
-#include "frame/GameComponents.h"
 
 #include <string>
 

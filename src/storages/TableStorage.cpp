@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "customers/Order.h"
+#include "items/Order.h"
 #include "items/CarriedObjectsStack.h"
 
 bool TableStorage::NeedConsumable(::ConsumableType consuamble, bool isLoad) {

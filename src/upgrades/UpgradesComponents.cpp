@@ -1,4 +1,3 @@
-#include "frame/GameComponents.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "upgrades/CashierUpgrader.h"
 #include "upgrades/FabricUpgrader.h"

@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "customers/AvailableConsumables.h"
+#include "items/AvailableConsumables.h"
 #include "customers/AvailableOrderLoaders.h"
 #include "customers/AvailableShelfs.h"
 #include "customers/Consumer.h"
 #include "customers/ConsumerGenerator.h"
 #include "customers/ConsumersQueue.h"
 #include "customers/IndependentConsumer.h"
-#include "customers/Order.h"
+#include "items/Order.h"
 #include "customers/OrderGenerator.h"
 #include "gatherers/IndependentConsumerGatherer.h"
-#include "items/CarriedBox.h"
+#include "customers/CarriedBox.h"
 #include "items/CarriedGoods.h"
 #include "items/CarriedMoney.h"
 #include "movement/NPCMover.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "customers/AvailableConsumables.h"
+#include "items/AvailableConsumables.h"
 #include "customers/AvailableOrderLoaders.h"
 #include "customers/AvailableShelfs.h"
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "frame/GameComponents.h"
-#include "frame/boot/PreferenceKeys.h"
+#include "frame/save/PreferenceKeys.h"
 #include "frame/boot/Preload.h"
-#include "frame/boot/SystemPause.h"
+#include "frame/utilities/SystemPause.h"
 #include "frame/boot/Transition.h"
 #include "movement/Player.h"
 #include "platform/core/Engine.h"

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "customers/AvailableConsumables.h"
+#include "items/AvailableConsumables.h"
 #include "customers/AvailableOrderLoaders.h"
 #include "customers/AvailableShelfs.h"
 #include "frame/GameComponents.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/guards/InvariantCheck.h"
+#include "frame/level/InvariantCheck.h"
 #include "frame/guards/MoneyFlow.h"
 #include "gatherers/PlayerGatherer.h"
 #include "items/CarriedGoods.h"

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "frame/GameComponents.h"
-#include "frame/boot/PreferenceKeys.h"
-#include "frame/guards/InvariantCheck.h"
-#include "frame/level/ILevelQuest.h"
-#include "frame/level/IMainMenu.h"
+#include "frame/save/PreferenceKeys.h"
+#include "frame/level/InvariantCheck.h"
+#include "progression/ILevelQuest.h"
+#include "presentation/IMainMenu.h"
 #include "frame/level/Level.h"
 #include "frame/save/LevelModel.h"
 #include "frame/save/Saver.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "GathererFixture.h"
-#include "customers/AvailableConsumables.h"
+#include "items/AvailableConsumables.h"
 #include "items/Money.h"
 #include "items/Plants.h"
 #include "platform/physics/CapsuleCollider.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "customers/AvailableConsumables.h"
+#include "items/AvailableConsumables.h"
 #include "frame/GameComponents.h"
 #include "gatherers/HumanGatherer.h"
 #include "items/Plants.h"

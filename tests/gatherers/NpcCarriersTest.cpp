@@ -5,7 +5,7 @@
 
 
 #include "GathererFixture.h"
-#include "customers/Order.h"
+#include "items/Order.h"
 #include "gatherers/AssistantGatherer.h"
 #include "gatherers/CarGatherer.h"
 #include "gatherers/ConsumerGatherer.h"

@@ -12,7 +12,7 @@
 #include "AllocationSites.h"
 #include "customers/ConsumerGenerator.h"
 #include "frame/boot/Preload.h"
-#include "frame/guards/InvariantCheck.h"
+#include "frame/level/InvariantCheck.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputScript.h"
 #include "platform/persistence/BackgroundWriter.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/guards/InvariantCheck.h"
+#include "frame/level/InvariantCheck.h"
 #include "platform/random/Random.h"
 #include "support/GameWorld.h"
 #include "support/GreedyPlayer.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "frame/guards/InvariantCheck.h"
+#include "frame/level/InvariantCheck.h"
 #include "platform/core/Engine.h"
 #include "platform/input/JoystickModel.h"
 #include "platform/persistence/BackgroundWriter.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "frame/boot/Preload.h"
-#include "frame/guards/InvariantCheck.h"
+#include "frame/level/InvariantCheck.h"
 #include "frame/guards/MoneyFlow.h"
 #include "frame/save/BuyPlaceModel.h"
 #include "frame/save/PlayerGathererModel.h"

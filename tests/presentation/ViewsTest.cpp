@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "customers/Order.h"
+#include "items/Order.h"
 #include "frame/save/LevelModel.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"

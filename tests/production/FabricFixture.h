@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "customers/AvailableConsumables.h"
+#include "items/AvailableConsumables.h"
 #include "platform/animation/Animator.h"
 #include "production/BaseFabric.h"
 #include "production/BaseJumpFabric.h"

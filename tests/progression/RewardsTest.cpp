@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/guards/InvariantCheck.h"
+#include "frame/level/InvariantCheck.h"
 #include "frame/level/Level.h"
 #include "frame/save/PlayerGathererModel.h"
 #include "gatherers/PlayerGatherer.h"

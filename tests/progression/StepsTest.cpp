@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "frame/boot/PreferenceKeys.h"
+#include "frame/save/PreferenceKeys.h"
 #include "frame/save/BuyPlaceModel.h"
 #include "frame/save/TutorialPartModel.h"
 #include "items/CarriedGoods.h"

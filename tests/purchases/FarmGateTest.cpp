@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "frame/boot/PreferenceKeys.h"
+#include "frame/save/PreferenceKeys.h"
 #include "frame/boot/Transition.h"
 #include "gatherers/PlayerGatherer.h"
 #include "movement/PlayerMover.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "customers/Order.h"
+#include "items/Order.h"
 #include "items/GathererObjectsStack.h"
 #include "storages/CartStorage.h"
 #include "storages/StorageFixture.h"

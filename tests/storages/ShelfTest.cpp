@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "customers/AvailableShelfs.h"
-#include "customers/Order.h"
+#include "items/Order.h"
 #include "frame/save/OwnerLoad.h"
 #include "frame/save/Saver.h"
 #include "frame/save/StorageModel.h"

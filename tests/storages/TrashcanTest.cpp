@@ -6,7 +6,7 @@
 
 #include "gatherers/AssistantGatherer.h"
 #include "gatherers/PlayerGatherer.h"
-#include "items/CarriedBox.h"
+#include "customers/CarriedBox.h"
 #include "platform/math/Quaternion.h"
 #include "staff/BaseWorkerAI.h"
 #include "storages/CarrierFixture.h"

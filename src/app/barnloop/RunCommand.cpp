@@ -43,7 +43,7 @@
 #include "cheats/DebugPanel.h"
 #include "frame/GameComponents.h"
 #include "frame/boot/Preload.h"
-#include "frame/guards/InvariantCheck.h"
+#include "frame/level/InvariantCheck.h"
 #include "frame/save/Saver.h"
 #include "gatherers/PlayerGatherer.h"
 #include "movement/Player.h"

@@ -1,6 +1,6 @@
 #include "frame/boot/Preload.h"
 
-#include "frame/boot/PreferenceKeys.h"
+#include "frame/save/PreferenceKeys.h"
 #include "platform/container/Container.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"

@@ -1,7 +1,7 @@
 #include "frame/boot/Transition.h"
 
 #include "frame/boot/ILevelRecords.h"
-#include "frame/boot/PreferenceKeys.h"
+#include "frame/save/PreferenceKeys.h"
 #include "movement/Player.h"
 #include "platform/container/Container.h"
 #include "platform/core/Engine.h"

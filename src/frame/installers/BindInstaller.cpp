@@ -1,6 +1,6 @@
 #include "frame/installers/BindInstaller.h"
 
-#include "customers/AvailableConsumables.h"
+#include "items/AvailableConsumables.h"
 #include "customers/AvailableOrderLoaders.h"
 #include "customers/AvailableShelfs.h"
 #include "customers/ConsumerGenerator.h"

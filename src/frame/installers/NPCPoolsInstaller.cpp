@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "customers/Consumer.h"
-#include "customers/Order.h"
+#include "items/Order.h"
 #include "frame/installers/PoolSizes.h"
 #include "platform/container/Container.h"
 #include "platform/core/GameObject.h"

@@ -4,9 +4,9 @@
 #include <climits>
 
 #include "analytics/Analizer.h"
-#include "frame/boot/PreferenceKeys.h"
-#include "frame/level/ILevelQuest.h"
-#include "frame/level/IMainMenu.h"
+#include "frame/save/PreferenceKeys.h"
+#include "progression/ILevelQuest.h"
+#include "presentation/IMainMenu.h"
 #include "frame/save/OwnerLoad.h"
 #include "frame/save/Saver.h"
 #include "frame/utilities/Convertor.h"

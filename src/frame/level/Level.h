@@ -41,6 +41,7 @@
 #include "frame/boot/ILevelRecords.h"
 #include "frame/save/LevelModel.h"
 #include "platform/core/Component.h"
+#include "presentation/ILevelMap.h"
 
 namespace engine {
 class Button;
@@ -53,7 +54,7 @@ class IMainMenu;
 class LevelPlate;
 class RewardSpawner;
 
-class Level final : public engine::Component, public ILevelRecords {
+class Level final : public engine::Component, public ILevelRecords, public ILevelMap {
 public:
     Level();
     ~Level() override;
@@ -68,8 +69,9 @@ public:
     void SetupProgress();
     void CalculateProgress();
     void OpenLevelChangerMenu();
-    void GatherOfflineMoney(std::int32_t level);
-    void GatherOfflineMoneyWithAds(std::int32_t level);
+    void GatherOfflineMoney(std::int32_t level) override;
+    void GatherOfflineMoneyWithAds(std::int32_t level) override;
+    engine::Component& MapComponent() override { return *this; }
     void GatherOpenFarmReward(float modifier);
     void SaveLevelsData();
 

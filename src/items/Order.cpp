@@ -1,4 +1,4 @@
-#include "customers/Order.h"
+#include "items/Order.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/scene/FieldVisitor.h"

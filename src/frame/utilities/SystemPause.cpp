@@ -1,4 +1,4 @@
-#include "frame/boot/SystemPause.h"
+#include "frame/utilities/SystemPause.h"
 
 #include "platform/core/Engine.h"
 

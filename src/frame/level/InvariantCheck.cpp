@@ -1,4 +1,4 @@
-#include "frame/guards/InvariantCheck.h"
+#include "frame/level/InvariantCheck.h"
 
 #include <algorithm>
 #include <cstdio>

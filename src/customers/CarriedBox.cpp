@@ -1,4 +1,4 @@
-#include "items/CarriedBox.h"
+#include "customers/CarriedBox.h"
 
 #include "platform/scene/FieldVisitor.h"
 #include "presentation/BoxAnimation.h"
