@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/boot/PreferenceKeys.h"
-#include "frame/guards/InvariantCheck.h"
+#include "frame/save/PreferenceKeys.h"
+#include "frame/level/InvariantCheck.h"
 #include "frame/save/BuyPlaceModel.h"
 #include "frame/save/PlayerGathererModel.h"
 #include "frame/save/Saver.h"
