@@ -128,7 +128,7 @@ void ConsumerGatherer::Pay(std::int32_t cost, MoneyStorage* storage) {
         bills.push_back(bill);
     }
     MoneyFlow::Payment(*this, cost - left + change);
-    if (change > 0) wallet->TakeChange(change);
+    if (change > 0) wallet->Wallet().TakeChange(change);
     for (std::size_t k = 0; k < bills.size(); ++k) {
         storage->PushObject(bills[k], _jumpPower + 2.f, _jumpTime + 0.5f + 0.1f * static_cast<float>(k));
     }

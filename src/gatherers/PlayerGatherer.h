@@ -1,19 +1,12 @@
 // The player character's carrier and wallet.
 //
-// As a HumanGatherer it harvests, takes and hands over goods. It also holds the
-// money balance (saved under the player object's name), banks bills that fly
-// to it or that it walks into, pays for buy places and upgrades, shows the
-// "+N" notification after a pile of money is collected, and turns into the
-// thief catcher on demand, refusing every transfer while it is one.
-//
-// Saving: GiveMoney and Pay save at once; banked bills save once, after
-// _timeBeforeSaveMoney of quiet following the last bill of a burst, together
-// with the one MoneyChangedEvent of that burst. A save still waiting when the
-// player is switched off or the level closes is written then. Bills from a
-// saved money pile are saved in the frame they are collected (SaveNow, asked
-// by the pile after its own lowered count), and the record also counts the
-// money reward bursts owe (IUnbankedMoney), so the files hold all the money
-// at every frame's end, a kill included.
+// As a HumanGatherer it harvests, takes and hands over goods. It owns the
+// player's Wallet (the balance saved under the player object's name, the bills
+// banked and flying home, the money reward bursts owe) and keeps the money
+// calls as calls into it; it banks bills that fly to it or that it walks into,
+// shows the "+N" notification after a pile of money is collected, and turns
+// into the thief catcher on demand, refusing every transfer (and every payment
+// or bill handed out) while it is one.
 #pragma once
 
 #include <algorithm>
@@ -28,10 +21,9 @@
 #include "gatherers/IFieldGatherer.h"
 #include "gatherers/IMoneyGatherer.h"
 #include "gatherers/IUnbankedMoney.h"
-#include "frame/save/PlayerGathererModel.h"
+#include "gatherers/Wallet.h"
 #include "items/CarriedMoney.h"
 #include "platform/math/Vector.h"
-#include "platform/tween/Ease.h"
 #include "platform/tween/TweenManager.h"
 #include "storages/ITrashcanThrowing.h"
 
@@ -45,20 +37,24 @@ class PlayerGatherer final : public HumanGatherer,
                              public IFieldGatherer,
                              public IMoneyGatherer,
                              public ITrashcanThrowing {
+    // First of the members: MoneyChangedEvent below is the wallet's.
+    ::Wallet _wallet{*this, [this] { return _stack.StartPoint(); }};
+
 public:
     PlayerGatherer();
     ~PlayerGatherer() override;
 
-    engine::Event<> MoneyChangedEvent;
+    engine::Event<>& MoneyChangedEvent = _wallet.MoneyChangedEvent;
 
-    void Constructor(BaseCarriedObject::Factory<CarriedMoney> factory) { _factory = factory; }
+    ::Wallet& Wallet() { return _wallet; }
+    void Constructor(BaseCarriedObject::Factory<CarriedMoney> factory) { _wallet.Constructor(factory); }
     void Inject(engine::Container& c) override;
     void Fields(engine::FieldVisitor& v) override;
     // The wallet's record, named after the player's object alone: one balance across levels.
     std::vector<std::string> RecordFileNames() const override { return {gameObject().Name()}; }
 
     // The balance; reading it first loads (or creates) the record.
-    std::int32_t Money();
+    std::int32_t Money() { return _wallet.Money(); }
 
     void Gather(BaseConsumableObject* crop) override;
     void Gather(BaseCarriedObject* item) override;
@@ -68,30 +64,15 @@ public:
     // The stack, and the banked bills still flying home.
     void VisitHeldItems(HeldItems& held) override;
     // The balance once loaded; nothing before (a check must not load the record).
-    std::int64_t HeldBalance() override { return _modelLoaded ? _playerModel.Money() : 0; }
+    std::int64_t HeldBalance() override { return _wallet.HeldBalance(); }
 
+    // Into the wallet, unless the bill is banked already (raises the gather event).
     void TakeMoney(BaseCarriedObject* bill, bool inWorldCoords);
-    // The bill is banked and still flying home (it leaves whoever scattered it).
-    bool IsBanking(const BaseCarriedObject* bill) const {
-        return std::find(_flyingBills.begin(), _flyingBills.end(), bill) != _flyingBills.end();
-    }
+    // Nothing while the player is the thief catcher.
     BaseCarriedObject* GiveMoney(std::int32_t moneyValue);
-    // A negative cost adds money (offline income is paid this way).
+    // A negative cost adds money (offline income is paid this way). Nothing
+    // while the player is the thief catcher.
     void Pay(std::int32_t cost);
-    // Money a purchase took too much of comes back: always, even while the
-    // wallet is refusing trades, since it was the player's already.
-    void GiveBack(std::int32_t amount);
-    // The part of a customer's payment below one bill, which no pile can keep
-    // (its record counts whole bills), goes straight into the balance.
-    void TakeChange(std::int32_t amount);
-    // Bills left lying when the level closes are banked by their value: no
-    // bill may fly home any more, yet they were the player's to pick up.
-    void BankLeftBills(std::int32_t value);
-    // Writes the record now, whatever the quiet-time save waits for.
-    void SaveNow();
-    // A source of money owed to the player, counted in every save until it goes.
-    void AddUnbanked(IUnbankedMoney* source);
-    void RemoveUnbanked(IUnbankedMoney* source);
     void PushMoneyNotification();
     // The money of the pile just collected (the bills' worth, not their
     // number); set by the money pile before it asks for the notification,
@@ -115,23 +96,11 @@ protected:
 private:
     friend struct GathererTesting;
 
-    void LoadModel();
-    void SaveModel();
-    void SetMoney(std::int32_t money);
-    void TraceMoney(std::string_view reason, std::int64_t amount);
-    void AddToBalance(std::int32_t amount, std::string_view reason);
     void ShowNotification();
-    engine::Routine SaveAfterQuiet();
-    engine::Routine FlyToStack(BaseCarriedObject* bill, float flightTime);
-    void Land(BaseCarriedObject* bill);
 
     float _volumeIncreaseTime = 0.2f;
     float _volumeIncreaseValue = 1.2f;
-    engine::Text* _moneyText = nullptr;
-    std::int32_t _initCost = 0;
     engine::Transform* _gatherMoneyPlace = nullptr;
-    float _timeBeforeSaveMoney = 1.f;
-    engine::AnimationCurve _curve;
     BaseProceduralAnimation* _uiNotificationAnimation = nullptr;
     float _durationMoneyNotificationFlyStart = 0.f;
     std::vector<MoneyNotification*> _moneyNotifications;
@@ -141,19 +110,9 @@ private:
     engine::GameObject* _catchObject = nullptr;
     float _catchDuration = 1.f;
 
-    PlayerGathererModel _playerModel;
-    bool _modelLoaded = false;
-    // A banked balance not yet written: the quiet-time save is still waiting.
-    bool _savePending = false;
-    BaseCarriedObject::Factory<CarriedMoney> _factory;
-    std::unique_ptr<CoroutineWrapper::CoroutineObject> _saveCoroutine;
     bool _isAvailable = true;
     std::unique_ptr<CoroutineWrapper::Timer> _turnCatherTimer;
     std::unique_ptr<CoroutineWrapper::Timer> _notificationTimer;
     std::vector<std::unique_ptr<CoroutineWrapper::Timer>> _notificationOffTimers;
-    // Bills banked and still flying: each is banked once, and none is left
-    // stranded in the world if the player goes away mid-flight.
-    std::vector<BaseCarriedObject*> _flyingBills;
-    std::vector<IUnbankedMoney*> _unbanked;
     std::int32_t _gatheredMoneyCount = 0;
 };

@@ -45,7 +45,7 @@ void RewardSpawner::Awake() {
 bool RewardSpawner::HasWallet() const { return _gatherer && !_gatherer->IsDestroyed(); }
 
 void RewardSpawner::OnEnable() {
-    if (HasWallet()) _gatherer->AddUnbanked(this);
+    if (HasWallet()) _gatherer->Wallet().AddUnbanked(this);
 }
 
 std::int64_t RewardSpawner::UnbankedMoney() const {
@@ -74,7 +74,7 @@ void RewardSpawner::SpawnRewardMoney(std::int32_t money, float modifier) {
     const std::int32_t change = whole - bills * std::max<std::int32_t>(value, 0);
     if (change > 0 && _gatherer && !_gatherer->IsDestroyed()) {
         MoneyFlow::Reward(*this, change);
-        _gatherer->TakeChange(change);
+        _gatherer->Wallet().TakeChange(change);
     }
 }
 
@@ -106,7 +106,7 @@ void RewardSpawner::StartBurst(float bills, float modifier) {
     }
     _spawnRoutine->Start();
     // The reward is the player's from now on, bills made or not.
-    if (_spawnCount > 0 && HasWallet()) _gatherer->SaveNow();
+    if (_spawnCount > 0 && HasWallet()) _gatherer->Wallet().SaveNow();
 }
 
 engine::Routine RewardSpawner::Spawn() {
@@ -130,7 +130,7 @@ void RewardSpawner::CreateBill(engine::Vector3 start) {
     CarriedMoney* bill = _factory.Create();
     if (!bill) {
         // The wallet's record counted this bill; it must not any more.
-        if (HasWallet()) _gatherer->SaveNow();
+        if (HasWallet()) _gatherer->Wallet().SaveNow();
         return;
     }
     MoneyFlow::Reward(*this, bill->Cost());
@@ -155,7 +155,7 @@ void RewardSpawner::Arm(CarriedMoney& bill) const {
 // (The wallet tells as it banks one; this catches a bill banked by a wallet this spawner is not registered with.)
 void RewardSpawner::DropBanked() {
     if (!_armed || !HasWallet()) return;
-    std::erase_if(_moneyList, [this](const CarriedMoney* bill) { return _gatherer->IsBanking(bill); });
+    std::erase_if(_moneyList, [this](const CarriedMoney* bill) { return _gatherer->Wallet().IsBanking(bill); });
 }
 
 void RewardSpawner::Update() { DropBanked(); }
@@ -177,7 +177,7 @@ void RewardSpawner::BankLeftovers() {
         }
         if (hasWallet && unmade > 0) {
             MoneyFlow::Reward(*this, unmade);
-            _gatherer->BankLeftBills(static_cast<std::int32_t>(std::min<std::int64_t>(unmade, INT32_MAX)));
+            _gatherer->Wallet().BankLeftBills(static_cast<std::int32_t>(std::min<std::int64_t>(unmade, INT32_MAX)));
         }
         return;
     }
@@ -189,7 +189,7 @@ void RewardSpawner::BankLeftovers() {
     for (const CarriedMoney* bill : left) value += bill->Cost();
     if (unmade > 0) MoneyFlow::Reward(*this, unmade);
     if (hasWallet) {
-        _gatherer->BankLeftBills(static_cast<std::int32_t>(std::min<std::int64_t>(value, INT32_MAX)));
+        _gatherer->Wallet().BankLeftBills(static_cast<std::int32_t>(std::min<std::int64_t>(value, INT32_MAX)));
         return;
     }
     if (!_gatherer) return;
@@ -207,11 +207,11 @@ void RewardSpawner::BankLeftovers() {
 void RewardSpawner::OnDisable() {
     if (_spawnRoutine) _spawnRoutine->Stop();
     BankLeftovers();
-    if (HasWallet()) _gatherer->RemoveUnbanked(this);
+    if (HasWallet()) _gatherer->Wallet().RemoveUnbanked(this);
 }
 
 void RewardSpawner::OnDestroy() {
-    if (HasWallet()) _gatherer->RemoveUnbanked(this);
+    if (HasWallet()) _gatherer->Wallet().RemoveUnbanked(this);
 }
 
 // Once armed, a bill lying in the world is a holder of its own (CarriedMoney).

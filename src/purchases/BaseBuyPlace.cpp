@@ -277,5 +277,5 @@ void BaseBuyPlace::Settle(std::int32_t value) {
     engine::TraceLog& trace = engine().Trace();
     if (trace.Enabled())
         trace.Emit(engine::trace::BuyPiece, {{"place", gameObject().Path()}, {"amount", taken}, {"left", Cost()}});
-    if (back > 0 && _player && _player->Gatherer()) _player->Gatherer()->GiveBack(back);
+    if (back > 0 && _player && _player->Gatherer()) _player->Gatherer()->Wallet().GiveBack(back);
 }

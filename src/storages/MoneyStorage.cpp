@@ -171,7 +171,7 @@ void MoneyStorage::OnSuccess() {
     // quiet time: a kill in that time would find the bills in neither file. In
     // this order a kill between the two writes can lose the collection, never
     // count it twice.
-    if (auto* player = dynamic_cast<PlayerGatherer*>(collector); player && collected > 0) player->SaveNow();
+    if (auto* player = dynamic_cast<PlayerGatherer*>(collector); player && collected > 0) player->Wallet().SaveNow();
     _delayedSavePending = true;
     _delayedSave->Start();
     if (collected > 0 && engine().Trace().Enabled()) {

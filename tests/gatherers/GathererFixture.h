@@ -52,9 +52,9 @@ struct GathererTesting {
         g._animator = animator;
         g._gatheringAnimationLayerIndex = layer;
     }
-    static void SetInitCost(PlayerGatherer& p, std::int32_t initCost) { p._initCost = initCost; }
-    static void SetSaveDelay(PlayerGatherer& p, float seconds) { p._timeBeforeSaveMoney = seconds; }
-    static void SetFlight(PlayerGatherer& p, float seconds) { p._curve = engine::AnimationCurve::Linear(0.f, 0.f, seconds, 1.f); }
+    static void SetInitCost(PlayerGatherer& p, std::int32_t initCost) { p._wallet._initCost = initCost; }
+    static void SetSaveDelay(PlayerGatherer& p, float seconds) { p._wallet._timeBeforeSaveMoney = seconds; }
+    static void SetFlight(PlayerGatherer& p, float seconds) { p._wallet._curve = engine::AnimationCurve::Linear(0.f, 0.f, seconds, 1.f); }
     static void SetPop(PlayerGatherer& p, float value, float seconds) {
         p._volumeIncreaseValue = value;
         p._volumeIncreaseTime = seconds;
@@ -72,7 +72,7 @@ struct GathererTesting {
         p._moneyNotificationFlyOffset = {0.f, rise, 0.f};
         p._moneyNotificationFlyTime = riseTime;
     }
-    static void SetMoneyText(PlayerGatherer& p, engine::Text* text) { p._moneyText = text; }
+    static void SetMoneyText(PlayerGatherer& p, engine::Text* text) { p._wallet._moneyText = text; }
 };
 
 class GathererLevel : public ::testing::Test {

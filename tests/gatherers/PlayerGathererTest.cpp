@@ -40,7 +40,7 @@ public:
 
 // The player of a small level: a wallet starting at 100, bills worth 10 that
 // fly for 0.25 s (+/- half), an arms layer 1 and a catching layer 2.
-class Wallet : public GathererLevel {
+class PlayerWallet : public GathererLevel {
 protected:
     ObjectPool& bills = Pool<CarriedMoney>({0.05f, 1.f, {}, 10});
     ObjectPool& breadPool = Pool<CarriedBread>({0.4f, 2.f, {0.f, 0.f, 6.f}});
@@ -84,12 +84,12 @@ protected:
 
 }  // namespace
 
-TEST_F(Wallet, ANewGameStartsWithTheStartingBalanceAndSavesIt) {
+TEST_F(PlayerWallet, ANewGameStartsWithTheStartingBalanceAndSavesIt) {
     EXPECT_EQ(player->Money(), 100);
     EXPECT_EQ(SavedMoney(), 100);
 }
 
-TEST_F(Wallet, ABurstOfBankedBillsRaisesOneEventAndOneSaveAfterTheLastBill) {
+TEST_F(PlayerWallet, ABurstOfBankedBillsRaisesOneEventAndOneSaveAfterTheLastBill) {
     ASSERT_EQ(SavedMoney(), 100);
     for (int i = 0; i < 10; ++i) {
         player->Gather(Bill());
@@ -108,7 +108,7 @@ TEST_F(Wallet, ABurstOfBankedBillsRaisesOneEventAndOneSaveAfterTheLastBill) {
     EXPECT_EQ(moneyChanged, 1);
 }
 
-TEST_F(Wallet, GiveMoneyAndPaySaveAtOnce) {
+TEST_F(PlayerWallet, GiveMoneyAndPaySaveAtOnce) {
     BaseCarriedObject* bill = player->GiveMoney(30);
     ASSERT_NE(bill, nullptr);
     EXPECT_EQ(bill->Cost(), 30);
@@ -134,7 +134,7 @@ TEST_F(Wallet, GiveMoneyAndPaySaveAtOnce) {
     EXPECT_EQ(moneyChanged, events + 1);
 }
 
-TEST_F(Wallet, TheBalanceNeverWrapsAround) {
+TEST_F(PlayerWallet, TheBalanceNeverWrapsAround) {
     player->Pay(-std::numeric_limits<std::int32_t>::max());
     EXPECT_EQ(player->Money(), std::numeric_limits<std::int32_t>::max());
     player->Pay(std::numeric_limits<std::int32_t>::max());
@@ -143,7 +143,7 @@ TEST_F(Wallet, TheBalanceNeverWrapsAround) {
     EXPECT_EQ(player->Money(), std::numeric_limits<std::int32_t>::min());
 }
 
-TEST_F(Wallet, TheBalanceSurvivesARestart) {
+TEST_F(PlayerWallet, TheBalanceSurvivesARestart) {
     player->Gather(Bill());
     player->Pay(5);
     Frames(40);
@@ -162,7 +162,7 @@ TEST_F(Wallet, TheBalanceSurvivesARestart) {
     EXPECT_EQ(again->Money(), banked);
 }
 
-TEST_F(Wallet, AnUnreadableSaveIsMovedAsideAndTheWalletStartsAnew) {
+TEST_F(PlayerWallet, AnUnreadableSaveIsMovedAsideAndTheWalletStartsAnew) {
     SaveSystem::Saver::Flush();
     const std::string file = SaveSystem::Saver::FullPath("Player");
     { std::ofstream(file, std::ios::binary | std::ios::trunc) << "not a record"; }
@@ -177,7 +177,7 @@ TEST_F(Wallet, AnUnreadableSaveIsMovedAsideAndTheWalletStartsAnew) {
     EXPECT_EQ(SavedMoney(), 40);
 }
 
-TEST_F(Wallet, ABankedBillFliesToWhereTheStackIsNowAndGoesBackToItsPool) {
+TEST_F(PlayerWallet, ABankedBillFliesToWhereTheStackIsNowAndGoesBackToItsPool) {
     engine::Rng().Seed(7);
     CarriedMoney* bill = Bill({6.f, 0.f, 0.f});
     player->Gather(bill);
@@ -203,7 +203,7 @@ TEST_F(Wallet, ABankedBillFliesToWhereTheStackIsNowAndGoesBackToItsPool) {
     EXPECT_EQ(player->Money(), 110);
 }
 
-TEST_F(Wallet, ABillIsBankedOnceEvenIfTouchedAgainInFlight) {
+TEST_F(PlayerWallet, ABillIsBankedOnceEvenIfTouchedAgainInFlight) {
     CarriedMoney* bill = Bill();
     player->Gather(bill);
     player->Gather(bill);
@@ -211,7 +211,7 @@ TEST_F(Wallet, ABillIsBankedOnceEvenIfTouchedAgainInFlight) {
     EXPECT_EQ(gathered.size(), 1u);
 }
 
-TEST_F(Wallet, CatcherModeRefusesEveryTransfer) {
+TEST_F(PlayerWallet, CatcherModeRefusesEveryTransfer) {
     player->Gather(Spawn<CarriedBread>(breadPool));
     Frames(30);
     player->TurnCatcher(true);
@@ -239,7 +239,7 @@ TEST_F(Wallet, CatcherModeRefusesEveryTransfer) {
     EXPECT_FLOAT_EQ(animator->GetLayerWeight(2), 1.f);
 }
 
-TEST_F(Wallet, ACatchEndsCatcherModeAfterItsDuration) {
+TEST_F(PlayerWallet, ACatchEndsCatcherModeAfterItsDuration) {
     player->Gather(Spawn<CarriedBread>(breadPool));
     player->TurnCatcher(true);
     player->Catch();
@@ -257,7 +257,7 @@ TEST_F(Wallet, ACatchEndsCatcherModeAfterItsDuration) {
     EXPECT_FLOAT_EQ(animator->GetFloat("handSpace"), 2.f);
 }
 
-TEST_F(Wallet, AGatheredItemPopsAndShrinksBack) {
+TEST_F(PlayerWallet, AGatheredItemPopsAndShrinksBack) {
     GathererTesting::SetPop(*player, 1.5f, 10.5f * kFrame);
     BaseCarriedObject* bread = Spawn<CarriedBread>(breadPool);
     player->Gather(bread);
@@ -273,7 +273,7 @@ namespace {
 
 // Two notification labels, shown 5.5 frames after being asked for, rising 3
 // above the player, and switched off 60.5 frames after showing.
-class Notifications : public Wallet {
+class Notifications : public PlayerWallet {
 protected:
     std::vector<MoneyNotification*> labels;
     std::vector<Text*> texts;
@@ -321,7 +321,7 @@ TEST_F(Notifications, TakeAFreeLabelOrElseTheFirst) {
     EXPECT_FALSE(labels[0]->gameObject().ActiveSelf());
 }
 
-TEST_F(Wallet, AMoneyPileServesThePlayerEvenWithAFullStack) {
+TEST_F(PlayerWallet, AMoneyPileServesThePlayerEvenWithAFullStack) {
     KindStorage& pile = *scene.CreateObject("MoneyPile").AddComponent<KindStorage>(ConsumableType::Money);
     KindStorage& shelf = *scene.CreateObject("Shelf").AddComponent<KindStorage>(ConsumableType::Bread);
     player->Gather(Spawn<CarriedBread>(breadPool));
@@ -335,7 +335,7 @@ TEST_F(Wallet, AMoneyPileServesThePlayerEvenWithAFullStack) {
     EXPECT_FALSE(player->IsAvailable(&shelf, true));
 }
 
-TEST_F(Wallet, MoneyAndGathersReachTheRunTrace) {
+TEST_F(PlayerWallet, MoneyAndGathersReachTheRunTrace) {
     std::ostringstream trace;
     engine.Trace().SetSink(&trace);
     player->Gather(Bill());
