@@ -170,9 +170,11 @@ void BaseTutorialPart::WireInChain(const std::vector<BaseTutorialPart*>& chain, 
     if (!_autoSetUp || chain.empty()) return;
     _nextTutorParts.clear();
     BaseTutorialPart* next = chain.back();
-    for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
+    // The last step is numbered and named like the others (its successor is
+    // itself): its analytics stage must say which level and step it is.
+    for (std::size_t i = 0; i < chain.size(); ++i) {
         if (chain[i] != this) continue;
-        next = chain[i + 1];
+        if (i + 1 < chain.size()) next = chain[i + 1];
         if (i == 0 || _isTutorial) {
             _numberInQuests = 0;
         } else if (chain[i - 1]) {

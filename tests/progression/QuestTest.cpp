@@ -251,6 +251,15 @@ TEST_F(Quests, TheLastStepEndsTheChainOnceAndTheNextLoadLetsCustomersComeFreely)
     EXPECT_TRUE(Active("UI"));
 }
 
+// Analytics names every stage by its level and number, the last one too.
+TEST_F(Quests, EveryStepOfTheChainIsNumberedAndNamedAfterItsLevel) {
+    for (int n = 1; n <= 8; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(Step(n).NumberInQuests(), n - 1);
+        EXPECT_EQ(Step(n).StageName().rfind("farm", 0), 0u) << Step(n).StageName();
+    }
+}
+
 TEST_F(Quests, ProgressLeavesTheListedStepsOutOfTheCount) {
     struct Case {
         int complete;
