@@ -137,7 +137,7 @@ void Quest::OnCameraFinished() {
         _player->Mover()->SetEnabled(true);
         _player->Mover()->Enable();
     }
-    if (_menu) _menu->Open();
+    OpenMenu();
 }
 
 void Quest::Prepare() {
@@ -352,7 +352,7 @@ void Quest::GatherReward(float modifier) {
     _isGatherLastReward = false;
     if (_questPanel) _questPanel->Restart();
     SetupQuest(_curPart);
-    if (_menu) _menu->Open();
+    OpenMenu();
     if (_enterGame) {
         if (_menu) _menu->TurnLevelChanger(true);
         _enterGame = false;
@@ -369,6 +369,13 @@ void Quest::ShowProgress() {
     const auto complete = std::count_if(_tutorialParts.begin(), _tutorialParts.end(),
                                         [](const BaseTutorialPart* p) { return p && p->IsComplite(); });
     _progressbar->SetProgressText(std::to_string(complete) + "/" + std::to_string(_tutorialParts.size()));
+}
+
+void Quest::OpenMenu() {
+    if (_menu) _menu->Open();
+    const bool chainDone = std::all_of(_tutorialParts.begin(), _tutorialParts.end(),
+                                       [](const BaseTutorialPart* p) { return !p || p->IsComplite(); });
+    if (!_curPart && chainDone && _partsRewards.empty() && _questPanel) _questPanel->gameObject().SetActive(false);
 }
 
 void Quest::ShowMenuObject(bool shown) {

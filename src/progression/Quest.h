@@ -10,8 +10,9 @@
 // director finishes. A finished step hands over its successor; pending rewards
 // pile up until GatherReward pays them all as one burst. When the last step
 // hands over itself the chain is over: saved as complete, the panel shows what
-// waits, and at the next load the quest panel is hidden and the customer
-// generator runs freely.
+// waits and, once that is taken, stays hidden (the menu it belongs to opens
+// without it from then on); at the next load the quest panel is hidden and the
+// customer generator runs freely.
 //
 // Progress = complete steps ÷ (steps − steps in _tutorialPartsInNotProgress),
 // clamped to [0, 1]; the bar shows it with a text such as 3/7.
@@ -92,6 +93,9 @@ private:
     void OnCameraFinished();
     void ShowProgress();
     void ShowMenuObject(bool shown);
+    // The menu opened; the quest panel among its elements only while a quest
+    // or a reward is there to show.
+    void OpenMenu();
     void TraceStep(bool started, const BaseTutorialPart* part) const;
     int IndexOf(const BaseTutorialPart* part) const;
     std::int32_t PendingRewardSum() const;

@@ -43,7 +43,7 @@ void RewardMenu::OpenGatherRewardMenu(const std::string& rewardText, const std::
                                       const std::string& sprite) {
     if (_buttonReward) _buttonReward->SetActive(true);
     if (_rewardPanel) _rewardPanel->SetActive(true);
-    if (_rewardDescription) _rewardDescription->SetText(kDescriptionPrefix + rewardText);
+    if (_rewardDescription) _rewardDescription->SetText(rewardText.empty() ? kAllDoneText : kDescriptionPrefix + rewardText);
     if (_rewardMoney) _rewardMoney->SetText(reward);
     if (_questIcon) _questIcon->SetSprite(sprite);
     if (_showButton) _showButton->Start();

@@ -35,6 +35,8 @@ public:
     engine::Event<float> GatherEvent;
 
     static constexpr const char* kDescriptionPrefix = "Next quest: <color=#50D300>";
+    // The card of the chain's last reward, which has no next quest to name.
+    static constexpr const char* kAllDoneText = "All quests done!";
 
     RewardMenu();
     ~RewardMenu() override;

@@ -7,6 +7,9 @@
 #include "frame/level/InvariantCheck.h"
 #include "frame/level/Level.h"
 #include "frame/save/PlayerGathererModel.h"
+#include "frame/save/Saver.h"
+#include "frame/save/TutorialPartModel.h"
+#include "movement/DirectCamera.h"
 #include "gatherers/PlayerGatherer.h"
 #include "items/CarriedGoods.h"
 #include "items/CarriedMoney.h"
@@ -246,6 +249,8 @@ TEST_F(Rewards, TheQuestRewardPopupShowsItsTextsAndItsControlsTakeTheReward) {
 
     menu.OpenGatherRewardMenu("Hire a hand", "", "hand");
     EXPECT_EQ(Get<engine::Text>("Popups/Quest/Money").text(), "");
+    menu.OpenGatherRewardMenu("", "+30", "money");
+    EXPECT_EQ(Get<engine::Text>("Popups/Quest/Text").text(), "All quests done!") << "the last reward names no next quest";
     EXPECT_TRUE(engine::Button::PressByPath(engine, "Popups/Quest/Double"));
     EXPECT_EQ(taken, (std::vector<float>{1.f, 2.f}));
 }
@@ -348,4 +353,39 @@ TEST_F(QuestRewards, TheRewardPopupPaysTheQuestThroughTheBurstAndTheMapCountsIt)
     Get<Level>("LevelMap").CalculateProgress();
     EXPECT_FLOAT_EQ(Get<Level>("LevelMap").CurrentLevelModel()->Progress(), Get<Quest>("Quest").Progress() * 0.5f);
     EXPECT_GT(Get<Quest>("Quest").Progress(), 0.f);
+}
+
+// The chain's last step done, its reward is the last card: it names no next
+// quest, and once it is taken the quest panel stays away, however often the
+// menu it belongs to opens again.
+TEST_F(QuestRewards, AfterTheLastRewardTheQuestPanelStaysHidden) {
+    Reload([] {
+        for (int n = 1; n <= 7; ++n) {
+            TutorialPartModel model;
+            model.SetComplitePart(1.1f);
+            model.SetRewardGathered(true);
+            ASSERT_TRUE(SaveSystem::Saver::Save(model, "S" + std::to_string(n) + "TutorialPartFarm"));
+        }
+    });
+    Quest& quest = Get<Quest>("Quest");
+    BaseTutorialPart& last = Get<BaseTutorialPart>("S8");
+    for (int frame = 0; frame < 15 * 60 && !last.InProgress(); ++frame) Frames(1);
+    ASSERT_TRUE(last.InProgress());
+    Pick<CarriedEgg>();
+    ASSERT_EQ(quest.CurPart(), nullptr) << "the chain is over";
+    // The camera flies back from the step, and the menu opens again.
+    for (int frame = 0; frame < 30 * 60 && !Active("UI/Money"); ++frame) Frames(1);
+    ASSERT_TRUE(Active("UI/Money"));
+    EXPECT_TRUE(Active("UI/Panel")) << "the panel offers the last reward";
+
+    quest.OpenRewardMenu();
+    ASSERT_TRUE(Active("Popup/Panel"));
+    EXPECT_EQ(Get<engine::Text>("Popup/Panel/Text").text(), "All quests done!");
+    EXPECT_EQ(Get<engine::Text>("Popup/Panel/Money").text(), "+40");
+    EXPECT_TRUE(engine::Button::PressByPath(engine, "Popup/Panel/Collect"));
+    Frames(1);
+    EXPECT_FALSE(Active("UI/Panel"));
+    Get<DirectCamera>("Main Camera").FinishEvent.Invoke();
+    EXPECT_FALSE(Active("UI/Panel")) << "nor does a cut-scene's end bring it back";
+    EXPECT_TRUE(Active("UI/Money"));
 }
