@@ -1,5 +1,6 @@
 #include "presentation/LevelPlate.h"
 
+#include <algorithm>
 #include <string>
 
 #include "frame/save/Saver.h"
@@ -132,7 +133,10 @@ void LevelPlate::OnEnable() {
     if (_model->ExitTime() != engine::DateTime{}) {
         const std::int64_t left = static_cast<std::int64_t>(_model->TimeToReward()) -
                                   Convertor::CalculateTimeSpanToCurrentMomentInSeconds(_model->ExitTime());
-        _model->SetTimeToReward(static_cast<std::int32_t>(std::max<std::int64_t>(left, INT32_MIN)));
+        // A clock set back makes the time away negative: the countdown never
+        // runs longer than a full wait.
+        _model->SetTimeToReward(static_cast<std::int32_t>(
+            std::clamp<std::int64_t>(left, INT32_MIN, std::max<std::int32_t>(_model->MaxTimeToReward(), 0))));
     }
     if (_timer) _timer->Stop();
     ChangeTimer();

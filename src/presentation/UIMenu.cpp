@@ -14,6 +14,7 @@ void UIMenu::Open() {
     for (engine::GameObject* element : _uiElements) {
         if (element) element->SetActive(true);
     }
+    OpenEvent.Invoke();
 }
 
 void UIMenu::Close() {

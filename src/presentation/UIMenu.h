@@ -3,12 +3,15 @@
 //   Open()   its own object on, then every HUD control of _uiElements
 //   Close()  every control of _uiElements off; its own object is left alone
 // _levelChanger is the level map button, _upgrades the upgrades control.
+// OpenEvent follows every Open(), for elements that show only at times (the
+// quest panel once the chain is done).
 #pragma once
 
 #include <vector>
 
 #include "presentation/IMainMenu.h"
 #include "platform/core/Component.h"
+#include "platform/events/Event.h"
 
 namespace engine {
 class GameObject;
@@ -16,9 +19,11 @@ class GameObject;
 
 class UIMenu final : public engine::Component, public IMainMenu {
 public:
+    engine::Event<> OpenEvent;
+
     void Fields(engine::FieldVisitor& v) override;
 
-    void Open();
+    void Open() override;
     void Close() override;
     void TurnLevelChanger(bool value);
     void TurnUpgrades(bool value);

@@ -94,6 +94,7 @@ void Quest::Start() {
         part->StartedEvent.Subscribe(this, &Quest::OnStepStarted);
     }
     if (_directCamera) _directCamera->FinishEvent.Subscribe(this, &Quest::OnCameraFinished);
+    if (_menu) _menu->OpenEvent.Subscribe(this, &Quest::HidePanelWhenDone);
     // The panel's controls: the quest button shows where the quest is, the
     // complete button opens the reward pop-up (whose own controls name this
     // quest to take the reward).
@@ -119,6 +120,7 @@ void Quest::OnDestroy() {
     }
     if (_directCamera && !_directCamera->IsDestroyed())
         _directCamera->FinishEvent.Unsubscribe(this, &Quest::OnCameraFinished);
+    if (_menu && !_menu->IsDestroyed()) _menu->OpenEvent.Unsubscribe(this, &Quest::HidePanelWhenDone);
     if (_questPanel && !_questPanel->IsDestroyed()) {
         if (engine::Button* go = PanelButton(_questPanel->QuestButton()); go && !go->IsDestroyed())
             go->onClick.Unsubscribe(_goListener);
@@ -137,7 +139,7 @@ void Quest::OnCameraFinished() {
         _player->Mover()->SetEnabled(true);
         _player->Mover()->Enable();
     }
-    OpenMenu();
+    if (_menu) _menu->Open();
 }
 
 void Quest::Prepare() {
@@ -352,7 +354,7 @@ void Quest::GatherReward(float modifier) {
     _isGatherLastReward = false;
     if (_questPanel) _questPanel->Restart();
     SetupQuest(_curPart);
-    OpenMenu();
+    if (_menu) _menu->Open();
     if (_enterGame) {
         if (_menu) _menu->TurnLevelChanger(true);
         _enterGame = false;
@@ -371,8 +373,7 @@ void Quest::ShowProgress() {
     _progressbar->SetProgressText(std::to_string(complete) + "/" + std::to_string(_tutorialParts.size()));
 }
 
-void Quest::OpenMenu() {
-    if (_menu) _menu->Open();
+void Quest::HidePanelWhenDone() {
     const bool chainDone = std::all_of(_tutorialParts.begin(), _tutorialParts.end(),
                                        [](const BaseTutorialPart* p) { return !p || p->IsComplite(); });
     if (!_curPart && chainDone && _partsRewards.empty() && _questPanel) _questPanel->gameObject().SetActive(false);

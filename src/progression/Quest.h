@@ -93,9 +93,9 @@ private:
     void OnCameraFinished();
     void ShowProgress();
     void ShowMenuObject(bool shown);
-    // The menu opened; the quest panel among its elements only while a quest
-    // or a reward is there to show.
-    void OpenMenu();
+    // The menu opened: the quest panel among its elements stays only while a
+    // quest or a reward is there to show.
+    void HidePanelWhenDone();
     void TraceStep(bool started, const BaseTutorialPart* part) const;
     int IndexOf(const BaseTutorialPart* part) const;
     std::int32_t PendingRewardSum() const;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,7 +42,9 @@ public:
 
 class TestMenu final : public engine::Component, public IMainMenu {
 public:
+    void Open() override { ++opened; }
     void Close() override { ++closed; }
+    int opened = 0;
     int closed = 0;
 };
 
@@ -310,4 +315,56 @@ TEST_F(LevelMap, EveryLevelOfTheManifestHasARecordAndAPlate) {
     EXPECT_TRUE(Active("Map/Plate3/Locked"));
     engine.UnloadScene(*scene);
     scene = nullptr;
+}
+
+// A map without its quest never gets past half its progress, one without the
+// menu draws over the HUD: a level lacking any reference of the map is refused.
+TEST_F(LevelMap, ALevelWhoseMapLacksAReferenceIsRefused) {
+    std::ifstream in(BARNLOOP_SOURCE_DIR "/tests/frame/fixtures/levelmap.json");
+    const nlohmann::json original = nlohmann::json::parse(in);
+    for (const char* field :
+         {"_rewardSpawner", "_quest", "_levelChangerUI", "_uiMenu", "_rewardNotification", "_notification"}) {
+        SCOPED_TRACE(field);
+        nlohmann::json lacking = original;
+        for (auto& object : lacking["objects"])
+            if (object["name"] == "LevelMap") object["components"][0]["fields"].erase(field);
+        const std::string file = (data.Path() / "lacking.json").string();
+        std::ofstream(file) << lacking.dump();
+        engine::SceneErrors errors;
+        EXPECT_EQ(engine::LoadScene(engine, registry, {file, "Farm", 1, {}, {}}, errors), nullptr);
+        EXPECT_NE(errors.ToString().find(std::string("Level.") + field), std::string::npos) << errors.ToString();
+    }
+}
+
+// What is bought while the level runs shows on the map as it opens, and the
+// HUD makes way for the map until it closes.
+TEST_F(LevelMap, OpeningTheMapRecomputesTheProgressAndClosesTheMenuUntilItCloses) {
+    questProgress = 0.5f;
+    Load();
+    auto& shelf = Get<ShelfStorageUpgrader>("Shelf");
+    shelf.BuildingInfo().UpgradeSpeed(0);
+    shelf.BuildingInfo().UpgradeCapacity(0);
+    Quest().progress = 1.f;
+    shelf.BuildingInfo().UpgradeSpeed(4);
+    ASSERT_TRUE(Press("HUD/MapButton"));
+    EXPECT_FLOAT_EQ(Map().CurrentLevelModel()->Progress(), 0.75f);
+    EXPECT_EQ(Get<engine::Text>("Map/Plate1/Complete").text(), "75% completed");
+    EXPECT_EQ(Get<engine::Text>("Map/Plate1/Reward").text(), "<sprite=0>+750");
+    EXPECT_EQ(Get<TestMenu>("Menu").closed, 1);
+    EXPECT_EQ(Get<TestMenu>("Menu").opened, 0);
+    ASSERT_TRUE(Press("Map/Close"));
+    EXPECT_EQ(Get<TestMenu>("Menu").opened, 1);
+}
+
+// A clock set back while the player was away does not stretch the countdown
+// past a full wait.
+TEST_F(LevelMap, AClockSetBackKeepsTheCountdownWithinItsFullWait) {
+    questProgress = 1.f;
+    Store(Visited(1, 0.5f, 30, engine::Clock::Now()));
+    engine::Clock::Advance(engine::TimeSpan::FromSeconds(-24 * 3600.0));
+    Load();
+    ASSERT_TRUE(Press("HUD/MapButton"));
+    ASSERT_TRUE(Active("Map/Plate1/Timer"));
+    EXPECT_LE(Map().CurrentLevelModel()->TimeToReward(), Map().CurrentLevelModel()->MaxTimeToReward());
+    EXPECT_EQ(Get<engine::Text>("Map/Plate1/Timer/Text").text(), "00:01:00");
 }

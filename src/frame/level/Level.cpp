@@ -41,17 +41,19 @@ Level::Level() = default;
 Level::~Level() = default;
 
 void Level::Fields(engine::FieldVisitor& v) {
+    // Without any of these the map cannot do its part (a map without its
+    // quest never passes half its progress): a level lacking one is refused.
     v.Field("_plates", _plates, engine::Required{});
-    v.Field("_rewardSpawner", _rewardSpawner);
+    v.Field("_rewardSpawner", _rewardSpawner, engine::Required{});
     v.Field("_openLevelReward", _openLevelReward, engine::Range{0, 1'000'000});
-    v.Field("_quest", _quest);
-    v.Field("_upgraders", _upgraders);
+    v.Field("_quest", _quest, engine::Required{});
+    v.Field("_upgraders", _upgraders, engine::Required{});
     v.Field("_maxRewardOnLevel", _maxRewardOnLevel, engine::Range{0, 100'000'000});
     v.Field("_timeToGetReward", _timeToGetReward, engine::Range{0, 30 * 24 * 3600});
-    v.Field("_levelChangerUI", _levelChangerUI);
-    v.Field("_uiMenu", _uiMenu);
-    v.Field("_rewardNotification", _rewardNotification);
-    v.Field("_notification", _notification);
+    v.Field("_levelChangerUI", _levelChangerUI, engine::Required{});
+    v.Field("_uiMenu", _uiMenu, engine::Required{});
+    v.Field("_rewardNotification", _rewardNotification, engine::Required{});
+    v.Field("_notification", _notification, engine::Required{});
     v.Field("_openRewardButton", _openRewardButton);
     v.Field("_openRewardDoubleButton", _openRewardDoubleButton);
     v.Field("_openButton", _openButton);
@@ -239,13 +241,16 @@ void Level::CloseMenu() {
     if (_uiMenu) _uiMenu->Close();
 }
 
+// What was bought since the level started counts on the map that opens now.
 void Level::OpenMap() {
+    SetupProgress();
     CloseMenu();
     if (_levelChangerUI) _levelChangerUI->SetActive(true);
 }
 
 void Level::CloseMap() {
     if (_levelChangerUI) _levelChangerUI->SetActive(false);
+    if (_uiMenu) _uiMenu->Open();
 }
 
 void Level::OpenLevelChangerMenu() {

@@ -29,7 +29,10 @@
 // created, before the level's way out clears the key for the next start.
 //
 // _openButton and _closeButton, when set, open and close the map panel
-// _levelChangerUI. Trace: `progress` at each computation, `level_complete`
+// _levelChangerUI. Opening it recomputes the level's progress, so the map shows
+// what was bought since the level started, and closes the main menu _uiMenu,
+// which closing the map opens again. Every reference field but the buttons is
+// required: a level without its quest or menu is refused when loaded. Trace: `progress` at each computation, `level_complete`
 // the first time a level reaches 1, `offline_income` at each collection.
 #pragma once
 
