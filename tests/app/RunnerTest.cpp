@@ -242,11 +242,10 @@ TEST_F(Runner, TheSameRunWritesTheSameTraceTwice) {
              testsupport::EventText(engine::trace::Pay, R"(,"customer":"Customer#)"),
              testsupport::EventText(engine::trace::Leave, R"(,"customer":"Customer#)"),
              testsupport::EventText(engine::trace::QuestStart, R"(,"step":"Quests/HarvestWheat","index":0)"),
-             testsupport::EventText(engine::trace::QuestFinish, R"(,"step":"Quests/BuildEggShelf","index":13)"),
-             // The rewards of the first twelve steps, 140 money in bills of 10, and the 40 of the hens
-             // fed and the egg shelf built.
+             testsupport::EventText(engine::trace::QuestFinish, R"(,"step":"Quests/FeedHens","index":12)"),
+             // The rewards of the first twelve steps, 140 money in bills of 10, and the 20 of the hens fed.
              testsupport::EventText(engine::trace::Reward, R"(,"source":"Rewards","amount":14,"modifier":1)"),
-             testsupport::EventText(engine::trace::Reward, R"(,"source":"Rewards","amount":4,"modifier":1)"),
+             testsupport::EventText(engine::trace::Reward, R"(,"source":"Rewards","amount":2,"modifier":1)"),
              testsupport::EventText(engine::trace::Progress, R"(,"level":1,"value":)"),
          })
         EXPECT_NE(t.find(line), std::string::npos) << line << "\n" << t;
@@ -808,7 +807,6 @@ TEST_F(Runner, TheQuestChainResumesWhereARunStopped) {
         {68.0, "Quests/BuildHenHouse", "Quests/BuildHenHouse"},
         {71.2, "Quests/BuildHenHouse", "Quests/FeedHens"},
         {100.0, "Quests/FeedHens", "Quests/FeedHens"},
-        {170.0, "Quests/BuildEggShelf", "Quests/BuildEggShelf"},
         // The walk does not earn the next farm's price: the chain waits on it.
         {250.0, "Quests/BuyNextFarm", "Quests/BuyNextFarm"},
     };
@@ -828,7 +826,7 @@ TEST_F(Runner, TheQuestChainResumesWhereARunStopped) {
         const Quests after = read(ReadFile(dir / (name(c) + "-b.jsonl")));
         EXPECT_EQ(after.rewards, 0);
         if (!c.stoppedOn) {
-            EXPECT_EQ(before.finished.size(), 15u);
+            EXPECT_EQ(before.finished.size(), 14u);
             EXPECT_TRUE(after.started.empty()) << "the whole chain was done";
             continue;
         }
@@ -837,12 +835,11 @@ TEST_F(Runner, TheQuestChainResumesWhereARunStopped) {
         EXPECT_EQ(after.started, (std::vector<std::string>{c.resumed})) << "that step and no other";
         EXPECT_TRUE(after.finished.empty());
     }
-    // The walk: fourteen of the fifteen steps, from the first harvest to the
-    // egg shelf built; by 250 s it has taken the rewards waiting in the pop-up
-    // twice.
+    // The walk: thirteen of the fourteen steps, from the first harvest to the
+    // hens fed; by 250 s it has taken the rewards waiting in the pop-up twice.
     const Quests whole = read(ReadFile(dir / "cut2500-a.jsonl"));
-    ASSERT_EQ(whole.finished.size(), 14u);
+    ASSERT_EQ(whole.finished.size(), 13u);
     EXPECT_EQ(whole.finished.front(), "Quests/HarvestWheat");
-    EXPECT_EQ(whole.finished.back(), "Quests/BuildEggShelf");
+    EXPECT_EQ(whole.finished.back(), "Quests/FeedHens");
     EXPECT_EQ(whole.rewards, 2);
 }

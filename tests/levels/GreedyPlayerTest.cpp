@@ -18,10 +18,10 @@ using namespace engine;
 namespace {
 
 // Level1's prices lead a new player through its buildings in one order: the
-// wheat and corn shelves are free; the mill comes first, then the hen house
-// and the egg shelf (in either order), then the bakery, then the corn shelf's
-// hand. Played greedily, the five are bought in that order within the first
-// five minutes, long before the farm gate.
+// wheat, corn, bread and egg shelves stand from the start; the mill comes
+// first, then the hen house, then the bakery, then the corn shelf's hand.
+// Played greedily, the four are bought in that order within the first five
+// minutes, long before the farm gate.
 TEST(GreedyPlayer, BuysLevel1sBuildingsInTheOrderItsPricesSet) {
     testsupport::TemporaryDataDirectory data{"barnloop-greedy"};
     Rng().Seed(7);
@@ -36,7 +36,7 @@ TEST(GreedyPlayer, BuysLevel1sBuildingsInTheOrderItsPricesSet) {
     player.PlayUntil(300.0, [&] { return player.Bought("HireCornHand"); });
 
     const std::map<std::string, int> rank = {
-        {"BuyMill", 0}, {"BuyHenHouse", 1}, {"BuyEggShelf", 1}, {"BuyBakery", 2}, {"HireCornHand", 3}};
+        {"BuyMill", 0}, {"BuyHenHouse", 1}, {"BuyBakery", 2}, {"HireCornHand", 3}};
     std::vector<std::string> buildings;
     std::string said;
     int lastRank = -1;
@@ -48,7 +48,7 @@ TEST(GreedyPlayer, BuysLevel1sBuildingsInTheOrderItsPricesSet) {
         EXPECT_GE(r->second, lastRank) << p.what << " bought out of turn";
         lastRank = r->second;
     }
-    EXPECT_EQ(buildings.size(), rank.size()) << "all five bought within five minutes:" << said;
+    EXPECT_EQ(buildings.size(), rank.size()) << "all four bought within five minutes:" << said;
     EXPECT_TRUE(player.Bought("HireCornHand")) << said;
     EXPECT_FALSE(player.Bought("BuyFarm")) << said;
     engine.UnloadAllScenes();

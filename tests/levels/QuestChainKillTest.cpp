@@ -330,7 +330,7 @@ TEST(QuestChainKilled, BuildingsBoughtBeforeTheirStepsTurnKeepTheirRewardsForIt)
     EXPECT_TRUE(std::all_of(states.begin(), states.end(), [](const ChainState& s) { return s.taken.empty(); }));
     // At the farm gate every earlier step has been reached, each reward waiting once.
     EXPECT_EQ(states.back().current, "BuyNextFarm");
-    EXPECT_EQ(states.back().waiting.size(), 14u) << JoinedNames(states.back().waiting);
+    EXPECT_EQ(states.back().waiting.size(), 13u) << JoinedNames(states.back().waiting);
     EXPECT_TRUE(states.back().ahead.empty()) << JoinedNames(states.back().ahead);
 
     RestartEachKill(*manifest, states);
