@@ -77,8 +77,10 @@ void IndependentConsumer::StartQuest(std::vector<Order*>, ::MoneyStorage* moneyS
 }
 
 void IndependentConsumer::Retry() {
+    // Done shopping and every checkout line was full: try the lines again.
     // Shopping and no shelf had room: look again. Otherwise draw an order.
-    if (_shopping && !_shelf) FindShelf();
+    if (_shopping && IsComplete()) GoToCheckout();
+    else if (_shopping && !_shelf) FindShelf();
     else OrderGeneration();
 }
 
@@ -123,6 +125,11 @@ void IndependentConsumer::FindShelf() {
         if (_refindTimer) _refindTimer->Start();
         return;
     }
+    // Done: the shelf's place is kept until a checkout line has one free.
+    if (IsComplete()) {
+        GoToCheckout();
+        return;
+    }
     ReleaseShelf();
     ConsumerGathererView* view = _gatherer ? _gatherer->View() : nullptr;
     for (const Order* order : _orders) {
@@ -151,10 +158,6 @@ void IndependentConsumer::FindShelf() {
             return;
         }
     }
-    if (IsComplete()) {
-        GoToCheckout();
-        return;
-    }
     if (_refindTimer) _refindTimer->Start();
 }
 
@@ -169,11 +172,14 @@ void IndependentConsumer::GoToCheckout() {
     IndependentOrderLoader* chosen = nullptr;
     if (_loaders) {
         for (IndependentOrderLoader* loader : _loaders->Available()) {
+            // Every place of its line taken: a newcomer would stand on nobody's place.
+            if (const ConsumersQueue* line = loader->Queue(); line && !line->HasPlace()) continue;
             if (!chosen || loader->QueueLength() <= chosen->QueueLength()) chosen = loader;
         }
     }
     if (!chosen) {
-        // No checkout stands yet: keep the goods and look again later.
+        // No checkout stands yet, or every line is full: keep the goods (and
+        // the place at the shelf) and look again later.
         if (_refindTimer) _refindTimer->Start();
         return;
     }

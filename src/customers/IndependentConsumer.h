@@ -9,9 +9,11 @@
 // mode) or a free usage position (position mode), it goes there. A shelf is
 // searched again whenever a line completes, and also on the retry period while
 // none had room, so a customer never stands forever beside a shelf it needs.
-// With every line complete it releases its shelf and joins the checkout whose
-// line is shortest (ties: the one registered last); with no checkout standing
-// yet it keeps retrying.
+// With every line complete it joins the checkout whose line is shortest (ties:
+// the one registered last) among those with a free place, and only then
+// releases its shelf: with no checkout standing yet, or every line full, it
+// stays where it is and retries, so each customer in a line has a place of
+// its own.
 #pragma once
 
 #include <memory>

@@ -45,6 +45,33 @@
 
 namespace testsupport {
 
+// Points the stick as a thumb would, along the navigation mesh's shortest walk
+// from `at` to `target` (straight at it without a mesh). `corners` is scratch.
+inline void SteerAlongTheMesh(engine::Engine& engine, engine::JoystickModel& stick, const PlayerMover& mover,
+                              engine::Vector3 at, engine::Vector3 target, std::vector<engine::Vector3>& corners) {
+    engine::Vector3 next = target;
+    if (auto* navigation = engine::NavigationWorld::Of(engine)) {
+        corners.clear();
+        if (navigation->CalculatePath(at, target, &corners))
+            for (const engine::Vector3& corner : corners) {
+                const float cx = corner.x - at.x, cz = corner.z - at.z;
+                if (cx * cx + cz * cz > 0.2f * 0.2f) {
+                    next = corner;
+                    break;
+                }
+            }
+    }
+    float wx = next.x - at.x, wz = next.z - at.z;
+    const float length = std::sqrt(wx * wx + wz * wz);
+    if (length < 1e-4f) return;
+    wx /= length;
+    wz /= length;
+    engine::Vector3 right = mover.RelativeRight(), forward = mover.RelativeForward();
+    if (right.x * right.x + right.z * right.z < 1e-6f) right = {1.f, 0.f, 0.f};  // steering by the world's axes
+    if (forward.x * forward.x + forward.z * forward.z < 1e-6f) forward = {0.f, 0.f, 1.f};
+    stick.SetOffset({wx * right.x + wz * right.z, wx * forward.x + wz * forward.z});
+}
+
 class GreedyPlayer {
 public:
     struct Purchase {
@@ -264,27 +291,7 @@ private:
     }
 
     void Steer(engine::Vector3 at, engine::Vector3 target, PlayerMover* mover) {
-        engine::Vector3 next = target;
-        if (auto* navigation = engine::NavigationWorld::Of(_engine)) {
-            _corners.clear();
-            if (navigation->CalculatePath(at, target, &_corners))
-                for (const engine::Vector3& corner : _corners) {
-                    const float cx = corner.x - at.x, cz = corner.z - at.z;
-                    if (cx * cx + cz * cz > 0.2f * 0.2f) {
-                        next = corner;
-                        break;
-                    }
-                }
-        }
-        float wx = next.x - at.x, wz = next.z - at.z;
-        const float length = std::sqrt(wx * wx + wz * wz);
-        if (length < 1e-4f) return;
-        wx /= length;
-        wz /= length;
-        engine::Vector3 right = mover->RelativeRight(), forward = mover->RelativeForward();
-        if (right.x * right.x + right.z * right.z < 1e-6f) right = {1.f, 0.f, 0.f};  // steering by the world's axes
-        if (forward.x * forward.x + forward.z * forward.z < 1e-6f) forward = {0.f, 0.f, 1.f};
-        _stick->SetOffset({wx * right.x + wz * right.z, wx * forward.x + wz * forward.z});
+        SteerAlongTheMesh(_engine, *_stick, *mover, at, target, _corners);
     }
 
     engine::Engine& _engine;
