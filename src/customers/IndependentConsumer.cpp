@@ -64,6 +64,7 @@ void IndependentConsumer::OnDespawned() {
     if (_gatherer) _gatherer->CompletingOrderEvent.Unsubscribe(this, &IndependentConsumer::FindShelf);
     ReleaseShelf();
     _shopping = false;
+    _ordered = false;
     Consumer::OnDespawned();
 }
 
@@ -76,12 +77,16 @@ void IndependentConsumer::StartQuest(std::vector<Order*>, ::MoneyStorage* moneyS
     _cost = 0;
 }
 
+// The retry timer repeats, and a stop from inside its own action does not end
+// it: each retry looks at where the customer stands. Done shopping and every
+// checkout line full: try the lines again. Shopping and no shelf had room:
+// look again. No order yet: draw one. Otherwise (in a checkout line, paid,
+// leaving) nothing: a customer draws one order a visit, or its lines would
+// stay out, counted against the level's limit of each kind, after it has gone.
 void IndependentConsumer::Retry() {
-    // Done shopping and every checkout line was full: try the lines again.
-    // Shopping and no shelf had room: look again. Otherwise draw an order.
     if (_shopping && IsComplete()) GoToCheckout();
     else if (_shopping && !_shelf) FindShelf();
-    else OrderGeneration();
+    else if (!_ordered) OrderGeneration();
 }
 
 void IndependentConsumer::OrderGeneration() {
@@ -99,6 +104,7 @@ void IndependentConsumer::OrderGeneration() {
     if (_gatherer && _gatherer->View()) _gatherer->View()->TurnPanels(true, orders);
     StartQuest(std::move(orders));
     _shopping = true;
+    _ordered = true;
     if (_gatherer) {
         _gatherer->CompletingOrderEvent.Unsubscribe(this, &IndependentConsumer::FindShelf);
         _gatherer->CompletingOrderEvent.Subscribe(this, &IndependentConsumer::FindShelf);

@@ -69,6 +69,8 @@ private:
     bool _started = false;
     // Between adopting an order and joining a checkout.
     bool _shopping = false;
+    // An order was adopted in this life.
+    bool _ordered = false;
     std::unique_ptr<CoroutineWrapper::Timer> _refindTimer;
     std::unique_ptr<CoroutineWrapper::Timer> _positionTimer;
 };

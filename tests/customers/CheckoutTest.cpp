@@ -6,6 +6,7 @@
 
 #include "CustomersFixture.h"
 #include "customers/ITrader.h"
+#include "customers/IndependentConsumer.h"
 #include "customers/IndependentOrderLoader.h"
 #include "customers/OrderLoader.h"
 #include "gatherers/HumanGatherer.h"
@@ -134,6 +135,32 @@ TEST_F(Checkout, ACustomerReadyAfterTheLastTraderLeftWaitsForTheNext) {
     Seconds(1.f);
     EXPECT_EQ(next.Gatherer()->Stack().Count(), 1) << "only its box is left on its stack";
     EXPECT_EQ(served, 2);
+}
+
+// A self-service customer that found nothing on offer retries on a repeating
+// timer, which its own retry cannot stop. Once it has shopped, joined the
+// line and paid, those retries must not draw it a second order: lines of a
+// customer on its way out are never returned and block their kind for good.
+TEST_F(Checkout, ACustomerThatWaitedForAnOrderDrawsOnlyOne) {
+    orderGenerator = &MakeOrderGenerator({Weight("Wheat", 1.f)});
+    IndependentOrderLoader& checkout = SelfService();
+    ObjectPool& shoppers = CustomerPool<IndependentConsumer>();
+    scene.Awaken();
+    auto& c = *shoppers.Spawn().GetComponent<IndependentConsumer>();
+    Seconds(0.5f);
+    EXPECT_TRUE(c.Orders().empty()) << "nothing on offer yet";
+    consumables.AddConsumable(ConsumableType::Wheat);
+    Seconds(1.f);
+    ASSERT_EQ(c.Orders().size(), 1u) << "the retry drew an order";
+    c.Orders().front()->SetCurrentCount(c.Orders().front()->Count());  // picked up
+    Seconds(1.f);
+    ASSERT_TRUE(checkout.Queue()->Contains(&c)) << "done shopping, in the checkout line";
+    // Paid: its lines go back, as the payment returns them.
+    for (Order* line : c.Orders()) line->Despawn();
+    c.StartQuest({});
+    Seconds(5.f);
+    EXPECT_TRUE(c.Orders().empty());
+    EXPECT_TRUE(orderGenerator->OrdersInScene().empty()) << "a second order drawn on the way out";
 }
 
 TEST_F(Checkout, ACustomerOfAnotherLineWalkingThroughIsIgnored) {
