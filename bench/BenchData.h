@@ -1,5 +1,6 @@
 // What every benchmark that saves records needs: a data directory of its own
-// and a main that removes it when the benchmarks are done.
+// and a main that removes it when the benchmarks are done, or one fresh
+// directory per run (FreshData) for benchmarks that play a level from its start.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -42,5 +43,29 @@ inline int RunAndClean(int argc, char** argv, const char* prefix) {
     std::filesystem::remove_all(DataPath(prefix), ec);
     return 0;
 }
+
+// A fresh data directory for one run (records and preferences of an earlier
+// run would restore its purchases), removed when the run is over.
+class FreshData {
+public:
+    explicit FreshData(const char* prefix) {
+        std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        path_ = pattern;
+        engine::SetDataPath(path_);
+    }
+    ~FreshData() {
+        engine::Preferences().Flush();
+        SaveSystem::Saver::Flush();
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    FreshData(const FreshData&) = delete;
+    FreshData& operator=(const FreshData&) = delete;
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
 
 }  // namespace bench

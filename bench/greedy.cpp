@@ -12,16 +12,12 @@
 //   build/bin/bench_greedy
 //   build/bin/bench_greedy --benchmark_filter=/7   # one seed
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include "frame/save/Saver.h"
-#include "platform/persistence/DataDirectory.h"
-#include "platform/persistence/PreferenceStore.h"
+#include "BenchData.h"
 #include "platform/random/Random.h"
 #include "support/GameWorld.h"
 #include "support/GreedyPlayer.h"
@@ -32,32 +28,11 @@ using namespace engine;
 
 constexpr double kLongest = 40 * 60.0;
 
-// A fresh data directory for one playthrough (records and preferences of an
-// earlier one would restore its purchases), removed afterwards.
-class FreshData {
-public:
-    FreshData() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "barnloop-bench-greedy-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        path_ = pattern;
-        SetDataPath(path_);
-    }
-    ~FreshData() {
-        Preferences().Flush();
-        SaveSystem::Saver::Flush();
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-
-private:
-    std::string path_;
-};
-
 void Level1GreedyToTheFarmGate(benchmark::State& state) {
     double minutes = 0;
     std::size_t purchases = 0;
     for (auto _ : state) {
-        FreshData data;
+        bench::FreshData data{"barnloop-bench-greedy"};
         Rng().Seed(static_cast<std::uint32_t>(state.range(0)));
         testsupport::GameWorld game;
         Engine& engine = game.engine;

@@ -12,12 +12,10 @@
 //   build/bin/bench_trade
 //   build/bin/bench_trade --benchmark_filter=seed:7/cap:40   # seed 7 at a cap of 40
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -25,18 +23,16 @@
 #include <string>
 #include <vector>
 
+#include "BenchData.h"
 #include "customers/AvailableShelfs.h"
 #include "customers/ConsumerGenerator.h"
 #include "customers/IndependentOrderLoader.h"
 #include "items/Order.h"
-#include "frame/save/Saver.h"
 #include "platform/container/Container.h"
-#include "platform/persistence/DataDirectory.h"
-#include "platform/persistence/PreferenceStore.h"
 #include "platform/random/Random.h"
 #include "platform/scene/SceneLoader.h"
-#include "support/GameWorld.h"
 #include "storages/BaseStorage.h"
+#include "support/GameWorld.h"
 #include "support/GreedyPlayer.h"
 
 namespace {
@@ -45,29 +41,8 @@ using namespace engine;
 
 constexpr int kHours = 3;
 
-// A fresh data directory for one run, with room for the level's copy; removed afterwards.
-class FreshData {
-public:
-    FreshData() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "barnloop-bench-trade-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        path_ = pattern;
-        SetDataPath(path_);
-    }
-    ~FreshData() {
-        Preferences().Flush();
-        SaveSystem::Saver::Flush();
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
 // Level1 as shipped, or with the customer generator's cap and pause replaced.
-std::string LevelFile(const FreshData& data, int cap) {
+std::string LevelFile(const bench::FreshData& data, int cap) {
     const std::string shipped = std::string(BARNLOOP_SOURCE_DIR) + "/levels/Level1.json";
     if (cap <= 0) return shipped;
     std::ifstream in(shipped);
@@ -84,7 +59,7 @@ void Level1KeepsTrading(benchmark::State& state) {
     const int cap = static_cast<int>(state.range(1));
     double firstHour = 0, worstShare = 0, earlyOrders = 0;
     for (auto _ : state) {
-        FreshData data;
+        bench::FreshData data{"barnloop-bench-trade"};
         Rng().Seed(static_cast<std::uint32_t>(state.range(0)));
         testsupport::GameWorld game;
         Engine& engine = game.engine;
