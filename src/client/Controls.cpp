@@ -217,6 +217,7 @@ ControlsCover DrawControls(engine::Engine& engine, float pixelsPerPoint, MenuScr
 }
 
 bool PressControlAt(engine::Engine& engine, engine::Vector2 pixel, const ControlsCover& cover) {
+    if (cover.held) return true;
     if (cover.modal) {
         // Under an open pop-up only its own controls answer.
         ForEachActive<engine::Button>(engine, [&](engine::Button& button) {

@@ -36,13 +36,15 @@ struct ControlsCover {
     std::array<Rect, 8> rects{};
     // A pop-up that holds the whole window: clicks press only its own controls.
     const engine::GameObject* modal = nullptr;
+    // A card with no controls at all holds the window (an advertisement playing): no click answers.
+    bool held = false;
     std::size_t count = 0;
 
     void Add(engine::Vector2 low, engine::Vector2 high) {
         if (count < rects.size()) rects[count++] = {low, high};
     }
     bool Contains(engine::Vector2 pixel) const {
-        if (modal) return true;
+        if (modal || held) return true;
         for (std::size_t i = 0; i < count; ++i) {
             const Rect& r = rects[i];
             if (pixel.x >= r.low.x && pixel.y >= r.low.y && pixel.x <= r.high.x && pixel.y <= r.high.y) return true;

@@ -243,7 +243,8 @@ void GameWindow::Draw(engine::Engine& engine) {
     DrawHud(hud_, engine, pixelsPerPoint);
     // Pop-ups over everything else: the level map, then a reward over it.
     DrawLevelMap(engine, pixelsPerPoint, controls_);
-    DrawRewardMenus(engine, pixelsPerPoint, controls_);
+    DrawRewardMenus(engine, renderer_->ViewProjection(), pixelsPerPoint, hud_.bottomTaken, controls_);
+    DrawAdvertisement(pixelsPerPoint, controls_);
     DrawDebugPanels(engine, debugClicks_);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -73,7 +73,7 @@ void Row(ImDrawList& draw, const LevelPlate& plate, std::size_t index, ImVec2 lo
     const float buttonWidth = 118.f * k, buttonHeight = 40.f * k, gap = 8.f * k;
     float right = high.x - pad;
     engine::Button* buttons[2] = {plate.AdButton(), plate.MoneyButton()};
-    const char* captions[2] = {"Collect x2", "Collect"};
+    const char* captions[2] = {"x2 (ad)", "Collect"};
     const ImU32 fills[2] = {kDoubleGold, kCollectGreen};
     bool anyButton = false;
     for (int i = 0; i < 2; ++i) {

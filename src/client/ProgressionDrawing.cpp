@@ -11,11 +11,13 @@
 #include "client/SceneQuery.h"
 #include "client/Widgets.h"
 #include "platform/core/Transform.h"
+#include "platform/scene/Renderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "presentation/LevelPlate.h"
 #include "presentation/Progressbar.h"
+#include "progression/AdService.h"
 #include "progression/BonusRewardMenu.h"
 #include "progression/GroundArrowTutorPointer.h"
 #include "progression/QuestPanel.h"
@@ -31,6 +33,47 @@ constexpr ImU32 kQuestEdge = IM_COL32(255, 214, 90, 255);
 constexpr ImU32 kWhite = IM_COL32(255, 255, 255, 255);
 constexpr ImU32 kDim = IM_COL32(0, 0, 0, 120);
 constexpr float kBottomMargin = 12.f;
+
+// Where the quest panel was laid out this frame, in points (empty when it was not drawn).
+ImVec2 questPanelLow, questPanelHigh;
+
+// The lowest edge of the HUD's buttons in the top part of the window that
+// reach into [left, right], plus a gap (10 points when there are none).
+float BelowHudButtons(const engine::Engine& engine, float pixelsPerPoint, float left, float right) {
+    const ImGuiIO& io = ImGui::GetIO();
+    float top = 10.f;
+    ForEachActive<engine::Button>(engine, [&](engine::Button& button) {
+        const engine::Vector2 at = button.ScreenPosition() / pixelsPerPoint, size = button.ScreenSize() / pixelsPerPoint;
+        if (!button.IsActiveAndEnabled() || size.x <= 0.f || at.y > 0.4f * io.DisplaySize.y || at.x + size.x < left ||
+            at.x > right || !IsHudButton(engine, button))
+            return true;
+        top = std::max(top, at.y + size.y + 10.f);
+        return true;
+    });
+    return top;
+}
+
+// Where the farmer stands on the window, from his feet to above his head, in
+// points from the top (nothing when he is not in view).
+bool FarmerOnScreen(const engine::Engine& engine, const Mat4& viewProjection, float pixelsPerPoint, float& top,
+                    float& bottom) {
+    const ImGuiIO& io = ImGui::GetIO();
+    const float width = io.DisplaySize.x * pixelsPerPoint, height = io.DisplaySize.y * pixelsPerPoint;
+    bool found = false;
+    ForEachActive<engine::Renderer>(engine, [&](engine::Renderer& renderer) {
+        if (!renderer.KeepInSight()) return true;
+        const engine::Vector3 feet = renderer.transform().Position();
+        engine::Vector2 low, high;
+        if (!Project(viewProjection, feet, width, height, low) ||
+            !Project(viewProjection, feet + engine::Vector3{0.f, 2.2f, 0.f}, width, height, high))
+            return true;
+        top = io.DisplaySize.y - std::max(low.y, high.y) / pixelsPerPoint;
+        bottom = io.DisplaySize.y - std::min(low.y, high.y) / pixelsPerPoint;
+        found = true;
+        return false;
+    });
+    return found;
+}
 
 engine::Button* ButtonOf(engine::GameObject* object) {
     return object ? object->GetComponent<engine::Button>() : nullptr;
@@ -70,7 +113,8 @@ struct Popup {
     }
 };
 
-void DrawPopup(const Popup& popup, const engine::GameObject& root, float pixelsPerPoint, ControlsCover& cover) {
+// `root` holds the pop-up's controls; without one the card holds the window.
+void DrawPopup(const Popup& popup, const engine::GameObject* root, float pixelsPerPoint, ControlsCover& cover) {
     ImDrawList& draw = *ImGui::GetForegroundDrawList();
     const ImGuiIO& io = ImGui::GetIO();
     const float k = TextScale(io.DisplaySize);
@@ -118,7 +162,61 @@ void DrawPopup(const Popup& popup, const engine::GameObject& root, float pixelsP
         x += buttonWidth + gap;
     }
     cover.Add(ToPixels(low, pixelsPerPoint), ToPixels(high, pixelsPerPoint));
-    cover.modal = &root;
+    cover.modal = root;
+    cover.held = root == nullptr;
+}
+
+// A quest's reward as a banner over the scene, not a card in its middle: it
+// dims nothing and holds no clicks but its own, lies in a band at the top (below
+// the HUD's buttons and a quest panel there) or, when the farmer stands there,
+// at the bottom (above a quest panel there), and, when it takes the reward by
+// itself, runs down a bar along its lower edge.
+void DrawRewardBanner(const engine::Engine& engine, RewardMenu& menu, const Mat4& viewProjection, float pixelsPerPoint,
+                      float bottomTaken, ControlsCover& cover) {
+    ImDrawList& draw = *ImGui::GetForegroundDrawList();
+    const ImGuiIO& io = ImGui::GetIO();
+    const float k = TextScale(io.DisplaySize);
+    const float width = std::min(560.f * k, io.DisplaySize.x - 20.f), height = 96.f * k;
+    const float left = 0.5f * (io.DisplaySize.x - width), right = left + width;
+    float top = BelowHudButtons(engine, pixelsPerPoint, left, right);
+    if (questPanelHigh.y > questPanelLow.y && questPanelLow.y < 0.5f * io.DisplaySize.y)
+        top = std::max(top, questPanelHigh.y + 8.f);
+    const float bottomTop = io.DisplaySize.y - std::max(bottomTaken, kBottomMargin) - 8.f - height;
+    float farmerTop = 0.f, farmerBottom = 0.f;
+    if (FarmerOnScreen(engine, viewProjection, pixelsPerPoint, farmerTop, farmerBottom)) {
+        const auto overlap = [&](float y) { return std::max(0.f, std::min(y + height, farmerBottom) - std::max(y, farmerTop)); };
+        if (overlap(top) > 0.f && overlap(bottomTop) < overlap(top)) top = bottomTop;
+    }
+    const ImVec2 low(left, top), high(right, top + height);
+    Card(draw, low, high, kPanelPaper, kPanelEdge, 14.f * k);
+
+    const float pad = 10.f * k;
+    const float iconRadius = 28.f * k;
+    SpriteIcon(draw, ImVec2(low.x + pad + iconRadius, low.y + 0.5f * height), iconRadius,
+               menu.QuestIcon() ? std::string_view(menu.QuestIcon()->Sprite()) : std::string_view());
+    const float textLeft = low.x + 2.f * pad + 2.f * iconRadius;
+    const float buttonWidth = 130.f * k, buttonHeight = 52.f * k;
+    const ImVec2 buttonLow(high.x - pad - buttonWidth, low.y + 0.5f * (height - buttonHeight));
+    if (engine::Button* collect = ButtonOf(menu.ButtonReward()); collect && collect->IsActiveAndEnabled())
+        PlaceButton(draw, *collect, buttonLow, ImVec2(buttonLow.x + buttonWidth, buttonLow.y + buttonHeight),
+                    Caption(*collect, "Collect"), kCollectGreen, 20.f * k, pixelsPerPoint);
+    const float textWidth = buttonLow.x - pad - textLeft;
+    std::string headline = "Quest complete!";
+    if (const std::string_view money = TextOf(menu.RewardMoney()); !money.empty()) {
+        headline += "  <sprite=0>";
+        headline.append(money);
+    }
+    const float headSize = FitRichText(24.f * k, textWidth, headline, Weight::Bold);
+    DrawRichText(draw, ImVec2(textLeft, low.y + pad), headSize, kPanelInk, headline, Weight::Bold);
+    const std::string_view description = TextOf(menu.RewardDescription());
+    const float textSize = FitRichText(18.f * k, textWidth, description);
+    DrawRichText(draw, ImVec2(textLeft, low.y + pad + headSize + 6.f * k), textSize, kPanelInk, description);
+    if (const float after = menu.CollectByItselfAfter(); after > 0.f) {
+        const float share = std::clamp(menu.CollectsByItselfIn() / after, 0.f, 1.f);
+        Bar(draw, ImVec2(low.x + 14.f * k, high.y - 7.f * k), ImVec2(high.x - 14.f * k, high.y - 3.f * k), share,
+            IM_COL32(110, 200, 80, 255));
+    }
+    cover.Add(ToPixels(low, pixelsPerPoint), ToPixels(high, pixelsPerPoint));
 }
 
 // A ground line as it lies on the ground: a pale band from the player's end to
@@ -190,6 +288,7 @@ float DrawQuestPanel(const engine::Engine& engine, float pixelsPerPoint, Control
         bar = &b;
         return false;
     });
+    questPanelLow = questPanelHigh = ImVec2(0.f, 0.f);
     if (!panel && !bar) return 0.f;
 
     // Over the scene and its labels, under the menus and pop-ups the HUD opens.
@@ -201,19 +300,13 @@ float DrawQuestPanel(const engine::Engine& engine, float pixelsPerPoint, Control
     // them; held upright (a phone), at the bottom instead: below the buttons
     // it lay over the farmer, who stands in the middle.
     const float left0 = 0.5f * (io.DisplaySize.x - width);
-    float top = 10.f;
-    ForEachActive<engine::Button>(engine, [&](engine::Button& button) {
-        const engine::Vector2 at = button.ScreenPosition() / pixelsPerPoint, size = button.ScreenSize() / pixelsPerPoint;
-        if (!button.IsActiveAndEnabled() || size.x <= 0.f || at.y > 0.4f * io.DisplaySize.y || at.x + size.x < left0 ||
-            at.x > left0 + width || !IsHudButton(engine, button))
-            return true;
-        top = std::max(top, at.y + size.y + 10.f);
-        return true;
-    });
+    float top = BelowHudButtons(engine, pixelsPerPoint, left0, left0 + width);
     const float height = (panel ? 86.f : 34.f) * k;
     const bool atBottom = top > 10.f && io.DisplaySize.y > io.DisplaySize.x;
     if (atBottom) top = io.DisplaySize.y - kBottomMargin - height;
     const ImVec2 low(left0, top), high(low.x + width, top + height);
+    questPanelLow = low;
+    questPanelHigh = high;
     Card(draw, low, high, kQuestCard, kQuestEdge, 14.f * k);
 
     const float pad = 12.f * k;
@@ -276,30 +369,24 @@ float DrawQuestPanel(const engine::Engine& engine, float pixelsPerPoint, Control
     return atBottom ? height + kBottomMargin : 0.f;
 }
 
-void DrawRewardMenus(const engine::Engine& engine, float pixelsPerPoint, ControlsCover& cover) {
+void DrawRewardMenus(const engine::Engine& engine, const Mat4& viewProjection, float pixelsPerPoint, float bottomTaken,
+                     ControlsCover& cover) {
+    // Under a card that holds the window (the level map) a banner would only wait.
+    if (cover.modal) return;
     ForEachActive<RewardMenu>(engine, [&](RewardMenu& menu) {
         if (!Shown(menu.RewardPanel())) return true;
-        Popup popup;
-        popup.title = "Quest complete!";
-        popup.sprite = menu.QuestIcon() ? std::string_view(menu.QuestIcon()->Sprite()) : std::string_view();
-        popup.money = TextOf(menu.RewardMoney());
-        popup.description = TextOf(menu.RewardDescription());
-        if (engine::Button* collect = ButtonOf(menu.ButtonReward()))
-            popup.Add(collect, Caption(*collect, "Collect"), kCollectGreen);
-        if (engine::Button* twice = ButtonOf(menu.ButtonDouble())) popup.Add(twice, Caption(*twice, "Collect x2"), kDoubleGold);
-        DrawPopup(popup, *menu.RewardPanel(), pixelsPerPoint, cover);
+        DrawRewardBanner(engine, menu, viewProjection, pixelsPerPoint, bottomTaken, cover);
         return false;
     });
-    if (cover.modal) return;
     ForEachActive<BonusRewardMenu>(engine, [&](BonusRewardMenu& menu) {
         if (!Shown(menu.RewardPanel())) return true;
         Popup popup;
         popup.title = "Bonus!";
         popup.sprite = menu.QuestIcon() ? std::string_view(menu.QuestIcon()->Sprite()) : std::string_view();
         popup.description = TextOf(menu.RewardDescription());
-        if (engine::Button* twice = menu.ButtonReward()) popup.Add(twice, Caption(*twice, "Take x2"), kDoubleGold);
+        if (engine::Button* twice = menu.ButtonReward()) popup.Add(twice, Caption(*twice, "x2 (ad)"), kDoubleGold);
         if (engine::Button* plain = menu.ButtonIntersition()) popup.Add(plain, Caption(*plain, "Take"), kCollectGreen);
-        DrawPopup(popup, *menu.RewardPanel(), pixelsPerPoint, cover);
+        DrawPopup(popup, menu.RewardPanel(), pixelsPerPoint, cover);
         return false;
     });
     if (cover.modal) return;
@@ -312,9 +399,20 @@ void DrawRewardMenus(const engine::Engine& engine, float pixelsPerPoint, Control
         for (engine::Transform* child : panel->transform().Children())
             if (engine::Button* button = child->gameObject().GetComponent<engine::Button>())
                 popup.Add(button, Caption(*button, child->gameObject().Name()), kCollectGreen);
-        DrawPopup(popup, *panel, pixelsPerPoint, cover);
+        DrawPopup(popup, panel, pixelsPerPoint, cover);
         return false;
     });
+}
+
+void DrawAdvertisement(float pixelsPerPoint, ControlsCover& cover) {
+    const auto* test = dynamic_cast<const TestAdService*>(&Ads::Service());
+    if (!test || !test->Playing()) return;
+    Popup popup;
+    popup.title = "Advertisement";
+    popup.sprite = "Money";
+    const std::string line = "Your reward in " + std::to_string(static_cast<int>(std::ceil(test->SecondsLeft()))) + " s";
+    popup.description = line;
+    DrawPopup(popup, nullptr, pixelsPerPoint, cover);
 }
 
 bool LaidOutByPanels(const engine::Engine& engine, const engine::Button& button) {

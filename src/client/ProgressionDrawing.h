@@ -8,7 +8,9 @@
 //   renderer draws where its tweens put it; the ground line
 //   (GroundArrowTutorPointer) is drawn here, from the player's end to its far
 //   end, with chevrons running towards the target;
-// - the reward pop-ups (RewardMenu, BonusRewardMenu, SwitchCarRewardMenu) as
+// - the quest's reward (RewardMenu) as a banner that keeps clear of the
+//   farmer and holds nothing else up; the other reward pop-ups
+//   (BonusRewardMenu, SwitchCarRewardMenu) and the test advertisement as
 //   cards in the middle of the window, over a dimmed scene.
 //
 // Each control drawn here is handed the rectangle it was drawn in, so a click
@@ -30,7 +32,11 @@ namespace client {
 void DrawTutorPointers(const engine::Engine& engine, const Mat4& viewProjection, float pixelsPerPoint);
 // Returns the height it takes at the bottom of the window (0 when it sits at the top).
 float DrawQuestPanel(const engine::Engine& engine, float pixelsPerPoint, ControlsCover& cover);
-void DrawRewardMenus(const engine::Engine& engine, float pixelsPerPoint, ControlsCover& cover);
+// `bottomTaken` is what the quest panel takes at the bottom (DrawQuestPanel's result).
+void DrawRewardMenus(const engine::Engine& engine, const Mat4& viewProjection, float pixelsPerPoint, float bottomTaken,
+                     ControlsCover& cover);
+// The test advertisement service's card while one plays (progression/AdService.h), over everything.
+void DrawAdvertisement(float pixelsPerPoint, ControlsCover& cover);
 
 // Whether one of the panels drawn here or by the level map lays `button` out
 // (so the plain HUD buttons pass leaves it alone).

@@ -6,6 +6,8 @@
 #include "frame/installers/ConsumablesPoolsInstallers.h"
 #include "frame/installers/NPCPoolsInstaller.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/Button.h"
+#include "progression/AdButton.h"
 
 void RegisterFrameComponents(engine::ComponentRegistry& registry) {
     registry.Register<ConsumablesPoolsInstallerLevel1>("ConsumablesPoolsInstallerLevel1");
@@ -21,4 +23,8 @@ void RegisterFrameComponents(engine::ComponentRegistry& registry) {
     registry.Register<Transition>("Transition");
     BindInstaller::AddAuthoringRules(registry);
     registry.Register<Level>("Level");
+    registry.AddRule<Level>("the first visit's doubled take pays with an advertisement", [](Level& map, engine::AuthoringContext& context) {
+        const engine::Button* twice = map.OpenRewardDoubleButton();
+        AdButton::Require(context, "_openRewardDoubleButton", twice ? &twice->gameObject() : nullptr);
+    });
 }

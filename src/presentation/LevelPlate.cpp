@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "progression/AdButton.h"
 
 namespace {
 
@@ -43,7 +44,9 @@ void LevelPlate::Fields(engine::FieldVisitor& v) {
 void LevelPlate::Awake() {
     _timer = std::make_unique<CoroutineWrapper::TimerWithProbability>(*this, [this] { ChangeTimer(); }, 1.f, 1.f);
     if (_moneyButton) _moneyButton->onClick.Subscribe(this, &LevelPlate::Collect);
-    if (_adButton) _adButton->onClick.Subscribe(this, &LevelPlate::CollectDoubled);
+    // The doubled collect pays once an advertisement has played.
+    if (::AdButton* ad = ::AdButton::On(_adButton ? &_adButton->gameObject() : nullptr))
+        ad->GrantedEvent.Subscribe(this, &LevelPlate::CollectDoubled);
 }
 
 void LevelPlate::Collect() {
@@ -159,6 +162,8 @@ void LevelPlate::OnDisable() {
 
 void LevelPlate::OnDestroy() {
     _notificationTimer.reset();
+    if (::AdButton* ad = ::AdButton::On(_adButton && !_adButton->IsDestroyed() ? &_adButton->gameObject() : nullptr))
+        ad->GrantedEvent.Unsubscribe(this, &LevelPlate::CollectDoubled);
     if (!_model) return;
     _model->SetExitTime(engine::Clock::Now());
     SaveModel();

@@ -1,4 +1,6 @@
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/Button.h"
+#include "progression/AdButton.h"
 #include "presentation/BalanceView.h"
 #include "presentation/BeeAnimation.h"
 #include "presentation/BoxAnimation.h"
@@ -35,6 +37,9 @@ void RegisterPresentationComponents(engine::ComponentRegistry& registry) {
     registry.Register<PunchAnimation>("PunchAnimation");
     registry.Register<BusAnimation>("BusAnimation");
     registry.Register<LevelPlate>("LevelPlate");
+    registry.AddRule<LevelPlate>("the doubled collect pays with an advertisement", [](LevelPlate& plate, engine::AuthoringContext& context) {
+        ::AdButton::Require(context, "_adButton", plate.AdButton() ? &plate.AdButton()->gameObject() : nullptr);
+    });
     registry.Register<UINotificationAnimation>("UINotificationAnimation");
     registry.Register<BeeAnimation>("BeeAnimation");
     registry.Register<SBDemoRotate>("SBDemoRotate");

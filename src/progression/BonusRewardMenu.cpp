@@ -5,6 +5,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "progression/AdButton.h"
 
 BonusRewardMenu::BonusRewardMenu() = default;
 BonusRewardMenu::~BonusRewardMenu() = default;
@@ -20,13 +21,15 @@ void BonusRewardMenu::Fields(engine::FieldVisitor& v) {
 
 void BonusRewardMenu::Awake() {
     _showButton = std::make_unique<CoroutineWrapper::CoroutineObject>(*this, [this] { return ShowButtonLater(); });
-    if (_buttonReward) _buttonReward->onClick.Subscribe(this, &BonusRewardMenu::TakeDoubled);
+    // The doubled take pays once an advertisement has played.
+    if (AdButton* ad = AdButton::On(_buttonReward ? &_buttonReward->gameObject() : nullptr))
+        ad->GrantedEvent.Subscribe(this, &BonusRewardMenu::TakeDoubled);
     if (_buttonIntersition) _buttonIntersition->onClick.Subscribe(this, &BonusRewardMenu::TakePlain);
 }
 
 void BonusRewardMenu::OnDestroy() {
-    if (_buttonReward && !_buttonReward->IsDestroyed())
-        _buttonReward->onClick.Unsubscribe(this, &BonusRewardMenu::TakeDoubled);
+    if (AdButton* ad = AdButton::On(_buttonReward && !_buttonReward->IsDestroyed() ? &_buttonReward->gameObject() : nullptr))
+        ad->GrantedEvent.Unsubscribe(this, &BonusRewardMenu::TakeDoubled);
     if (_buttonIntersition && !_buttonIntersition->IsDestroyed())
         _buttonIntersition->onClick.Unsubscribe(this, &BonusRewardMenu::TakePlain);
 }

@@ -14,6 +14,8 @@
 #include "progression/Tutorial.h"
 #include "progression/UpgradeTutorialPart.h"
 #include "progression/WaitTutorialPart.h"
+#include "platform/ui/Button.h"
+#include "progression/AdButton.h"
 #include "progression/BonusRewardMenu.h"
 #include "progression/RewardMenu.h"
 #include "progression/RewardSpawner.h"
@@ -39,5 +41,10 @@ void RegisterProgressionComponents(engine::ComponentRegistry& registry) {
     registry.Register<RewardSpawner>("RewardSpawner");
     registry.Register<RewardMenu>("RewardMenu");
     registry.Register<BonusRewardMenu>("BonusRewardMenu");
+    registry.AddRule<BonusRewardMenu>("the doubled take pays with an advertisement", [](BonusRewardMenu& menu, engine::AuthoringContext& context) {
+        AdButton::Require(context, "_buttonReward", menu.ButtonReward() ? &menu.ButtonReward()->gameObject() : nullptr);
+    });
+    registry.Register<AdButton>("AdButton");
+    AdButton::AddAuthoringRules(registry);
     registry.Register<SwitchCarRewardMenu>("SwitchCarRewardMenu");
 }

@@ -140,6 +140,10 @@ void Quest::OnCameraFinished() {
         _player->Mover()->Enable();
     }
     if (_menu) _menu->Open();
+    if (_rewardAfterCamera) {
+        _rewardAfterCamera = false;
+        OpenRewardMenu();
+    }
 }
 
 void Quest::Prepare() {
@@ -328,6 +332,11 @@ void Quest::OpenRewardMenu() {
     if (_partsRewards.empty()) return;
     const std::int32_t sum = PendingRewardSum();
     if (sum <= 0 || !_rewardMenu) return;
+    // Not over what the camera is showing: the pop-up comes once it has finished.
+    if (_directCamera && _directCamera->InProcess()) {
+        _rewardAfterCamera = true;
+        return;
+    }
     _rewardMenu->OpenGatherRewardMenu(_curPart ? _curPart->QuestDescription() : std::string{}, "+" + std::to_string(sum),
                                       _prevPart ? _prevPart->QiestIcon() : std::string{});
 }

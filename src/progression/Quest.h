@@ -8,7 +8,9 @@
 // to its step, and the step starts when the flight gets there; meanwhile the
 // menu is hidden and the player stands still, both given back when the camera
 // director finishes. A finished step hands over its successor; pending rewards
-// pile up until GatherReward pays them all as one burst. When the last step
+// pile up until GatherReward pays them all as one burst. The reward pop-up is
+// never opened over what the camera director shows (a building rising, a
+// quest's place): asked meanwhile, it opens when the director finishes. When the last step
 // hands over itself the chain is over: saved as complete, the panel shows what
 // waits and, once that is taken, stays hidden (the menu it belongs to opens
 // without it from then on); at the next load the quest panel is hidden and the
@@ -122,6 +124,8 @@ private:
     TutorialModel _model;
     std::vector<BaseTutorialPart*> _partsRewards;
     bool _enterGame = false;
+    // The reward pop-up waits for the camera to finish what it shows (a building rising).
+    bool _rewardAfterCamera = false;
     bool _subscribed = false;
     engine::EventToken _goListener = 0;
     engine::EventToken _takeListener = 0;

@@ -4,13 +4,17 @@
 //   menu.OpenGatherRewardMenu("Build the bakery", "+120", "bread");
 //   // ... the player presses <panel>/<collect control>: GatherEvent(1) and the panel closes
 //
-// _buttonReward is the collect control (an object with a button); pressing it
-// closes the panel and raises GatherEvent with the modifier 1. An optional
-// _buttonDouble is the doubling control: it raises GatherEvent with 2. With
-// _quest set, the press has that quest pay its pending rewards with the
-// modifier and lifts the pause the pop-up was shown in. _durationToShowGatherButton seconds of
+// _buttonReward is the one collect control (an object with a button);
+// pressing it closes the panel and raises GatherEvent with the modifier 1.
+// With _quest set, the press has that quest pay its pending rewards and lifts
+// the pause the pop-up was shown in. _durationToShowGatherButton seconds of
 // real time after opening (it runs while the game is paused) the collect
 // control is shown again, should anything have hidden it meanwhile.
+//
+// With _collectByItselfAfter above 0 the pop-up is a banner that takes the
+// reward by itself that many seconds of real time after opening, as the press
+// would: a quest's reward is money with nothing to choose, so it need not stop
+// the player, who may still press to take it at once.
 #pragma once
 
 #include <memory>
@@ -31,7 +35,7 @@ class Quest;
 
 class RewardMenu final : public engine::Component, public IRewardMenu {
 public:
-    // The reward is taken, with this modifier (1 plain, 2 doubled).
+    // The reward is taken, with this modifier (always 1: a quest's reward is never doubled).
     engine::Event<float> GatherEvent;
 
     static constexpr const char* kDescriptionPrefix = "Next quest: <color=#50D300>";
@@ -46,11 +50,13 @@ public:
     void OpenGatherRewardMenu(const std::string& rewardText, const std::string& reward,
                               const std::string& sprite) override;
     bool IsOpen() const;
+    // Seconds of real time until it takes the reward by itself (0 when it waits for the press, or is closed).
+    float CollectsByItselfIn() const;
+    float CollectByItselfAfter() const { return _collectByItselfAfter; }
 
     // What the window draws of it.
     engine::GameObject* RewardPanel() const { return _rewardPanel; }
     engine::GameObject* ButtonReward() const { return _buttonReward; }
-    engine::GameObject* ButtonDouble() const { return _buttonDouble; }
     const engine::Text* RewardMoney() const { return _rewardMoney; }
     const engine::Text* RewardDescription() const { return _rewardDescription; }
     const engine::Image* QuestIcon() const { return _questIcon; }
@@ -61,19 +67,20 @@ protected:
 
 private:
     engine::Routine ShowButtonLater();
+    engine::Routine CollectByItself();
     void Take(float modifier);
     void TakePlain() { Take(1.f); }
-    void TakeDoubled() { Take(2.f); }
 
     engine::GameObject* _rewardPanel = nullptr;
     engine::GameObject* _buttonReward = nullptr;
-    engine::GameObject* _buttonDouble = nullptr;
     Quest* _quest = nullptr;
     engine::Text* _rewardMoney = nullptr;
     engine::Text* _rewardDescription = nullptr;
     engine::Image* _questIcon = nullptr;
     float _durationToShowGatherButton = 0.f;
-    engine::Button* _collect = nullptr;
-    engine::Button* _double = nullptr;
+    float _collectByItselfAfter = 0.f;
+    double _openedAt = 0.0;  // unscaled engine time
+    engine::Button* _collectButton = nullptr;
     std::unique_ptr<CoroutineWrapper::CoroutineObject> _showButton;
+    std::unique_ptr<CoroutineWrapper::CoroutineObject> _collectLater;
 };

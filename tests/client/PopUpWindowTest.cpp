@@ -22,6 +22,7 @@
 #include "progression/SwitchCarRewardMenu.h"
 #include "support/FixtureScene.h"
 #include "support/TemporaryDataDirectory.h"
+#include "support/TestAds.h"
 
 using namespace engine;
 
@@ -80,6 +81,7 @@ protected:
 
 }  // namespace
 
+// Without an advertisement service the card offers only the plain take, once its delay is over.
 TEST_F(PopUpWindow, TheBonusCardOffersItsControlsAsTheyShowAndTakesTheOneClicked) {
     auto& bonus = Get<BonusRewardMenu>("Bonus");
     std::vector<float> taken;
@@ -97,15 +99,15 @@ TEST_F(PopUpWindow, TheBonusCardOffersItsControlsAsTheyShowAndTakesTheOneClicked
     EXPECT_GT(Paper(open, {220.f, 260.f}, {300.f, 300.f}), 2500) << "the card in the middle";
     Button& twice = *bonus.ButtonReward();
     Button& plain = *bonus.ButtonIntersition();
-    EXPECT_GT(twice.ScreenSize().x, 0.f);
+    EXPECT_EQ(twice.ScreenSize().x, 0.f) << "no advertisement service: no doubled take";
     EXPECT_FALSE(plain.gameObject().ActiveSelf()) << "the plain control comes later";
 
-    // Half a second of real time later both show, side by side.
+    // Half a second of real time later it shows.
     for (int i = 0; i < 40; ++i) engine->Step(1.f / 60.f);
     ASSERT_TRUE(plain.gameObject().ActiveSelf());
     Draw();
     ASSERT_GT(plain.ScreenSize().x, 0.f);
-    EXPECT_LT(twice.ScreenPosition().x + twice.ScreenSize().x, plain.ScreenPosition().x);
+    EXPECT_EQ(twice.ScreenSize().x, 0.f);
 
     Click(Centre(shop));
     EXPECT_EQ(shopped, 1) << "the HUD under the card is out of reach";
@@ -115,6 +117,36 @@ TEST_F(PopUpWindow, TheBonusCardOffersItsControlsAsTheyShowAndTakesTheOneClicked
     EXPECT_EQ(taken, std::vector<float>{1.f}) << "the plain control takes it once, plain";
 }
 
+// With the test advertisement service the doubled take shows beside the
+// plain one; clicked, the advertisement's card holds the window for its
+// seconds (the plain take out of reach), then the bonus is paid doubled.
+TEST_F(PopUpWindow, TheDoubledBonusPlaysTheTestAdvertisementsCardFirst) {
+    testsupport::TestAds ads;
+    auto& bonus = Get<BonusRewardMenu>("Bonus");
+    std::vector<float> taken;
+    bonus.GatherEvent.Subscribe([&](float modifier) { taken.push_back(modifier); });
+    bonus.OpenGatherRewardMenu("Twice the bread", "Bread");
+    for (int i = 0; i < 40; ++i) engine->Step(1.f / 60.f);
+    Draw();
+    Button& twice = *bonus.ButtonReward();
+    Button& plain = *bonus.ButtonIntersition();
+    ASSERT_GT(twice.ScreenSize().x, 0.f);
+    ASSERT_GT(plain.ScreenSize().x, 0.f);
+    EXPECT_LT(twice.ScreenPosition().x + twice.ScreenSize().x, plain.ScreenPosition().x) << "side by side";
+    const Vector2 onPlain = Centre(plain);
+    Click(Centre(twice));
+    ASSERT_TRUE(ads.Service().Playing());
+    const auto card = Draw();
+    EXPECT_GT(Paper(card, {220.f, 260.f}, {300.f, 300.f}), 2500) << "the advertisement's card";
+    Click(onPlain);
+    EXPECT_TRUE(taken.empty()) << "under the advertisement nothing answers";
+    for (int i = 0; i < static_cast<int>(60 * TestAdService::kSeconds) + 5; ++i) engine->Step(1.f / 60.f);
+    EXPECT_FALSE(ads.Service().Playing());
+    EXPECT_EQ(taken, std::vector<float>{2.f});
+    EXPECT_FALSE(bonus.IsOpen());
+}
+
+// A car's multiplying control is an advertisement's: without a service only the plain one shows.
 TEST_F(PopUpWindow, TheCarPanelShowsItsButtonsAndHidesTheBlockedControls) {
     auto& car = Get<SwitchCarRewardMenu>("CarSpot");
     int served = 0;
@@ -125,6 +157,8 @@ TEST_F(PopUpWindow, TheCarPanelShowsItsButtonsAndHidesTheBlockedControls) {
     EXPECT_FALSE(scene->Find("Shop")->ActiveSelf()) << "the blocked control is hidden";
     EXPECT_GT(Paper(open, {220.f, 260.f}, {300.f, 300.f}), 2500);
     ASSERT_GT(serve.ScreenSize().x, 0.f) << "the panel's button is laid out on the card";
+    EXPECT_FALSE(scene->Find("CarPanel/Triple")->ActiveInHierarchy());
+    EXPECT_EQ(Get<Button>("CarPanel/Triple").ScreenSize().x, 0.f) << "no advertisement service: no multiplied reward";
     Click(Centre(serve));
     EXPECT_EQ(served, 1);
     car.TurnOff();

@@ -214,35 +214,38 @@ TEST_F(Level1WindowProgression, ThePointersAreDrawnWhereTheModelsPutThem) {
     EXPECT_EQ(band(ended, before, 0.75f) + band(ended, before, 0.06f), 0) << "ended, it is gone";
 }
 
-// A finished quest's reward pop-up over the dimmed scene: a click on its
-// doubling button takes the reward twice, as bills the farmer collects, and
-// the quest bar moves on.
-TEST_F(Level1WindowProgression, TheRewardPopUpPaysWhenItsButtonIsClicked) {
+// A finished quest's reward as a banner below the quest panel: the scene
+// not dimmed, the farmer in plain sight, one collect button and no doubling;
+// a click on the banner takes nothing, a click on its button takes the reward
+// as bills the farmer collects, and the quest bar moves on. Left alone, the
+// banner takes the next reward by itself.
+TEST_F(Level1WindowProgression, TheRewardBannerKeepsClearOfTheFarmerAndPaysWhenItsButtonIsClicked) {
     Steps(0.2f);
     const Pixels before = DrawAndRead();
     FinishTheFirstQuest();
     const Pixels popup = DrawAndRead();
     Save(popup, "reward");
-    EXPECT_GT(Count(popup, {430.f, 290.f}, {590.f, 340.f}, Paper), 6000) << "the card in the middle";
-    EXPECT_LT(Luminance(Pixel(popup, 1200.f, 650.f)) + 20, Luminance(Pixel(before, 1200.f, 650.f))) << "the scene dims";
+    const Button& go = ButtonAt("UI/QuestPanel/Go");
+    const float below = go.ScreenPosition().y + go.ScreenSize().y;
+    EXPECT_GT(Count(popup, {440.f, below + 30.f}, {600.f, below + 60.f}, Paper), 3000) << "the banner below the quest panel";
+    EXPECT_EQ(Count(popup, {430.f, 330.f}, {850.f, 420.f}, Paper), 0) << "nothing in the middle";
+    EXPECT_NEAR(Luminance(Pixel(popup, 1200.f, 650.f)), Luminance(Pixel(before, 1200.f, 650.f)), 12) << "no dimming";
+    const auto shirt = [](Rgb c) { return c.b > c.r + 35 && c.b > c.g + 25; };
+    const Vector3 farmer = Object("Player").transform().Position();
+    EXPECT_TRUE(shirt(At(popup, farmer + Vector3{0.f, 1.1f, 0.f}))) << "the farmer's shirt in sight";
 
     Button& collect = ButtonAt("UI/RewardMenu/Panel/Collect");
-    Button& twice = ButtonAt("UI/RewardMenu/Panel/Double");
     ASSERT_GT(collect.ScreenSize().x, 0.f);
-    ASSERT_GT(twice.ScreenSize().x, 0.f);
-    EXPECT_LT(collect.ScreenPosition().x + collect.ScreenSize().x, twice.ScreenPosition().x) << "side by side";
     EXPECT_GT(Count(popup, collect.ScreenPosition(), collect.ScreenPosition() + collect.ScreenSize(), BarGreen), 1000)
         << "a green collect button where it was laid out";
 
-    // A click beside the buttons, on the card or on the dimmed scene, steers nothing and takes nothing.
+    // A click on the banner beside its button takes nothing and steers nothing.
     const std::int32_t money = Money();
-    for (const Vector2 at : {Vector2{450.f, 300.f}, Vector2{640.f, 650.f}}) {
-        ClickAt(at);
-        EXPECT_TRUE(Object("UI/RewardMenu").GetComponent<RewardMenu>()->IsOpen());
-        EXPECT_FALSE(engine->Touch().Pressed());
-    }
+    ClickAt({collect.ScreenPosition().x - 120.f, collect.ScreenPosition().y + 10.f});
+    EXPECT_TRUE(Object("UI/RewardMenu").GetComponent<RewardMenu>()->IsOpen());
+    EXPECT_FALSE(engine->Touch().Pressed());
     DrawAndRead();
-    Click(twice);
+    Click(collect);
     EXPECT_FALSE(Object("UI/RewardMenu").GetComponent<RewardMenu>()->IsOpen());
     Steps(1.5f);  // the bills land and can be picked up
     std::vector<Vector3> bills;
@@ -254,13 +257,13 @@ TEST_F(Level1WindowProgression, TheRewardPopUpPaysWhenItsButtonIsClicked) {
         worth += bill.Cost();
         return true;
     });
-    EXPECT_EQ(bills.size(), 2u) << "two bills around the reward spot";
+    EXPECT_EQ(bills.size(), 1u) << "one bill at the reward spot";
     for (const Vector3& bill : bills) {
         Object("Player").GetComponent<NavMeshAgent>()->Warp(bill);
         Steps(0.5f);
     }
     EXPECT_GT(worth, 0);
-    EXPECT_EQ(Money(), money + worth) << "the first quest's reward of one bill, doubled, banked";
+    EXPECT_EQ(Money(), money + worth) << "the first quest's reward of one bill, banked";
 
     const Pixels after = DrawAndRead();
     const Vector2 goLow = ButtonAt("UI/QuestPanel/Go").ScreenPosition();
@@ -268,6 +271,14 @@ TEST_F(Level1WindowProgression, TheRewardPopUpPaysWhenItsButtonIsClicked) {
     const float middle = 0.5f * (goLow.y + goHigh.y);
     EXPECT_GT(Count(after, {640.f - 200.f, middle}, {640.f - 150.f, goHigh.y}, BarGreen), 30) << "1/12 of the bar";
     EXPECT_EQ(Count(after, {640.f + 50.f, middle}, {goLow.x - 20.f, goHigh.y}, BarGreen), 0);
+
+    // The next quest's reward, left alone, is taken by itself.
+    auto& menu = *Object("UI/RewardMenu").GetComponent<RewardMenu>();
+    menu.OpenGatherRewardMenu("Stock the wheat shelf", "+10", "Wheat");
+    Steps(menu.CollectByItselfAfter() - 0.5f);
+    EXPECT_TRUE(menu.IsOpen());
+    Steps(1.f);
+    EXPECT_FALSE(menu.IsOpen()) << "the banner took the reward by itself";
 }
 
 // The level map on coming back after a while: it opens by itself, its plate
@@ -296,11 +307,12 @@ TEST_F(Level1WindowProgression, TheLevelMapShowsItsPlatesAndItsButtonsWork) {
         << "the map's card in the middle";
 
     Button& collect = ButtonAt("LevelMapPanel/Plate1/Collect");
-    Button& twice = ButtonAt("LevelMapPanel/Plate1/Double");
-    ASSERT_GT(collect.ScreenSize().x, 0.f) << "income ready: the collect buttons are laid out";
-    ASSERT_GT(twice.ScreenSize().x, 0.f);
+    ASSERT_GT(collect.ScreenSize().x, 0.f) << "income ready: the collect button is laid out";
     const float row = collect.ScreenPosition().y + 0.5f * collect.ScreenSize().y;
     EXPECT_GT(Count(map, collect.ScreenPosition(), collect.ScreenPosition() + collect.ScreenSize(), BarGreen), 800);
+    EXPECT_FALSE(Object("LevelMapPanel/Plate1/Double").ActiveInHierarchy());
+    EXPECT_EQ(Count(map, {collect.ScreenPosition().x - 126.f, row - 15.f}, {collect.ScreenPosition().x - 10.f, row + 15.f}, Gold), 0)
+        << "no advertisement service: no doubled collect beside it";
     const auto red = [](Rgb c) { return c.r > 200 && c.g < 70 && c.b < 70; };
     const Vector2 markLow{880.f, row - 50.f}, markHigh{970.f, row - 26.f};
     EXPECT_GT(Count(map, markLow, markHigh, red), 200) << "the plate says Ready";
@@ -397,13 +409,15 @@ TEST_F(Level1WindowOnAPhone, ThePanelsFitTheWindowAndTheirButtonsWork) {
     auto* menu = Object("UI/RewardMenu").GetComponent<RewardMenu>();
     for (int i = 0; i < 600 && !menu->IsOpen(); ++i) engine->Step(kStep);
     ASSERT_TRUE(menu->IsOpen());
-    Save(DrawAndRead(), "phone");
+    DrawAndRead();
+    const std::vector<std::uint8_t> banner = DrawAndRead();
+    Save(banner, "phone");
     const Button& collect = *Object("UI/RewardMenu/Panel/Collect").GetComponent<Button>();
-    const Button& twice = *Object("UI/RewardMenu/Panel/Double").GetComponent<Button>();
     EXPECT_TRUE(Inside(collect, kWidth, kHeight));
-    EXPECT_TRUE(Inside(twice, kWidth, kHeight));
-    EXPECT_LE(collect.ScreenPosition().x + collect.ScreenSize().x, twice.ScreenPosition().x);
     EXPECT_GE(collect.ScreenSize().y, 40.f) << "big enough for a thumb";
+    const Vector3 standing = Object("Player").transform().Position();
+    for (float height : {0.9f, 1.3f})
+        EXPECT_TRUE(shirt(At(banner, standing + Vector3{0.f, height, 0.f}))) << "the banner keeps off the farmer, at " << height;
 
     const Vector2 at = Centre(collect);
     PushMouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(at.x), static_cast<int>(at.y));

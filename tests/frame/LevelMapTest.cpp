@@ -29,6 +29,7 @@
 #include "presentation/LevelPlate.h"
 #include "progression/RewardSpawner.h"
 #include "support/FixtureScene.h"
+#include "support/TestAds.h"
 #include "upgrades/ShelfStorageUpgrader.h"
 
 // The quest as the level map sees it: a progress and whether rewards wait.
@@ -209,8 +210,15 @@ TEST_F(LevelMap, OfflineIncomeIsPaidOnceWhenReadyAndGrowsBackWithTheClock) {
     ASSERT_TRUE(Press("Map/Close"));
     engine::Clock::Advance(engine::TimeSpan::FromSeconds(45));
     ASSERT_TRUE(Press("HUD/MapButton"));  // shown again: 45 s away finish it
-    EXPECT_TRUE(Active("Map/Plate1/Double"));
+    EXPECT_TRUE(Active("Map/Plate1/Collect"));
+    EXPECT_FALSE(Active("Map/Plate1/Double")) << "no advertisement service: no doubled collect";
+    ASSERT_TRUE(Press("Map/Close"));
+    testsupport::TestAds ads;
+    ASSERT_TRUE(Press("HUD/MapButton"));
+    ASSERT_TRUE(Active("Map/Plate1/Double"));
     EXPECT_TRUE(Press("Map/Plate1/Double"));
+    EXPECT_EQ(Wallet().Money(), before + 500) << "nothing before the advertisement has played";
+    Frames(static_cast<int>(60 * TestAdService::kSeconds) + 5);
     EXPECT_EQ(Wallet().Money(), before + 1500);
     EXPECT_EQ(Count(engine::trace::OfflineIncome), 2u);
     EXPECT_NE(trace.str().find(R"("event":"offline_income","level":1,"amount":1000)"), std::string::npos);
@@ -264,10 +272,15 @@ TEST_F(LevelMap, ComingBackOpensTheMapOnlyAfterAWhile) {
 TEST_F(LevelMap, AFirstVisitRewardWaitsUntilTakenAndIsTakenOnce) {
     Load(2);
     EXPECT_TRUE(Active("FirstVisit"));
+    EXPECT_TRUE(Active("FirstVisit/Take"));
+    EXPECT_FALSE(Active("FirstVisit/Double")) << "no advertisement service: no doubled take";
     EXPECT_GT(Get<TestMenu>("Menu").closed, 0);
+    testsupport::TestAds ads;
     Return(1.0);
     ASSERT_TRUE(Active("FirstVisit")) << "not taken yet: still offered";
     EXPECT_TRUE(Press("FirstVisit/Double"));
+    EXPECT_TRUE(Active("FirstVisit")) << "taken once the advertisement has played";
+    Frames(static_cast<int>(60 * TestAdService::kSeconds) + 5);
     EXPECT_FALSE(Active("FirstVisit"));
     EXPECT_EQ(Get<RewardSpawner>("Spawner").SpawnCount(), 14);
     Map().GatherOpenFarmReward(1.f);

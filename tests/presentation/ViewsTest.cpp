@@ -208,7 +208,7 @@ TEST_F(Views, APlateShownAgainAfterItsCountdownRanOutIsReady) {
     EXPECT_LE(model->TimeToReward(), 0);
     EXPECT_FALSE(Active("Plate/Timer"));
     EXPECT_TRUE(Active("Plate/Collect"));
-    EXPECT_TRUE(Active("Plate/Double"));
+    EXPECT_FALSE(Active("Plate/Double")) << "no advertisement service: the doubled collect stays hidden";
     EXPECT_TRUE(Active("Plate/Ready"));
 
     auto locked = std::make_shared<LevelModel>();

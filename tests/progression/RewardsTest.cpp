@@ -26,6 +26,7 @@
 #include "progression/RewardMenu.h"
 #include "progression/RewardSpawner.h"
 #include "progression/SwitchCarRewardMenu.h"
+#include "support/TestAds.h"
 #include "support/TraceText.h"
 
 // Stands for the car customer: the panel only asks whether a body is one.
@@ -233,7 +234,7 @@ TEST_F(Rewards, EachBurstIsTracedWithItsCountAndModifier) {
 
 // ---- pop-ups
 
-TEST_F(Rewards, TheQuestRewardPopupShowsItsTextsAndItsControlsTakeTheReward) {
+TEST_F(Rewards, TheQuestRewardPopupShowsItsTextsAndItsOneControlTakesTheReward) {
     RewardMenu& menu = Get<RewardMenu>("Popups");
     std::vector<float> taken;
     menu.GatherEvent.Subscribe([&taken](float m) { taken.push_back(m); });
@@ -251,8 +252,8 @@ TEST_F(Rewards, TheQuestRewardPopupShowsItsTextsAndItsControlsTakeTheReward) {
     EXPECT_EQ(Get<engine::Text>("Popups/Quest/Money").text(), "");
     menu.OpenGatherRewardMenu("", "+30", "money");
     EXPECT_EQ(Get<engine::Text>("Popups/Quest/Text").text(), "All quests done!") << "the last reward names no next quest";
-    EXPECT_TRUE(engine::Button::PressByPath(engine, "Popups/Quest/Double"));
-    EXPECT_EQ(taken, (std::vector<float>{1.f, 2.f}));
+    EXPECT_TRUE(engine::Button::PressByPath(engine, "Popups/Quest/Collect"));
+    EXPECT_EQ(taken, (std::vector<float>{1.f, 1.f})) << "plain, each time";
 }
 
 // The collect control comes back after its delay in real time, paused game or not.
@@ -268,19 +269,49 @@ TEST_F(Rewards, TheCollectControlReturnsAfterItsDelayInRealTime) {
     engine.SetTimeScale(1.f);
 }
 
-TEST_F(Rewards, TheBonusPopupOffersThePlainTakeOnlyAfterItsDelay) {
+// The doubled take is an advertisement's: without a service it never shows;
+// with the test one it pays only once the advertisement has played out.
+TEST_F(Rewards, TheBonusPopupOffersThePlainTakeAfterItsDelayAndTheDoubleOnlyForAnAdvertisement) {
     BonusRewardMenu& menu = Get<BonusRewardMenu>("Popups");
     std::vector<float> taken;
     menu.GatherEvent.Subscribe([&taken](float m) { taken.push_back(m); });
     menu.OpenGatherRewardMenu("a basket of eggs", "egg");
     EXPECT_EQ(Get<engine::Text>("Popups/Bonus/Text").text(), "Bonus: <color=#50D300>a basket of eggs");
+    EXPECT_FALSE(Active("Popups/Bonus/Double")) << "no advertisement service, no doubling";
     EXPECT_FALSE(engine::Button::PressByPath(engine, "Popups/Bonus/Plain"));
     Seconds(3.1f);
     EXPECT_TRUE(engine::Button::PressByPath(engine, "Popups/Bonus/Plain"));
     EXPECT_FALSE(Active("Popups/Bonus"));
+    EXPECT_EQ(taken, (std::vector<float>{1.f}));
+
+    testsupport::TestAds ads;
     menu.OpenGatherRewardMenu("more eggs", "egg");
+    ASSERT_TRUE(Active("Popups/Bonus/Double"));
     EXPECT_TRUE(engine::Button::PressByPath(engine, "Popups/Bonus/Double"));
+    Seconds(TestAdService::kSeconds - 0.2f);
+    EXPECT_EQ(taken.size(), 1u) << "nothing before the advertisement has played";
+    Seconds(0.4f);
     EXPECT_EQ(taken, (std::vector<float>{1.f, 2.f}));
+}
+
+// An advertisement plays one at a time, its card counting down while it
+// plays; cut short (its control hidden under it) it grants nothing.
+TEST_F(Rewards, AnAdvertisementPlaysOneAtATimeAndCutShortGrantsNothing) {
+    testsupport::TestAds ads;
+    BonusRewardMenu& menu = Get<BonusRewardMenu>("Popups");
+    std::vector<float> taken;
+    menu.GatherEvent.Subscribe([&taken](float m) { taken.push_back(m); });
+    menu.OpenGatherRewardMenu("eggs", "egg");
+    ASSERT_TRUE(engine::Button::PressByPath(engine, "Popups/Bonus/Double"));
+    EXPECT_TRUE(ads.Service().Playing());
+    EXPECT_FALSE(Ads::Service().Play(menu, [&taken] { taken.push_back(-1.f); })) << "one at a time";
+    Seconds(1.f);
+    EXPECT_NEAR(ads.Service().SecondsLeft(), TestAdService::kSeconds - 1.f, 0.05f);
+    scene->Find("Popups/Bonus")->SetActive(false);
+    Frames(1);
+    EXPECT_FALSE(ads.Service().Playing()) << "the card goes with the control it played for";
+    Seconds(TestAdService::kSeconds);
+    EXPECT_TRUE(taken.empty());
 }
 
 // The car panel shows only for a player coming after a car customer; the
@@ -329,7 +360,7 @@ protected:
 }  // namespace
 
 // The first step done, the quest offers its reward in the pop-up; taking it
-// doubled pays twice the step's reward money through the burst, and the level map counts the step.
+// pays the step's reward money through the burst, and the level map counts the step.
 TEST_F(QuestRewards, TheRewardPopupPaysTheQuestThroughTheBurstAndTheMapCountsIt) {
     BaseTutorialPart& first = Get<BaseTutorialPart>("S1");
     for (int frame = 0; frame < 15 * 60 && !first.InProgress(); ++frame) Frames(1);
@@ -342,13 +373,13 @@ TEST_F(QuestRewards, TheRewardPopupPaysTheQuestThroughTheBurstAndTheMapCountsIt)
 
     PlayerGatherer& wallet = Get<PlayerGatherer>("Player");
     const std::int32_t before = wallet.Money();
-    EXPECT_TRUE(engine::Button::PressByPath(engine, "Popup/Panel/Double"));
+    EXPECT_TRUE(engine::Button::PressByPath(engine, "Popup/Panel/Collect"));
     EXPECT_FALSE(Active("Popup/Panel"));
-    // The pop-up promised 10 money; doubled, 20 of it: two bills of 10.
-    EXPECT_EQ(Get<RewardSpawner>("Rewards").SpawnCount(), 2);
-    ASSERT_EQ(Get<RewardSpawner>("Rewards").MoneyList().size(), 2u) << "fewer than a frame's batch: out at once";
+    // The pop-up promised 10 money: one bill of 10.
+    EXPECT_EQ(Get<RewardSpawner>("Rewards").SpawnCount(), 1);
+    ASSERT_EQ(Get<RewardSpawner>("Rewards").MoneyList().size(), 1u) << "fewer than a frame's batch: out at once";
     Get<RewardSpawner>("Rewards").SpawnReward(0, 1.f);  // the bills banked
-    EXPECT_EQ(wallet.Money(), before + 20);
+    EXPECT_EQ(wallet.Money(), before + 10);
     EXPECT_TRUE(Get<Quest>("Quest").PartsRewards().empty());
     Get<Level>("LevelMap").CalculateProgress();
     EXPECT_FLOAT_EQ(Get<Level>("LevelMap").CurrentLevelModel()->Progress(), Get<Quest>("Quest").Progress() * 0.5f);

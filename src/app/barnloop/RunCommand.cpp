@@ -1,6 +1,6 @@
 // barnloop [--headless] [--level N] [--seconds S] [--seed K] [--input FILE]
 //          [--trace FILE] [--data-dir DIR] [--scenes FILE] [--analytics-log FILE]
-//          [--cheats] [--fps]: runs the game.
+//          [--cheats] [--fps] [--ads none|test]: runs the game.
 //
 // The game starts in the boot scene, which opens the level the preference
 // store names (--level forces one). A headless run steps a fixed 1/60 s as fast
@@ -21,6 +21,10 @@
 // window is closed (or S seconds of game time, when given), fed by the window's
 // pointer and keys, or by the input script when one is given. Without either
 // the run falls back to headless and says so on stderr.
+//
+// --ads test installs the test advertisement service (progression/AdService.h):
+// the controls that pay with an advertisement show, and one plays as a card
+// counting down 3 s. By default (none) they stay hidden.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -58,6 +62,7 @@
 #include "platform/random/Random.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneManager.h"
+#include "progression/AdService.h"
 
 #ifdef BARNLOOP_WITH_CLIENT
 #include "client/FocusPause.h"
@@ -81,6 +86,7 @@ struct RunOptions {
     std::string analyticsLog;
     bool cheats = false;
     bool fps = false;
+    std::string ads = "none";
 };
 
 int Refuse(const std::string& message) {
@@ -250,6 +256,8 @@ int RunGame(const RunOptions& options) {
         (std::filesystem::path(manifestPath).parent_path() / std::string(AnalyticsConfig::FileName)).string());
 
     DebugPanel::SetShown(options.cheats);
+    if (options.ads == "test") Ads::Install(std::make_unique<TestAdService>());
+    else Ads::Install(nullptr);
     engine::Rng().Seed(options.seed);
     // Game time drives the clock: the run starts now and the clock moves only as frames are stepped.
     engine::Clock::Set(engine::Clock::SystemNow());
@@ -353,5 +361,7 @@ Command AddRunCommand(CLI::App& app) {
                    "Write every analytics event here too, one JSON object per line");
     app.add_flag("--cheats", options->cheats, "Show the developer panel from the start (in a window, F2 toggles it)");
     app.add_flag("--fps", options->fps, "Show the frame rate and frame time from the start (in a window, F3 toggles it)");
+    app.add_option("--ads", options->ads, "Advertisement service: none (default: no advertisement controls) or test")
+        ->check(CLI::IsMember({"none", "test"}));
     return {&app, [options] { return RunGame(*options); }};
 }

@@ -24,6 +24,7 @@
 #include "platform/trace/TraceLog.h"
 #include "platform/ui/Button.h"
 #include "presentation/LevelPlate.h"
+#include "progression/AdButton.h"
 #include "progression/RewardSpawner.h"
 #include "upgrades/BaseWorkerUpgrader.h"
 
@@ -82,7 +83,9 @@ std::int32_t Level::LevelCount() const {
 void Level::Awake() {
     _arrivedByTransition = engine::Preferences().GetInt(PreferenceKeys::IsTransition, 0) != 0;
     Subscribe(_openRewardButton, &Level::TakeOpenReward);
-    Subscribe(_openRewardDoubleButton, &Level::TakeOpenRewardDoubled);
+    // The doubled take pays once an advertisement has played.
+    if (AdButton* ad = AdButton::On(_openRewardDoubleButton ? &_openRewardDoubleButton->gameObject() : nullptr))
+        ad->GrantedEvent.Subscribe(this, &Level::TakeOpenRewardDoubled);
     Subscribe(_openButton, &Level::OpenMap);
     Subscribe(_closeButton, &Level::CloseMap);
 }
@@ -111,7 +114,10 @@ void Level::OnDestroy() {
     CalculateProgress();
     SaveLevelsData();
     Unsubscribe(_openRewardButton, &Level::TakeOpenReward);
-    Unsubscribe(_openRewardDoubleButton, &Level::TakeOpenRewardDoubled);
+    if (AdButton* ad = AdButton::On(_openRewardDoubleButton && !_openRewardDoubleButton->IsDestroyed()
+                                        ? &_openRewardDoubleButton->gameObject()
+                                        : nullptr))
+        ad->GrantedEvent.Unsubscribe(this, &Level::TakeOpenRewardDoubled);
     Unsubscribe(_openButton, &Level::OpenMap);
     Unsubscribe(_closeButton, &Level::CloseMap);
 }

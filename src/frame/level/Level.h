@@ -82,6 +82,7 @@ public:
     const LevelModel* CurrentLevelModel() const { return _currentLevelmodel.get(); }
     const std::vector<LevelPlate*>& Plates() const { return _plates; }
     std::int32_t LevelCount() const;
+    const engine::Button* OpenRewardDoubleButton() const { return _openRewardDoubleButton; }
 
 protected:
     void Awake() override;
