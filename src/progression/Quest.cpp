@@ -140,9 +140,10 @@ void Quest::OnCameraFinished() {
         _player->Mover()->Enable();
     }
     if (_menu) _menu->Open();
+    // The director raises its finish before it counts itself idle.
     if (_rewardAfterCamera) {
         _rewardAfterCamera = false;
-        OpenRewardMenu();
+        OpenRewardMenu(false);
     }
 }
 
@@ -327,13 +328,15 @@ std::int32_t Quest::CountWithReward() const {
         std::count_if(_partsRewards.begin(), _partsRewards.end(), [](const BaseTutorialPart* p) { return p->WithReward(); }));
 }
 
-void Quest::OpenRewardMenu() {
+void Quest::OpenRewardMenu() { OpenRewardMenu(true); }
+
+void Quest::OpenRewardMenu(bool waitForCamera) {
     ShowMenuObject(true);
     if (_partsRewards.empty()) return;
     const std::int32_t sum = PendingRewardSum();
     if (sum <= 0 || !_rewardMenu) return;
     // Not over what the camera is showing: the pop-up comes once it has finished.
-    if (_directCamera && _directCamera->InProcess()) {
+    if (waitForCamera && _directCamera && _directCamera->InProcess()) {
         _rewardAfterCamera = true;
         return;
     }

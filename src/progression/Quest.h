@@ -88,6 +88,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void OpenRewardMenu(bool waitForCamera);
     void ComplitePart(BaseTutorialPart* next);
     void SetupQuest(BaseTutorialPart* part);
     void OnLastFinished(BaseTutorialPart*) { _isComplete = true; }

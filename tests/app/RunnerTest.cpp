@@ -243,12 +243,17 @@ TEST_F(Runner, TheSameRunWritesTheSameTraceTwice) {
              testsupport::EventText(engine::trace::Leave, R"(,"customer":"Customer#)"),
              testsupport::EventText(engine::trace::QuestStart, R"(,"step":"Quests/HarvestWheat","index":0)"),
              testsupport::EventText(engine::trace::QuestFinish, R"(,"step":"Quests/FeedHens","index":12)"),
-             // The rewards of the first twelve steps, 140 money in bills of 10, and the 20 of the hens fed.
-             testsupport::EventText(engine::trace::Reward, R"(,"source":"Rewards","amount":14,"modifier":1)"),
-             testsupport::EventText(engine::trace::Reward, R"(,"source":"Rewards","amount":2,"modifier":1)"),
+             // The quests' rewards, each taken by its banner, plain.
+             testsupport::EventText(engine::trace::Reward, R"(,"source":"Rewards","amount":)"),
              testsupport::EventText(engine::trace::Progress, R"(,"level":1,"value":)"),
          })
         EXPECT_NE(t.find(line), std::string::npos) << line << "\n" << t;
+    std::istringstream lines(t);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(R"("event":"reward")") != std::string::npos) {
+            EXPECT_NE(line.find(R"("modifier":1})"), std::string::npos) << "no reward is multiplied: " << line;
+        }
+    }
     EXPECT_EQ(t.find("wall"), std::string::npos);
 }
 
@@ -597,6 +602,7 @@ TEST_F(Runner, TheDemoWalkRunsWheatThroughFlourToBreadOnTheShelf) {
     int firstFlour = -1;
     int firstBread = -1;
     int banked = 0;  // bills into the wallet
+    int rewarded = 0;  // quest rewards' money made
     int spent = 0;   // pieces handed to buy places and prices paid
     std::istringstream lines(ReadFile(trace));
     for (std::string line; std::getline(lines, line);) {
@@ -618,6 +624,8 @@ TEST_F(Runner, TheDemoWalkRunsWheatThroughFlourToBreadOnTheShelf) {
             paid += e["amount"].get<int>();
         } else if (testsupport::IsEvent(e, engine::trace::Collect)) {
             collectedBills += e["count"].get<int>();
+        } else if (testsupport::IsEvent(e, engine::trace::MoneyFlow) && e["reason"] == "reward") {
+            rewarded += e["amount"].get<int>();
         }
     }
     const int wheatIn = put["Mill/Wheat/Wheat"];
@@ -650,10 +658,12 @@ TEST_F(Runner, TheDemoWalkRunsWheatThroughFlourToBreadOnTheShelf) {
         EXPECT_EQ(said("sold: "), "  sold:      nothing");
     }
     // By 64 s the walk has collected the starting pile (and what customers had
-    // paid by then; the rest waits on the pile) and paid for the mill and the bakery.
-    EXPECT_EQ(banked, 10 * collectedBills);
-    EXPECT_GE(banked, 60);
-    EXPECT_LE(banked, 60 + paid);
+    // paid by then; the rest waits on the pile) and paid for the mill and the
+    // bakery; what else it banked are the bills of the quests' rewards it walked over.
+    EXPECT_GE(10 * collectedBills, 60);
+    EXPECT_LE(10 * collectedBills, 60 + paid);
+    EXPECT_GE(banked, 10 * collectedBills);
+    EXPECT_LE(banked - 10 * collectedBills, rewarded);
     EXPECT_GT(spent, 0);
     EXPECT_EQ(said("money: "), "  money:     " + std::to_string(banked - spent) + " in the wallet (" +
                                    std::to_string(banked) + " collected, " + std::to_string(spent) + " spent)")
@@ -776,6 +786,7 @@ TEST_F(Runner, TheQuestChainResumesWhereARunStopped) {
     struct Quests {
         std::vector<std::string> started, finished;
         int rewards = 0;
+        int rewardMoney = 0;
     };
     auto read = [](const std::string& trace) {
         Quests q;
@@ -785,6 +796,8 @@ TEST_F(Runner, TheQuestChainResumesWhereARunStopped) {
             if (testsupport::IsEvent(e, engine::trace::QuestStart)) q.started.push_back(e["step"]);
             if (testsupport::IsEvent(e, engine::trace::QuestFinish)) q.finished.push_back(e["step"]);
             if (testsupport::IsEvent(e, engine::trace::Reward)) ++q.rewards;
+            if (testsupport::IsEvent(e, engine::trace::MoneyFlow) && e["reason"] == "reward" && e["object"] == "Rewards")
+                q.rewardMoney += e["amount"].get<int>();
         }
         return q;
     };
@@ -836,10 +849,20 @@ TEST_F(Runner, TheQuestChainResumesWhereARunStopped) {
         EXPECT_TRUE(after.finished.empty());
     }
     // The walk: thirteen of the fourteen steps, from the first harvest to the
-    // hens fed; by 250 s it has taken the rewards waiting in the pop-up twice.
+    // hens fed; by 250 s the banners have paid each of their rewards, once.
     const Quests whole = read(ReadFile(dir / "cut2500-a.jsonl"));
     ASSERT_EQ(whole.finished.size(), 13u);
     EXPECT_EQ(whole.finished.front(), "Quests/HarvestWheat");
     EXPECT_EQ(whole.finished.back(), "Quests/FeedHens");
-    EXPECT_EQ(whole.rewards, 2);
+    std::map<std::string, int> stepReward;
+    const nlohmann::json level = nlohmann::json::parse(ReadFile(BARNLOOP_SOURCE_DIR "/levels/Level1.json"));
+    for (const nlohmann::json& object : level["objects"]) {
+        if (object["name"] != "Quests") continue;
+        for (const nlohmann::json& step : object["children"])
+            stepReward["Quests/" + step["name"].get<std::string>()] = step["components"][0]["fields"].value("_reward", 0);
+    }
+    int owed = 0;
+    for (const std::string& step : whole.finished) owed += stepReward.at(step);
+    EXPECT_GT(whole.rewards, 1);
+    EXPECT_EQ(whole.rewardMoney, owed);
 }

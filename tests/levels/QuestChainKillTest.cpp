@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -294,8 +295,9 @@ TEST(QuestChainKilled, ARestartResumesTheStepItWasOnAndPaysEachRewardOnce) {
 }
 
 // The greedy player buys the hen house and the egg shelf before the bakery and
-// the corn shelf's hand, all before their steps' turns, and takes no reward:
-// every finished step's reward waits, each once, whenever the game is killed.
+// the corn shelf's hand, all before their steps' turns, and presses no reward's
+// button (the banners take them by themselves): every finished step's reward
+// waits or is taken, each once, whenever the game is killed.
 TEST(QuestChainKilled, BuildingsBoughtBeforeTheirStepsTurnKeepTheirRewardsForIt) {
     const std::optional<SceneManifest> manifest = Level1Manifest();
     ASSERT_TRUE(manifest);
@@ -327,10 +329,12 @@ TEST(QuestChainKilled, BuildingsBoughtBeforeTheirStepsTurnKeepTheirRewardsForIt)
     const auto ahead =
         std::count_if(states.begin(), states.end(), [](const ChainState& s) { return !s.ahead.empty(); });
     EXPECT_GT(ahead, 0) << "the greedy player bought a building before its step's turn";
-    EXPECT_TRUE(std::all_of(states.begin(), states.end(), [](const ChainState& s) { return s.taken.empty(); }));
-    // At the farm gate every earlier step has been reached, each reward waiting once.
+    // At the farm gate every earlier step has been reached, each reward waiting or taken, once.
     EXPECT_EQ(states.back().current, "BuyNextFarm");
-    EXPECT_EQ(states.back().waiting.size(), 13u) << JoinedNames(states.back().waiting);
+    std::set<std::string> rewarded(states.back().waiting.begin(), states.back().waiting.end());
+    rewarded.insert(states.back().taken.begin(), states.back().taken.end());
+    EXPECT_EQ(rewarded.size(), 13u) << JoinedNames(states.back().waiting) << " / " << JoinedNames(states.back().taken);
+    EXPECT_EQ(states.back().waiting.size() + states.back().taken.size(), 13u);
     EXPECT_TRUE(states.back().ahead.empty()) << JoinedNames(states.back().ahead);
 
     RestartEachKill(*manifest, states);

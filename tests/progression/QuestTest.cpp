@@ -139,8 +139,11 @@ TEST_F(Quests, FinishedStepsHandOverPileUpRewardsAndPayThemAsOneBurst) {
     Play(2);
     EXPECT_EQ(Panel().CompletedQuestsCout(), "2");
     ASSERT_EQ(Q().PartsRewards().size(), 2u);
-    Seconds(kNextFlight);  // step 3 starts and the pop-up offers what waits
+    // Step 3 starts, and the pop-up offers what waits once the camera has
+    // finished showing it, not over the flight.
+    for (int frame = 0; frame < 20 * 60 && Rewards().menus.empty(); ++frame) Frames(1);
     ASSERT_FALSE(Rewards().menus.empty());
+    EXPECT_TRUE(Active("UI/Money")) << "the camera came home first";
     EXPECT_EQ(Rewards().menus.back(), "Step number 3|+30|Icon2");
     Q().GatherReward(1.f);
     EXPECT_EQ(Rewards().bursts, (std::vector<int>{30}));
