@@ -1,5 +1,6 @@
 #include "progression/RewardMenu.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/scene/FieldVisitor.h"
 #include "platform/ui/Button.h"
