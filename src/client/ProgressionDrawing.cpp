@@ -17,7 +17,7 @@
 #include "platform/ui/Text.h"
 #include "presentation/LevelPlate.h"
 #include "presentation/Progressbar.h"
-#include "progression/AdService.h"
+#include "frame/ads/AdService.h"
 #include "progression/BonusRewardMenu.h"
 #include "progression/GroundArrowTutorPointer.h"
 #include "progression/QuestPanel.h"

@@ -35,7 +35,7 @@ float DrawQuestPanel(const engine::Engine& engine, float pixelsPerPoint, Control
 // `bottomTaken` is what the quest panel takes at the bottom (DrawQuestPanel's result).
 void DrawRewardMenus(const engine::Engine& engine, const Mat4& viewProjection, float pixelsPerPoint, float bottomTaken,
                      ControlsCover& cover);
-// The test advertisement service's card while one plays (progression/AdService.h), over everything.
+// The test advertisement service's card while one plays (frame/ads/AdService.h), over everything.
 void DrawAdvertisement(float pixelsPerPoint, ControlsCover& cover);
 
 // Whether one of the panels drawn here or by the level map lays `button` out

@@ -7,7 +7,7 @@
 #include "frame/installers/NPCPoolsInstaller.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/Button.h"
-#include "progression/AdButton.h"
+#include "frame/ads/AdButton.h"
 
 void RegisterFrameComponents(engine::ComponentRegistry& registry) {
     registry.Register<ConsumablesPoolsInstallerLevel1>("ConsumablesPoolsInstallerLevel1");
@@ -22,6 +22,8 @@ void RegisterFrameComponents(engine::ComponentRegistry& registry) {
     registry.Register<Preload>("Preload");
     registry.Register<Transition>("Transition");
     BindInstaller::AddAuthoringRules(registry);
+    registry.Register<AdButton>("AdButton");
+    AdButton::AddAuthoringRules(registry);
     registry.Register<Level>("Level");
     registry.AddRule<Level>("the first visit's doubled take pays with an advertisement", [](Level& map, engine::AuthoringContext& context) {
         const engine::Button* twice = map.OpenRewardDoubleButton();

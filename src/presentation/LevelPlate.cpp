@@ -12,7 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "progression/AdButton.h"
+#include "frame/ads/AdButton.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/Button.h"
-#include "progression/AdButton.h"
+#include "frame/ads/AdButton.h"
 #include "presentation/BalanceView.h"
 #include "presentation/BeeAnimation.h"
 #include "presentation/BoxAnimation.h"

@@ -15,7 +15,7 @@
 #include "progression/UpgradeTutorialPart.h"
 #include "progression/WaitTutorialPart.h"
 #include "platform/ui/Button.h"
-#include "progression/AdButton.h"
+#include "frame/ads/AdButton.h"
 #include "progression/BonusRewardMenu.h"
 #include "progression/RewardMenu.h"
 #include "progression/RewardSpawner.h"
@@ -44,7 +44,5 @@ void RegisterProgressionComponents(engine::ComponentRegistry& registry) {
     registry.AddRule<BonusRewardMenu>("the doubled take pays with an advertisement", [](BonusRewardMenu& menu, engine::AuthoringContext& context) {
         AdButton::Require(context, "_buttonReward", menu.ButtonReward() ? &menu.ButtonReward()->gameObject() : nullptr);
     });
-    registry.Register<AdButton>("AdButton");
-    AdButton::AddAuthoringRules(registry);
     registry.Register<SwitchCarRewardMenu>("SwitchCarRewardMenu");
 }

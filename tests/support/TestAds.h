@@ -1,4 +1,4 @@
-// The test advertisement service (progression/AdService.h) for the length of
+// The test advertisement service (frame/ads/AdService.h) for the length of
 // a scope, the default one given back when it goes, however the test ends.
 //
 //   testsupport::TestAds ads;   // declared before the scene whose controls it shows
@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "progression/AdService.h"
+#include "frame/ads/AdService.h"
 
 namespace testsupport {
 

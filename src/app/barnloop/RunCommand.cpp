@@ -22,7 +22,7 @@
 // pointer and keys, or by the input script when one is given. Without either
 // the run falls back to headless and says so on stderr.
 //
-// --ads test installs the test advertisement service (progression/AdService.h):
+// --ads test installs the test advertisement service (frame/ads/AdService.h):
 // the controls that pay with an advertisement show, and one plays as a card
 // counting down 3 s. By default (none) they stay hidden.
 #include <algorithm>
@@ -62,7 +62,7 @@
 #include "platform/random/Random.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneManager.h"
-#include "progression/AdService.h"
+#include "frame/ads/AdService.h"
 
 #ifdef BARNLOOP_WITH_CLIENT
 #include "client/FocusPause.h"

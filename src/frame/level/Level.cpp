@@ -24,7 +24,7 @@
 #include "platform/trace/TraceLog.h"
 #include "platform/ui/Button.h"
 #include "presentation/LevelPlate.h"
-#include "progression/AdButton.h"
+#include "frame/ads/AdButton.h"
 #include "progression/RewardSpawner.h"
 #include "upgrades/BaseWorkerUpgrader.h"
 

@@ -1,9 +1,9 @@
-#include "progression/AdButton.h"
+#include "frame/ads/AdButton.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/Button.h"
-#include "progression/AdService.h"
+#include "frame/ads/AdService.h"
 
 AdButton* AdButton::On(engine::GameObject* object) { return object ? object->GetComponent<AdButton>() : nullptr; }
 

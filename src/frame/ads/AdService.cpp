@@ -1,4 +1,4 @@
-#include "progression/AdService.h"
+#include "frame/ads/AdService.h"
 
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
