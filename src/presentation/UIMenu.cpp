@@ -21,6 +21,7 @@ void UIMenu::Close() {
     for (engine::GameObject* element : _uiElements) {
         if (element) element->SetActive(false);
     }
+    CloseEvent.Invoke();
 }
 
 void UIMenu::TurnLevelChanger(bool value) {

@@ -4,7 +4,8 @@
 //   Close()  every control of _uiElements off; its own object is left alone
 // _levelChanger is the level map button, _upgrades the upgrades control.
 // OpenEvent follows every Open(), for elements that show only at times (the
-// quest panel once the chain is done).
+// quest panel once the chain is done); CloseEvent every Close(), for menus
+// that are not its elements and close with it (the upgrade menu).
 #pragma once
 
 #include <vector>
@@ -20,6 +21,7 @@ class GameObject;
 class UIMenu final : public engine::Component, public IMainMenu {
 public:
     engine::Event<> OpenEvent;
+    engine::Event<> CloseEvent;
 
     void Fields(engine::FieldVisitor& v) override;
 

@@ -18,6 +18,7 @@
 #include "platform/trace/TraceLog.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/Button.h"
+#include "presentation/UIMenu.h"
 #include "purchases/HiringWorkerPlace.h"
 #include "staff/BaseWorkerAI.h"
 #include "storages/BodyComponent.h"
@@ -34,7 +35,7 @@ void BaseWorkerUpgrader::Fields(engine::FieldVisitor& v) {
 }
 
 void BaseWorkerUpgrader::Constructor(Player* player, DirectCamera* dCamera, FollowCamera* fCamera,
-                                     engine::GameObject* menu) {
+                                     UIMenu* menu) {
     _player = player;
     _directCamera = dCamera;
     _followCamera = fCamera;
@@ -46,7 +47,7 @@ void BaseWorkerUpgrader::Constructor(Player* player, DirectCamera* dCamera, Foll
 
 void BaseWorkerUpgrader::Inject(engine::Container& container) {
     Constructor(container.TryResolve<Player>(), container.TryResolve<DirectCamera>(),
-                container.TryResolve<FollowCamera>(), nullptr);
+                container.TryResolve<FollowCamera>(), container.TryResolve<UIMenu>());
 }
 
 void BaseWorkerUpgrader::Awake() {
@@ -126,8 +127,13 @@ void BaseWorkerUpgrader::UpgradeAssistantCapacity() {
     if (_helperWorkerInfo.UpgradeCapacity(_player) && _worker) TargetToDinamic(&_worker->transform());
 }
 
+// The menu and its object go while the camera shows the upgrade (the upgrade
+// menu closes with it), so no second press starts a second flight; the quest
+// brings the menu back when the camera is done.
 void BaseWorkerUpgrader::CloseMenu() {
-    if (_menu) _menu->SetActive(false);
+    if (!_menu) return;
+    _menu->Close();
+    _menu->gameObject().SetActive(false);
 }
 
 void BaseWorkerUpgrader::TargetTo(engine::Transform* target) {

@@ -26,6 +26,7 @@ class ParticleSystem;
 class Transform;
 }  // namespace engine
 class BaseWorkerAI;
+class UIMenu;
 class DirectCamera;
 class FollowCamera;
 class IUpgradable;
@@ -38,7 +39,7 @@ public:
     ~BaseWorkerUpgrader() override;
 
     void Fields(engine::FieldVisitor& v) override;
-    void Constructor(Player* player, DirectCamera* dCamera, FollowCamera* fCamera, engine::GameObject* menu);
+    void Constructor(Player* player, DirectCamera* dCamera, FollowCamera* fCamera, UIMenu* menu);
     void Inject(engine::Container& container) override;
 
     UpgradableObjectInfo& BuildingInfo() { return _buildingInfo; }
@@ -84,7 +85,7 @@ private:
     Player* _player = nullptr;
     DirectCamera* _directCamera = nullptr;
     FollowCamera* _followCamera = nullptr;
-    engine::GameObject* _menu = nullptr;
+    UIMenu* _menu = nullptr;
     float _standingSpeed = 0.f;
     bool _hired = false;
 };

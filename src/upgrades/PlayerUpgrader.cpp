@@ -10,6 +10,7 @@
 #include "platform/particles/ParticleSystem.h"
 #include "platform/scene/FieldVisitor.h"
 #include "platform/ui/Button.h"
+#include "presentation/UIMenu.h"
 #include "upgrades/UpgradePanel.h"
 #include "upgrades/UpgradePlateSorter.h"
 
@@ -21,7 +22,7 @@ void PlayerUpgrader::Fields(engine::FieldVisitor& v) {
     v.Field("_characterUpgraderParticle", _characterUpgraderParticle);
 }
 
-void PlayerUpgrader::Constructor(Player* player, DirectCamera* dCamera, FollowCamera* fCamera, engine::GameObject* menu) {
+void PlayerUpgrader::Constructor(Player* player, DirectCamera* dCamera, FollowCamera* fCamera, UIMenu* menu) {
     _player = player;
     _directCamera = dCamera;
     _followCamera = fCamera;
@@ -33,7 +34,7 @@ std::vector<std::string> PlayerUpgrader::RecordFileNames() const { return {gameO
 
 void PlayerUpgrader::Inject(engine::Container& container) {
     Constructor(container.TryResolve<Player>(), container.TryResolve<DirectCamera>(),
-                container.TryResolve<FollowCamera>(), nullptr);
+                container.TryResolve<FollowCamera>(), container.TryResolve<UIMenu>());
 }
 
 void PlayerUpgrader::Start() {
@@ -60,7 +61,10 @@ void PlayerUpgrader::UpgradePlayerCapacity() {
 }
 
 void PlayerUpgrader::Show() {
-    if (_menu) _menu->SetActive(false);
+    if (_menu) {
+        _menu->Close();
+        _menu->gameObject().SetActive(false);
+    }
     if (!_player) return;
     if (_directCamera) _directCamera->AddTarget(&_player->transform(), true);
     if (_characterUpgraderParticle) {

@@ -16,6 +16,7 @@ class ParticleSystem;
 class DirectCamera;
 class FollowCamera;
 class Player;
+class UIMenu;
 
 class PlayerUpgrader final : public BaseUpgrader {
 public:
@@ -25,7 +26,7 @@ public:
     std::vector<std::string> RecordFileNames() const override;
 
     void Fields(engine::FieldVisitor& v) override;
-    void Constructor(Player* player, DirectCamera* dCamera, FollowCamera* fCamera, engine::GameObject* menu);
+    void Constructor(Player* player, DirectCamera* dCamera, FollowCamera* fCamera, UIMenu* menu);
     void Inject(engine::Container& container) override;
 
     UpgradableObjectInfo& PlayerInfo() { return _playerInfo; }
@@ -45,6 +46,6 @@ private:
     Player* _player = nullptr;
     DirectCamera* _directCamera = nullptr;
     FollowCamera* _followCamera = nullptr;
-    engine::GameObject* _menu = nullptr;
+    UIMenu* _menu = nullptr;
     bool _burstPending = false;
 };

@@ -142,6 +142,12 @@ TEST_F(Level1Window, AClickOnAControlPressesItAndNeverSteers) {
     const std::optional<std::int32_t> after = client::ReadMoney(*engine);
     ASSERT_TRUE(after);
     EXPECT_LT(*after, *before) << "the click bought the farmer's next speed level";
+    EXPECT_FALSE(menu.ActiveSelf()) << "the menu closes while the camera shows the upgrade";
+    EXPECT_FALSE(Object("UpgradeMenuButton").ActiveInHierarchy()) << "and cannot be opened again meanwhile";
+    for (int i = 0; i < 10 * 60 && !Object("UpgradeMenuButton").ActiveInHierarchy(); ++i) engine->Step(kStep);
+    ASSERT_TRUE(Object("UpgradeMenuButton").ActiveInHierarchy()) << "the HUD is back after the camera";
+    click(Centre(opener));
+    ASSERT_TRUE(menu.ActiveSelf());
 
     // A click on the menu beside its buttons changes nothing (two buttons' widths
     // to the left: on the plate, whatever the menu's scale in this window).
