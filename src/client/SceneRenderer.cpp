@@ -392,6 +392,9 @@ void SceneRenderer::CollectObject(const engine::GameObject& object, const engine
     const engine::Vector3 p = t.Position();
     const engine::Quaternion q = t.Rotation().Normalized();
     const engine::Vector3 lossy = t.LossyScale();
+    // Shrunk to nothing (a bought pad, a building before it rises): nothing
+    // shows, its label neither.
+    if (std::abs(lossy.x) < 1e-4f || std::abs(lossy.y) < 1e-4f || std::abs(lossy.z) < 1e-4f) return;
 
     if (!renderer.Label().empty()) {
         const engine::Vector3 top = p + engine::Vector3::Up() * (ModelTop(renderer) * lossy.y);

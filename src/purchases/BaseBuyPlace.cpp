@@ -74,6 +74,7 @@ void BaseBuyPlace::Awake() {
     if (_model.Cost() == 0) {
         _bought = true;
         RestoreBought();
+        HideLabel();
     }
     SetCost(Cost());
     AfterLoad();
@@ -103,6 +104,10 @@ void BaseBuyPlace::SetCost(std::int32_t value) {
     _model.SetCost(value);
     ShowPrice();
     SaveModel();
+}
+
+void BaseBuyPlace::HideLabel() {
+    if (_counterText) _counterText->gameObject().SetActive(false);
 }
 
 void BaseBuyPlace::ShowPrice() {

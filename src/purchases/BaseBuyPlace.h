@@ -95,6 +95,8 @@ protected:
     void StopRoutines();
     void SaveModel();
     void ShowPrice();
+    // A bought place shows no price.
+    void HideLabel();
     BuyPlaceModel& MutableModel() { return _model; }
     Player* GetPlayer() const { return _player; }
     BaseProceduralAnimation* Anim() const { return _anim; }

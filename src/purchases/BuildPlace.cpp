@@ -52,7 +52,7 @@ void BuildPlace::Buy() {
     for (engine::Transform* child : transform().Children()) child->gameObject().SetActive(false);
     StopRoutines();
     SaveModel();
-    if (CounterText()) CounterText()->gameObject().SetActive(false);
+    HideLabel();
     SetEnabled(false);
     FinishBuild();
 }

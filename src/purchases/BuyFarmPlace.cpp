@@ -34,6 +34,7 @@ void BuyFarmPlace::OpenTheWay() {
 
 void BuyFarmPlace::Buy() {
     if (_panel) _panel->SetActive(false);
+    HideLabel();
     InokeBuyEvent();
     if (Player* player = GetPlayer(); player && _car) player->WatchAnimation(_car);
     if (_carAnimation) _carAnimation->Play();
@@ -50,6 +51,8 @@ void BuyFarmPlace::RestoreBought() {
     OpenTheWay();
     if (_carAnimation) _carAnimation->Play();
     if (_level) _level->SetActive(true);
+    // The pad itself goes as it went when it was bought.
+    FinishBuild();
     StopRoutines();
 }
 

@@ -1,7 +1,8 @@
 // The buy place that opens the way to the next farm: when paid, the fence
 // dissolves, the car drives in while the player watches, and the way out (the
 // transition area with its gate and button) shows. A place found bought when
-// the level loads opens the way at once.
+// the level loads opens the way at once. Bought either way, the pad hides its
+// price and plays its own animation (_anim: Level1's shrinks the pad away).
 #pragma once
 
 #include "purchases/BaseBuyPlace.h"

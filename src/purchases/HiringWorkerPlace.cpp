@@ -38,7 +38,7 @@ void HiringWorkerPlace::Buy() {
     CompleteHiringEvent.Invoke();
     StopRoutines();
     SaveModel();
-    if (CounterText()) CounterText()->gameObject().SetActive(false);
+    HideLabel();
     SetEnabled(false);
     if (Anim()) Anim()->Play();
 }

@@ -296,6 +296,19 @@ TEST_F(Level1WindowLook, AProgressImageIsARingFilledAsFarAsItsAmount) {
     EXPECT_GT(Count(full, Screen(at + Vector3{-1.f, 0.f, 0.f}), 8, 8, magenta), 10);
 }
 
+// A pad shrunk away once bought draws nothing: neither the pad nor its label.
+TEST_F(Level1WindowLook, APadShrunkToNothingShowsNoLabel) {
+    const auto labelled = [&](const std::string& text) {
+        DrawAndRead();
+        for (const client::WorldLabel& label : window->Renderer().Labels())
+            if (label.text == text) return true;
+        return false;
+    };
+    ASSERT_TRUE(labelled("Corn hand"));
+    Object("HireCornHand").transform().SetLocalScale({0.f, 0.f, 0.f});
+    EXPECT_FALSE(labelled("Corn hand"));
+}
+
 // What a frame costs at the window's full size: stepping the game, drawing,
 // and handing the frame to the display, as the game loop does it.
 TEST_F(Level1WindowLook, ReportsTheFrameCost) {

@@ -19,6 +19,7 @@
 #include "platform/core/Transform.h"
 #include "platform/persistence/PreferenceStore.h"
 #include "platform/physics/Collider.h"
+#include "platform/ui/Text.h"
 #include "platform/random/Random.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
@@ -86,6 +87,11 @@ std::vector<PlaceCase> ShippedPlaces() {
 // What a bought place leaves standing.
 void ExpectStands(Scene& scene, BaseBuyPlace& place) {
     EXPECT_TRUE(place.IsBought());
+    if (place.CounterText()) {
+        EXPECT_FALSE(place.CounterText()->gameObject().ActiveInHierarchy()) << "no price shows";
+    }
+    EXPECT_TRUE(!place.gameObject().ActiveInHierarchy() || place.transform().LossyScale().x < 1e-4f)
+        << "the pad is gone";
     if (auto* build = dynamic_cast<BuildPlace*>(&place)) {
         EXPECT_FALSE(build->gameObject().ActiveSelf()) << "the plot is gone";
         if (build->Building()) {

@@ -162,6 +162,8 @@ TEST_F(ShippedFarmGate, Level1sWayOutOpensWithItsFarmAndSaysTheNextIsNotOpen) {
     EXPECT_EQ(Money(), 0);
     ASSERT_TRUE(WayOutShows());
     Seconds(4.f);  // the camera shows the car and hands the player back
+    EXPECT_FALSE(Object("BuyFarm/Price").ActiveInHierarchy()) << "the bought pad shows no price";
+    EXPECT_NEAR(Object("BuyFarm").transform().LocalScale().x, 0.f, 1e-4f) << "and shrinks away";
 
     WalkTo(Object("WayOut/Gate").transform().Position());
     Seconds(2.5f);
