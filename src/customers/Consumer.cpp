@@ -221,6 +221,7 @@ void Consumer::CompleteQuest() {
     if (_gatherer && _gatherer->View()) _gatherer->View()->TurnSmile();
     if (_gatherer) _gatherer->CompleteQuest();
     if (_box && _box->Trashcan()) _box->Trashcan()->PutItemEvent.Unsubscribe(this, &Consumer::CompleteQuest);
+    engine().Cues().Raise(engine::Cue::CustomerPays, transform().Position(), 0, _cost);
     engine::TraceLog& trace = engine().Trace();
     if (trace.Enabled()) {
         trace.Emit(engine::trace::Pay,

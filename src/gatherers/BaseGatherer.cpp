@@ -24,6 +24,7 @@ void BaseGatherer::Gather(BaseConsumableObject* crop) {
     if (!crop || !crop->IsHarvestable()) return;
     const std::int32_t before = _stack.Count();
     if (!_stack.IsFull()) _stack.Push(crop->Take(), _jumpPower, _jumpTime);
+    CueGather(crop->ConsumableType(), true, _stack.Count() > before);
     if (engine().Trace().Enabled())
         TraceGather(crop->ConsumableType(), crop->gameObject().Path(), "crop", _stack.Count() > before);
     InvokeGaherEvent(crop->ConsumableType());
@@ -43,8 +44,19 @@ void BaseGatherer::Gather(BaseCarriedObject* item) {
     }
     const std::int32_t before = _stack.Count();
     _stack.Push(item, _jumpPower, _jumpTime);
+    CueGather(item->ConsumableType(), false, _stack.Count() > before);
     TraceGather(item->ConsumableType(), from, source, _stack.Count() > before);
     InvokeGaherEvent(item->ConsumableType());
+}
+
+// The pop rises with the height of the stack; the stack filling up has a sound of its own.
+void BaseGatherer::CueGather(::ConsumableType kind, bool harvested, bool taken) {
+    if (!taken) return;
+    engine::SoundCues& cues = engine().Cues();
+    const engine::Vector3 at = transform().Position();
+    cues.Raise(harvested ? engine::Cue::Harvest : engine::Cue::StackPush, at, _stack.Count() - 1,
+               static_cast<std::int32_t>(kind));
+    if (_stack.IsFull()) cues.Raise(engine::Cue::StackFull, at, 0, static_cast<std::int32_t>(kind));
 }
 
 void BaseGatherer::TraceGather(::ConsumableType kind, const std::string& from, const char* source, bool taken) {

@@ -62,6 +62,7 @@ protected:
     // `source`: "crop" (harvested), "storage" (handed over by one) or "ground"
     // (an item lying free, a bill of a reward burst say).
     void TraceGather(::ConsumableType kind, const std::string& from, const char* source, bool taken);
+    void CueGather(::ConsumableType kind, bool harvested, bool taken);
 
     std::int32_t _priority = 0;
     GathererObjectsStack _stack;

@@ -113,6 +113,14 @@ void Wallet::TraceMoney(std::string_view reason, std::int64_t amount) {
                {{"gatherer", _owner.gameObject().Path()}, {"reason", reason}, {"amount", amount}, {"balance", Money()}});
 }
 
+// Bills banked close together are one burst, each coin a step above the last.
+void Wallet::CueBanked() {
+    const double now = _owner.engine().UnscaledTime();
+    _bankRun = now - _lastBank <= kBurstGap ? _bankRun + 1 : 0;
+    _lastBank = now;
+    _owner.engine().Cues().Raise(engine::Cue::BillBanked, _owner.transform().Position(), _bankRun);
+}
+
 void Wallet::VisitHeldItems(HeldItems& held) const {
     for (const BaseCarriedObject* bill : _flyingBills) held.BankedBill(bill);
 }
@@ -123,6 +131,7 @@ void Wallet::Bank(BaseCarriedObject* bill) {
     SetMoney(SaturatingAdd(Money(), bill->Cost()));
     for (IUnbankedMoney* source : _unbanked) source->OnBanked(bill);
     TraceMoney("bank", bill->Cost());
+    CueBanked();
     _savePending = true;
     _saveCoroutine->Start();
     // A player switched off runs no routine, so nothing would save it later.

@@ -96,6 +96,7 @@ private:
     void SaveModel();
     void SetMoney(std::int32_t money);
     void TraceMoney(std::string_view reason, std::int64_t amount);
+    void CueBanked();
     void AddToBalance(std::int32_t amount, std::string_view reason);
     engine::Routine SaveAfterQuiet();
     engine::Routine FlyToStack(BaseCarriedObject* bill, float flightTime);
@@ -113,6 +114,10 @@ private:
     bool _modelLoaded = false;
     // A banked balance not yet written: the quiet-time save is still waiting.
     bool _savePending = false;
+    // Seconds (unscaled) between two banked bills of one burst.
+    static constexpr double kBurstGap = 0.5;
+    std::int32_t _bankRun = 0;
+    double _lastBank = -1.0e9;
     BaseCarriedObject::Factory<CarriedMoney> _factory;
     std::unique_ptr<CoroutineWrapper::CoroutineObject> _saveCoroutine;
     // Bills banked and still flying: each is banked once, and none is left

@@ -89,6 +89,7 @@ engine::Routine BaseFabric::Production() {
         }
     }
     co_await _arriveWaiter;
+    engine().Cues().Raise(engine::Cue::Working, transform().Position());
     InvokeProduceEvent();
     if (_produceWaiter) {
         co_await *_produceWaiter;
@@ -145,6 +146,8 @@ void BaseFabric::PushProduct(BaseCarriedObject* product, engine::Transform* at) 
         product->Despawn();
         return;
     }
+    engine().Cues().Raise(engine::Cue::ProductOut, _outputStorage->transform().Position(), 0,
+                          static_cast<std::int32_t>(product->ConsumableType()));
     engine().Trace().Emit(engine::trace::Produce, {{"fabric", gameObject().Path()}, {"kind", ConsumableTypeName(product->ConsumableType())}});
 }
 

@@ -403,6 +403,7 @@ int Quest::IndexOf(const BaseTutorialPart* part) const {
 }
 
 void Quest::TraceStep(bool started, const BaseTutorialPart* part) const {
+    if (!started && part) engine().Cues().RaiseOnScreen(engine::Cue::QuestDone, IndexOf(part));
     engine::TraceLog& trace = engine().Trace();
     if (!trace.Enabled() || !part) return;
     trace.Emit(started ? engine::trace::QuestStart : engine::trace::QuestFinish,

@@ -92,6 +92,7 @@ void RewardSpawner::StartBurst(float bills, float modifier) {
     BankLeftovers();
     // A product beyond what a burst can hold is no reward the game gives; it makes none rather than overflow.
     _spawnCount = std::isfinite(bills) && bills >= 1.f && bills < 1e7f ? static_cast<std::int32_t>(bills) : 0;
+    engine().Cues().Raise(engine::Cue::RewardBurst, transform().Position(), _spawnCount);
     engine::TraceLog& trace = engine().Trace();
     if (trace.Enabled())
         trace.Emit(engine::trace::Reward,

@@ -134,12 +134,14 @@ void BaseBuyPlace::SaveModel() {
 bool BaseBuyPlace::MarkBought() {
     if (_bought) return false;
     _bought = true;
+    engine().Cues().Raise(engine::Cue::BuildingRises, transform().Position());
     engine::TraceLog& trace = engine().Trace();
     if (trace.Enabled()) trace.Emit(engine::trace::Bought, {{"place", gameObject().Path()}});
     return true;
 }
 
 void BaseBuyPlace::TraceRefused(std::string_view reason) {
+    engine().Cues().Raise(engine::Cue::Refused, transform().Position());
     engine::TraceLog& trace = engine().Trace();
     if (trace.Enabled()) trace.Emit(engine::trace::Refused, {{"place", gameObject().Path()}, {"reason", reason}});
 }
@@ -279,6 +281,10 @@ void BaseBuyPlace::Settle(std::int32_t value) {
         SetCost(Cost() - taken);
         MoneyFlow::Purchase(*this, taken);
     }
+    // The ring's pitch climbs as the price is paid off: twelve steps from nothing to all.
+    const float start = StartCost();
+    const auto paid = start > 0.f ? static_cast<std::int32_t>(12.f * (1.f - static_cast<float>(Cost()) / start)) : 12;
+    engine().Cues().Raise(engine::Cue::PiecePaid, transform().Position(), std::clamp(paid, 0, 12));
     engine::TraceLog& trace = engine().Trace();
     if (trace.Enabled())
         trace.Emit(engine::trace::BuyPiece, {{"place", gameObject().Path()}, {"amount", taken}, {"left", Cost()}});

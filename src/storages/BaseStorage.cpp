@@ -218,6 +218,7 @@ void BaseStorage::VisitHeldItems(HeldItems& held) {
 }
 
 void BaseStorage::TracePut(const BaseGatherer& from, const BaseCarriedObject& item) {
+    engine().Cues().Raise(engine::Cue::Put, transform().Position(), Count(), static_cast<std::int32_t>(item.ConsumableType()));
     engine::TraceLog& trace = engine().Trace();
     if (!trace.Enabled()) return;
     trace.Emit(engine::trace::Put, {{"gatherer", from.gameObject().Path()},

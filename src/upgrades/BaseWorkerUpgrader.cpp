@@ -110,6 +110,7 @@ void BaseWorkerUpgrader::CreateAssistant() {
     _helperWorkerInfo.ShowPlate();
     _buildingInfo.Model().SetWithAssistant(true);
     _buildingInfo.SaveModel();
+    if (first) engine().Cues().Raise(engine::Cue::WorkerHired, _worker ? _worker->transform().Position() : transform().Position());
     engine::TraceLog& trace = engine().Trace();
     if (first && trace.Enabled())
         trace.Emit(engine::trace::Hired, {{"place", _hiringPlace ? _hiringPlace->gameObject().Path() : std::string()},

@@ -149,6 +149,7 @@ void UpgradableObjectInfo::CheckMaxLevel() {
 
 void UpgradableObjectInfo::Trace(std::string_view track, std::int32_t level, std::int32_t price) {
     if (!_station) return;
+    _station->engine().Cues().Raise(engine::Cue::UpgradeBought, _station->transform().Position(), level);
     engine::TraceLog& trace = _station->engine().Trace();
     if (trace.Enabled())
         trace.Emit(engine::trace::Upgrade,
@@ -157,6 +158,7 @@ void UpgradableObjectInfo::Trace(std::string_view track, std::int32_t level, std
 
 void UpgradableObjectInfo::TraceRefused(std::string_view reason) {
     if (!_station) return;
+    _station->engine().Cues().Raise(engine::Cue::Refused, _station->transform().Position());
     engine::TraceLog& trace = _station->engine().Trace();
     if (trace.Enabled()) trace.Emit(engine::trace::Refused, {{"place", _tracedName}, {"reason", reason}});
 }

@@ -178,6 +178,7 @@ Outcome Play(const RunOptions& options, const engine::SceneManifest& manifest, c
                     const auto started = std::chrono::steady_clock::now();
                     if (input) input->BeforeStep();
                     engine.Step(kFixedStep);
+                    engine.Cues().Clear();  // a headless run hears nothing
                     advanceClock();
                     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
                     outcome.worstFrameSeconds = std::max(outcome.worstFrameSeconds, took);

@@ -57,6 +57,7 @@ void Transition::RefuseTheWay() {
         _closedText->SetText(kNotOpenText);
         _closedText->gameObject().SetActive(true);
     }
+    engine().Cues().Raise(engine::Cue::Refused, transform().Position());
     engine::TraceLog& trace = engine().Trace();
     if (trace.Enabled()) trace.Emit(engine::trace::Refused, {{"place", gameObject().Path()}, {"reason", "not open"}});
 }

@@ -296,6 +296,7 @@ void Level::GatherOffline(std::int32_t level, std::int32_t multiplier) {
     const double income = static_cast<double>(model.Progress()) * model.Reward() * multiplier;
     const auto amount = static_cast<std::int32_t>(std::clamp(income, 0.0, static_cast<double>(INT32_MAX)));
     wallet->Pay(-amount);
+    engine().Cues().RaiseOnScreen(engine::Cue::LevelMapCollect, level);
     engine::TraceLog& trace = engine().Trace();
     if (trace.Enabled()) trace.Emit(engine::trace::OfflineIncome, {{"level", level}, {"amount", amount}});
     model.SetTimeToReward(model.MaxTimeToReward());

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/SoundCues.h"
 #include "platform/core/Scene.h"
 #include "platform/input/TouchInput.h"
 #include "platform/routines/RoutineScheduler.h"
@@ -72,6 +73,8 @@ public:
 
     RoutineScheduler& Routines() { return routines_; }
     TraceLog& Trace() { return trace_; }
+    // What a player should hear of the frames since the host last cleared it.
+    SoundCues& Cues() { return cues_; }
     // The touch screen; fed between frames by the client or a scripted input.
     TouchInput& Touch() { return touch_; }
     TweenManager& Tweens() { return *tweens_; }
@@ -112,6 +115,7 @@ private:
     std::vector<std::unique_ptr<Scene>> scenes_;
     RoutineScheduler routines_;
     TraceLog trace_{*this};
+    SoundCues cues_{frame_};
     TouchInput touch_;
     std::unique_ptr<TweenManager> tweens_;
     FrameSystem* systems_[static_cast<int>(FrameStage::Count)]{};

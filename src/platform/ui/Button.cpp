@@ -15,6 +15,7 @@ bool Button::Contains(Vector2 pixel) const {
 
 bool Button::Press() {
     if (!interactable_ || !IsActiveAndEnabled()) return false;
+    engine().Cues().RaiseOnScreen(Cue::ButtonPress);
     onClick.Invoke();
     return true;
 }
