@@ -158,23 +158,26 @@ TEST_F(Loaded, AuthoringRulesFillFieldsOnLoad) {
 
 struct BadCase {
     const char* fixture;
-    const char* file;  // the file the problem is in, relative to fixtures/
+    const char* file;  // the scene file the problem is reported in, relative to fixtures/
     const char* objectPath;
     const char* field;
     const char* message;
+    const char* prefab;  // the prefab file it was found in, when inside an instance
 };
 
 const BadCase kBadCases[] = {
     {"bad_unknown_component.json", "bad_unknown_component.json", "Farm/Field", "components[0].type",
-     "unknown component type \"Sprinkler\""},
-    {"bad_unknown_field.json", "bad_unknown_field.json", "Farm", "Renderer.sise", "unknown field"},
-    {"bad_wrong_type.json", "bad_wrong_type.json", "Farm/Barn", "Renderer.size", "expected [x, y, z]"},
-    {"bad_reference.json", "bad_reference.json", "Shop", "Probe._other", "no object \"Nowhere/Shelf\""},
-    {"bad_savable_names.json", "bad_savable_names.json", "Town/Bakery", "name", "\"Bakery\""},
-    {"bad_prefab_cycle.json", "prefabs/CycleB.json", "Yard/A/B/CycleA", "prefab", "prefab cycle"},
-    {"bad_json.json", "bad_json.json", "", "", "not valid JSON"},
-    {"bad_instance_name.json", "bad_instance_name.json", "Crate", "name", "a name must be a non-empty string"},
-    {"bad_rule.json", "bad_rule.json", "Cart", "Probe._speed", "must not be negative"},
+     "unknown component type \"Sprinkler\"", ""},
+    {"bad_unknown_field.json", "bad_unknown_field.json", "Farm", "Renderer.sise", "unknown field", ""},
+    {"bad_wrong_type.json", "bad_wrong_type.json", "Farm/Barn", "Renderer.size", "expected [x, y, z]", ""},
+    {"bad_reference.json", "bad_reference.json", "Shop", "Probe._other", "no object \"Nowhere/Shelf\"", ""},
+    {"bad_savable_names.json", "bad_savable_names.json", "Town/Bakery", "name", "\"Bakery\"", ""},
+    {"bad_prefab_cycle.json", "bad_prefab_cycle.json", "Yard/A/B/CycleA", "prefab", "prefab cycle", "prefabs/CycleB.json"},
+    {"bad_prefab_savable_names.json", "bad_prefab_savable_names.json", "Shop/Right/Stock", "name",
+     "as \"Shop/Left/Stock\" does", "prefabs/SavingShelf.json"},
+    {"bad_json.json", "bad_json.json", "", "", "not valid JSON", ""},
+    {"bad_instance_name.json", "bad_instance_name.json", "Crate", "name", "a name must be a non-empty string", ""},
+    {"bad_rule.json", "bad_rule.json", "Cart", "Probe._speed", "must not be negative", ""},
 };
 
 class Refused : public ::testing::TestWithParam<BadCase> {};
@@ -192,6 +195,10 @@ TEST_P(Refused, NamesFileObjectAndFieldAndLeavesNothing) {
     EXPECT_EQ(e.objectPath, c.objectPath);
     EXPECT_EQ(e.field, c.field);
     EXPECT_NE(e.message.find(c.message), std::string::npos) << e.message;
+    EXPECT_EQ(e.prefab, *c.prefab ? Fixture(c.prefab) : std::string());
+    if (*c.prefab) {
+        EXPECT_NE(errors.ToString().find("(in prefab " + Fixture(c.prefab) + ")"), std::string::npos);
+    }
     // Validation finds the same, line for line.
     EXPECT_EQ(ValidateSceneFile(Registry(), Fixture(c.fixture)).ToString(), errors.ToString());
 }

@@ -85,7 +85,8 @@ TEST(ValidateCommand, WithoutFilesChecksTheManifestsScenesAndTheirPrefabs) {
     EXPECT_EQ(broken.status, 2);
     ASSERT_EQ(broken.lines.size(), 2u);
     EXPECT_TRUE(broken.lines[0].ends_with("levels/boot.json: ok")) << broken.lines[0];
-    EXPECT_EQ(broken.lines[1].rfind(fixtures + "prefabs/Scarecrow.json: Scarecrow: Renderer.sise: unknown field", 0), 0u) << broken.lines[1];
+    EXPECT_EQ(broken.lines[1].rfind(fixtures + "yard.json: Scarecrow: Renderer.sise: unknown field", 0), 0u) << broken.lines[1];
+    EXPECT_TRUE(broken.lines[1].ends_with("(in prefab " + fixtures + "prefabs/Scarecrow.json)")) << broken.lines[1];
 
     const Outcome missing = Validate({}, "--scenes " + fixtures + "no_such_manifest.json");
     EXPECT_EQ(missing.status, 2);
@@ -100,7 +101,7 @@ TEST(ValidateCommand, OneLinePerProblemAndStatusTwo) {
         {"bad_unknown_component.json", Fixture("bad_unknown_component.json") + ": Farm/Field: components[0].type: "},
         {"bad_unknown_field.json", Fixture("bad_unknown_field.json") + ": Farm: Renderer.sise: unknown field"},
         {"bad_wrong_type.json", Fixture("bad_wrong_type.json") + ": Farm/Barn: Renderer.size: "},
-        {"bad_prefab_cycle.json", Fixture("prefabs/CycleB.json") + ": Yard/A/B/CycleA: prefab: prefab cycle"},
+        {"bad_prefab_cycle.json", Fixture("bad_prefab_cycle.json") + ": Yard/A/B/CycleA: prefab: prefab cycle"},
         {"bad_json.json", Fixture("bad_json.json") + ": not valid JSON"},
         {"bad_game_reference.json",
          Fixture("bad_game_reference.json") + ": Level/Installers: BindInstaller._player: reference to nothing"},

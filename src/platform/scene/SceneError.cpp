@@ -9,7 +9,9 @@ std::string SceneError::ToString() const {
     for (const std::string* part : {&objectPath, &field}) {
         if (!part->empty()) text += ": " + *part;
     }
-    return text + ": " + message;
+    text += ": " + message;
+    if (!prefab.empty()) text += " (in prefab " + prefab + ")";
+    return text;
 }
 
 namespace {
@@ -26,7 +28,15 @@ void Cut(std::string& part) {
 
 void SceneErrors::Add(std::string file, std::string objectPath, std::string field, std::string message) {
     for (std::string* part : {&file, &objectPath, &field, &message}) Cut(*part);
-    errors_.push_back({std::move(file), std::move(objectPath), std::move(field), std::move(message)});
+    errors_.push_back({std::move(file), std::move(objectPath), std::move(field), std::move(message), {}});
+}
+
+void SceneErrors::PlaceInScene(const std::string& sceneFile) {
+    for (SceneError& error : errors_) {
+        if (error.file.empty() || error.file == sceneFile || !error.prefab.empty()) continue;
+        error.prefab = std::move(error.file);
+        error.file = sceneFile;
+    }
 }
 
 void SceneErrors::Append(const SceneErrors& other) {

@@ -12,8 +12,11 @@ struct SceneError {
     std::string objectPath;  // empty: the problem is not about one object
     std::string field;       // "Component._field[2]._storage", "components[1].type", ...; may be empty
     std::string message;
+    // The prefab file the problem was found in, when it is inside a prefab
+    // instance of the scene `file`; empty otherwise.
+    std::string prefab;
 
-    // "FILE: OBJECT PATH: FIELD: MESSAGE", leaving out the empty parts.
+    // "FILE: OBJECT PATH: FIELD: MESSAGE (in prefab PREFAB)", leaving out the empty parts.
     std::string ToString() const;
 };
 
@@ -33,6 +36,10 @@ class SceneErrors {
 public:
     void Add(std::string file, std::string objectPath, std::string field, std::string message);
     void Append(const SceneErrors& other);
+    // The problems found in the prefabs that the scene `sceneFile` places are
+    // the scene's: each names the scene file and the object path in the scene,
+    // and the prefab file it came from.
+    void PlaceInScene(const std::string& sceneFile);
     bool Empty() const { return errors_.empty(); }
     std::size_t Count() const { return errors_.size(); }
     const std::vector<SceneError>& All() const { return errors_; }

@@ -715,6 +715,7 @@ private:
     }
 
     void Fail() {
+        errors_.PlaceInScene(request_.file);
         Drop();
         stage_ = Stage::Failed;
     }
