@@ -180,6 +180,7 @@ void Quest::Prepare() {
             if (!part->Skipable()) break;
         }
     }
+    BaseTutorialPart* shown = nullptr;
     if (allComplete) {
         if (_questPanel) _questPanel->gameObject().SetActive(false);
         if (_generator) {
@@ -188,10 +189,15 @@ void Quest::Prepare() {
         }
         _curPart = nullptr;
     } else if (_curPart) {
+        BaseTutorialPart* part = _curPart;
         StartCurrentPart();
-        if (_player) _player->SetNextTarget(&_curPart->transform());
+        // A step whose work was done while the game was away (the farm gate
+        // bought) finishes as it starts and may end the chain: what it handed
+        // over is the quest now, or, at the end, the finished step's reward.
+        if (_player && _curPart == part) _player->SetNextTarget(&part->transform());
+        if (!_curPart && !_partsRewards.empty()) shown = _partsRewards.back();
     }
-    SetupQuest(_curPart);
+    SetupQuest(shown ? shown : _curPart);
     if (_questPanel) {
         if (_partsRewards.empty()) {
             _questPanel->Restart();

@@ -186,3 +186,4 @@ TEST(BoughtPlaces, Level1StartsAgainAfterAWholePlayToTheFarmGate) {
     EXPECT_GE(scene.Find("Player")->GetComponent<PlayerGatherer>()->Money(), money) << "nothing is paid again";
     game.engine.UnloadAllScenes();
 }
+
