@@ -4,7 +4,7 @@
 if(BARNLOOP_CLIENT)
   file(GLOB client_test_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/client/*.cpp)
   add_executable(test_client ${client_test_sources})
-  target_link_libraries(test_client PRIVATE barnloop_client SDL2::SDL2 PkgConfig::IMGUI PkgConfig::STB GTest::gtest_main)
+  target_link_libraries(test_client PRIVATE barnloop_client SDL2::SDL2 SDL2_mixer::SDL2_mixer PkgConfig::IMGUI PkgConfig::STB GTest::gtest_main)
   target_include_directories(test_client PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(test_client PRIVATE BARNLOOP_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   barnloop_test_compile_options(test_client)

@@ -19,6 +19,7 @@
 #include "client/OrderPanelDrawing.h"
 #include "client/ProgressionDrawing.h"
 #include "client/SceneRenderer.h"
+#include "client/SoundPlayer.h"
 #include "client/ViewMath.h"
 #include "platform/core/Engine.h"
 
@@ -176,13 +177,19 @@ bool GameWindow::HandleEvents(engine::Engine& engine, bool feedInput) {
                 // A drag that starts on the menu's plates scrolls them.
                 scrolling_ = menuScroll_.Over(at);
                 scrollFrom_ = static_cast<float>(event.button.y);
-                if (!PressControlAt(engine, at, controls_))
+                // A volume slider of the options menu takes the click, and the drag after it.
+                sliding_ = !scrolling_ && options_.SlideAt(at);
+                if (!sliding_ && !PressControlAt(engine, at, controls_))
                     feeder_.PointerDown(engine, toPixels(event.button.x, event.button.y), static_cast<float>(pixelH));
                 break;
             }
             case SDL_MOUSEMOTION:
                 pointer_ = {static_cast<float>(event.motion.x) * scale, static_cast<float>(event.motion.y) * scale};
                 if (!feedInput) break;
+                if (sliding_) {
+                    options_.SlideAt(pointer_, true);
+                    break;
+                }
                 if (scrolling_) {
                     menuScroll_.By(scrollFrom_ - static_cast<float>(event.motion.y));
                     scrollFrom_ = static_cast<float>(event.motion.y);
@@ -193,6 +200,7 @@ bool GameWindow::HandleEvents(engine::Engine& engine, bool feedInput) {
             case SDL_MOUSEBUTTONUP:
                 if (feedInput && event.button.button == SDL_BUTTON_LEFT) {
                     scrolling_ = false;
+                    sliding_ = false;
                     feeder_.PointerUp(engine);
                 }
                 break;
@@ -271,6 +279,13 @@ std::uint64_t RunWindowed(GameWindow& window, engine::Engine& engine, const Wind
         engine.Step(delta);
         if (!run.beforeStep) window.AfterStep(engine);
         window.Draw(engine);
+        if (run.sound) {
+            int width = 0, height = 0;
+            window.DrawableSize(width, height);
+            run.sound->Frame(engine, window.Renderer().ViewProjection(), static_cast<float>(width), static_cast<float>(height));
+        } else {
+            engine.Cues().Clear();
+        }
         window.Present();
         ++frames;
 

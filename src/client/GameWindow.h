@@ -34,6 +34,7 @@ class Engine;
 namespace client {
 
 class SceneRenderer;
+class SoundPlayer;
 
 struct WindowOptions {
     int width = 1280;
@@ -105,6 +106,7 @@ private:
     ControlsCover controls_;
     MenuScroll menuScroll_;
     bool scrolling_ = false;  // a drag on the upgrade menu's plates
+    bool sliding_ = false;    // a drag on a volume slider
     float scrollFrom_ = 0.f;  // where it was last, in window points
     engine::Vector2 pointer_{};  // where the pointer was last, in pixels from the top left (for the wheel)
     DebugPanelClicks debugClicks_;
@@ -120,6 +122,8 @@ struct WindowedRun {
     // The longest step: a stall (a dragged window, a breakpoint) is not
     // replayed as one long frame.
     float maxDelta = 0.1f;
+    // Plays each frame's sound cues; without one they are cleared unheard.
+    SoundPlayer* sound = nullptr;
 };
 
 // Steps `engine` once per drawn frame with the measured delta until the window

@@ -7,12 +7,15 @@
 
 #include "client/RichText.h"
 #include "client/SceneQuery.h"
+#include "client/Widgets.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Image.h"
 #include "presentation/Options.h"
+#include "presentation/Settings.h"
 #include "presentation/tapMenu.h"
 
 namespace client {
@@ -68,7 +71,72 @@ const tapMenu* TabBarUnder(const engine::GameObject& panel) {
     return found;
 }
 
+// The Settings component that fills `tab`, if one does.
+Settings* SettingsOf(engine::Engine& engine, const engine::GameObject* tab) {
+    Settings* found = nullptr;
+    ForEachActive<Settings>(engine, [&](Settings& settings) {
+        if (settings.Tab() == tab) found = &settings;
+        return !found;
+    });
+    return found;
+}
+
+std::string_view Caption(const engine::Button* button) {
+    const engine::Text* text = button ? button->gameObject().GetComponent<engine::Text>() : nullptr;
+    return text ? std::string_view(text->text()) : std::string_view();
+}
+
 }  // namespace
+
+bool OptionsDrawing::SlideAt(engine::Vector2 pixel, bool dragging) {
+    const auto fraction = [&](const SliderSpot& spot) {
+        const float width = spot.rect.high.x - spot.rect.low.x;
+        return width > 0.f ? (pixel.x - spot.rect.low.x) / width : 0.f;
+    };
+    if (dragging) {
+        if (!dragged_.settings) return false;
+        dragged_.settings->SetVolumeAt(dragged_.music, fraction(dragged_));
+        return true;
+    }
+    dragged_ = {};
+    for (const SliderSpot& spot : sliders_) {
+        if (!spot.settings || pixel.x < spot.rect.low.x || pixel.x > spot.rect.high.x || pixel.y < spot.rect.low.y ||
+            pixel.y > spot.rect.high.y)
+            continue;
+        dragged_ = spot;
+        spot.settings->SetVolumeAt(spot.music, fraction(spot));
+        return true;
+    }
+    return false;
+}
+
+// Rows of a toggle and a slider between "-" and "+", then the pause button.
+void OptionsDrawing::DrawSettings(Settings& settings, ImVec2 at, float right, float k, float pixelsPerPoint) {
+    ImDrawList& draw = *ImGui::GetForegroundDrawList();
+    const float row = kSettingsRow * k, height = 36.f * k, gap = 8.f * k, text = 16.f * k;
+    const float toggle = std::min(130.f * k, 0.4f * (right - at.x)), step = 38.f * k;
+    const auto place = [&](engine::Button* button, ImVec2 low, ImVec2 high, ImU32 fill) {
+        if (button && button->IsActiveAndEnabled()) PlaceButton(draw, *button, low, high, Caption(button), fill, text, pixelsPerPoint);
+    };
+    const auto volume = [&](std::size_t slot, bool music, engine::Button* onOff, engine::Button* less, engine::Image* slider,
+                            engine::Button* more, float y) {
+        const bool on = Caption(onOff).find("on") != std::string_view::npos;
+        place(onOff, ImVec2(at.x, y), ImVec2(at.x + toggle, y + height), on ? kCollectGreen : IM_COL32(200, 190, 175, 255));
+        const float lessLeft = at.x + toggle + gap, barLeft = lessLeft + step + gap, moreLeft = right - step;
+        place(less, ImVec2(lessLeft, y), ImVec2(lessLeft + step, y + height), IM_COL32(255, 214, 90, 255));
+        place(more, ImVec2(moreLeft, y), ImVec2(right, y + height), IM_COL32(255, 214, 90, 255));
+        const ImVec2 barLow(barLeft, y + 0.3f * height), barHigh(moreLeft - gap, y + 0.7f * height);
+        Bar(draw, barLow, barHigh, slider ? slider->FillAmount() : 0.f, on ? IM_COL32(215, 95, 40, 255) : IM_COL32(150, 140, 130, 255));
+        // The whole height of the row takes the click, not only the thin bar.
+        sliders_[slot] = {&settings, music,
+                          {{barLow.x * pixelsPerPoint, y * pixelsPerPoint}, {barHigh.x * pixelsPerPoint, (y + height) * pixelsPerPoint}}};
+    };
+    volume(0, false, settings.SoundButton(), settings.SoundLessButton(), settings.SoundSlider(), settings.SoundMoreButton(), at.y);
+    volume(1, true, settings.MusicButton(), settings.MusicLessButton(), settings.MusicSlider(), settings.MusicMoreButton(),
+           at.y + row);
+    place(settings.PauseButton(), ImVec2(at.x, at.y + 2.f * row), ImVec2(at.x + toggle, at.y + 2.f * row + height),
+          IM_COL32(255, 214, 90, 255));
+}
 
 float OptionsDrawing::Slide(const engine::Animator* animator, float seconds) {
     auto it = std::find_if(slides_.begin(), slides_.end(), [&](const auto& s) { return s.first == animator; });
@@ -85,6 +153,7 @@ float OptionsDrawing::Slide(const engine::Animator* animator, float seconds) {
 void OptionsDrawing::Draw(engine::Engine& engine, float pixelsPerPoint, float seconds, ControlsCover& cover) {
     ImDrawList& draw = *ImGui::GetForegroundDrawList();
     const ImGuiIO& io = ImGui::GetIO();
+    sliders_ = {};
     ForEachActive<Options>(engine, [&](Options& options) {
         engine::GameObject* panel = options.Panel();
         if (!panel || !panel->ActiveInHierarchy()) return true;
@@ -98,8 +167,11 @@ void OptionsDrawing::Draw(engine::Engine& engine, float pixelsPerPoint, float se
         float height = kHeight * k;
         if (narrow && bar) {
             ImVec2 end(textLeft, textTop);
-            for (const engine::GameObject* tab : bar->Tabs())
-                if (tab && tab->ActiveInHierarchy()) Lines(nullptr, tab->transform(), end, textSize, width - textLeft);
+            for (const engine::GameObject* tab : bar->Tabs()) {
+                if (!tab || !tab->ActiveInHierarchy()) continue;
+                if (SettingsOf(engine, tab)) end.y += 3.f * kSettingsRow * k;
+                else Lines(nullptr, tab->transform(), end, textSize, width - textLeft);
+            }
             height = std::min(std::max(height, end.y + 14.f * k), io.DisplaySize.y - 20.f);
         }
         const ImVec2 low(0.5f * (io.DisplaySize.x - width), 0.5f * (io.DisplaySize.y - height));
@@ -168,8 +240,11 @@ void OptionsDrawing::Draw(engine::Engine& engine, float pixelsPerPoint, float se
                                IM_COL32(215, 95, 40, 255), 2.f);
         }
         ImVec2 text(low.x + textLeft, low.y + textTop);
-        for (const engine::GameObject* tab : bar->Tabs())
-            if (tab && tab->ActiveInHierarchy()) Lines(&draw, tab->transform(), text, textSize, high.x - textLeft);
+        for (const engine::GameObject* tab : bar->Tabs()) {
+            if (!tab || !tab->ActiveInHierarchy()) continue;
+            if (Settings* settings = SettingsOf(engine, tab)) DrawSettings(*settings, text, high.x - textLeft, k, pixelsPerPoint);
+            else Lines(&draw, tab->transform(), text, textSize, high.x - textLeft);
+        }
         return false;
     });
 }

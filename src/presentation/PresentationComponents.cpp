@@ -12,6 +12,7 @@
 #include "presentation/LevelPlate.h"
 #include "presentation/MoneyNotification.h"
 #include "presentation/Options.h"
+#include "presentation/Settings.h"
 #include "presentation/OrderPanel.h"
 #include "presentation/PlantAnimation.h"
 #include "presentation/Progressbar.h"
@@ -49,5 +50,6 @@ void RegisterPresentationComponents(engine::ComponentRegistry& registry) {
     registry.Register<TableOrdersView>("TableOrdersView");
     registry.Register<tapMenu>("tapMenu");
     registry.Register<Options>("Options");
+    registry.Register<Settings>("Settings");
     registry.Register<BalanceView>("BalanceView");
 }

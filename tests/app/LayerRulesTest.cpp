@@ -34,7 +34,7 @@ namespace {
 // below keeps that include refused.
 const std::set<std::string> kClientReachesInto = {
     "presentation/BalanceView.h",   "presentation/MoneyNotification.h",      "presentation/OrderPanel.h",
-    "presentation/Options.h",       "presentation/RichText.h",               "presentation/tapMenu.h",
+    "presentation/Options.h",       "presentation/Settings.h",       "presentation/RichText.h",               "presentation/tapMenu.h",
     "upgrades/UpgradePanel.h",      "upgrades/UpgradePlate.h",               "cheats/DebugPanel.h",
     "progression/QuestPanel.h",     "presentation/Progressbar.h",            "progression/GroundArrowTutorPointer.h",
     "progression/RewardMenu.h",     "progression/BonusRewardMenu.h",         "progression/SwitchCarRewardMenu.h",

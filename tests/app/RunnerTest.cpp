@@ -121,7 +121,7 @@ protected:
 TEST_F(Runner, HelpListsTheOptions) {
     const Result r = Run("--help");
     EXPECT_EQ(r.status, 0);
-    for (const char* option : {"--headless", "--level", "--seconds", "--seed", "--input", "--trace", "--data-dir", "--cheats", "--fps"})
+    for (const char* option : {"--headless", "--level", "--seconds", "--seed", "--input", "--trace", "--data-dir", "--cheats", "--fps", "--mute"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 

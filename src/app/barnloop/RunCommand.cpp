@@ -51,6 +51,7 @@
 #include "frame/save/Saver.h"
 #include "gatherers/PlayerGatherer.h"
 #include "movement/Player.h"
+#include "platform/audio/SoundSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputScript.h"
 #include "platform/navigation/NavigationWorld.h"
@@ -66,6 +67,7 @@
 
 #ifdef BARNLOOP_WITH_CLIENT
 #include "client/FocusPause.h"
+#include "client/SoundPlayer.h"
 #include "client/GameWindow.h"
 #endif
 
@@ -87,6 +89,7 @@ struct RunOptions {
     bool cheats = false;
     bool fps = false;
     std::string ads = "none";
+    bool mute = false;
 };
 
 int Refuse(const std::string& message) {
@@ -215,6 +218,28 @@ Outcome Play(const RunOptions& options, const engine::SceneManifest& manifest, c
     return outcome;
 }
 
+#ifdef BARNLOOP_WITH_CLIENT
+// The sounds rendered from their table and the audio device opened; without
+// either the window plays on silent, and says why.
+std::unique_ptr<client::SoundPlayer> OpenSound(const std::string& tablePath) {
+    std::string why;
+    const std::optional<client::SoundTable> table = client::SoundTable::Load(tablePath, why);
+    if (!table) {
+        std::fprintf(stderr, "barnloop: no sound (%s)\n", why.c_str());
+        return nullptr;
+    }
+    client::SoundBank bank = client::SoundBank::Render(*table);
+    const double rendered = bank.renderMilliseconds;
+    std::unique_ptr<client::SoundPlayer> sound = client::SoundPlayer::Open(*table, std::move(bank), why);
+    if (!sound) {
+        std::fprintf(stderr, "barnloop: no sound (%s)\n", why.c_str());
+        return nullptr;
+    }
+    std::fprintf(stderr, "barnloop: the sounds and the music rendered in %.1f ms\n", rendered);
+    return sound;
+}
+#endif
+
 int RunGame(const RunOptions& options) {
     engine::SceneErrors problems;
     const std::string manifestPath = options.scenes.empty() ? DefaultManifest() : options.scenes;
@@ -259,6 +284,7 @@ int RunGame(const RunOptions& options) {
     DebugPanel::SetShown(options.cheats);
     if (options.ads == "test") Ads::Install(std::make_unique<TestAdService>());
     else Ads::Install(nullptr);
+    engine::SoundSettings::SetSilentRun(options.mute);
     engine::Rng().Seed(options.seed);
     // Game time drives the clock: the run starts now and the clock moves only as frames are stepped.
     engine::Clock::Set(engine::Clock::SystemNow());
@@ -268,6 +294,7 @@ int RunGame(const RunOptions& options) {
 #ifdef BARNLOOP_WITH_CLIENT
     std::unique_ptr<client::GameWindow> window;
     std::unique_ptr<client::FocusPause> focusPause;  // a window out of focus pauses the game's analytics session
+    std::unique_ptr<client::SoundPlayer> sound;
     if (!options.headless) {
         std::string whyNot;
         client::WindowOptions windowOptions;
@@ -275,9 +302,11 @@ int RunGame(const RunOptions& options) {
         window = client::GameWindow::Open(windowOptions, whyNot);
         if (window) {
             focusPause = std::make_unique<client::FocusPause>();
+            sound = OpenSound((std::filesystem::path(manifestPath).parent_path() / "sounds.json").string());
             windowLoop = [&](engine::Engine& engine, std::function<void()> beforeStep, std::function<bool()> stop) {
-                const std::uint64_t frames =
-                    client::RunWindowed(*window, engine, {options.seconds.value_or(0.0), beforeStep, stop});
+                client::WindowedRun run{options.seconds.value_or(0.0), beforeStep, stop};
+                run.sound = sound.get();
+                const std::uint64_t frames = client::RunWindowed(*window, engine, run);
                 std::fprintf(stderr, "barnloop: %llu frames drawn, %.2f ms per frame on average\n",
                              static_cast<unsigned long long>(frames), window->Times().MeanMilliseconds());
             };
@@ -364,5 +393,6 @@ Command AddRunCommand(CLI::App& app) {
     app.add_flag("--fps", options->fps, "Show the frame rate and frame time from the start (in a window, F3 toggles it)");
     app.add_option("--ads", options->ads, "Advertisement service: none (default: no advertisement controls) or test")
         ->check(CLI::IsMember({"none", "test"}));
+    app.add_flag("--mute", options->mute, "Start silent: no sound effects and no music until turned on in Options, Settings");
     return {&app, [options] { return RunGame(*options); }};
 }
