@@ -23,6 +23,7 @@
 #include "gatherers/PlayerGatherer.h"
 #include "movement/Player.h"
 #include "platform/audio/SoundSettings.h"
+#include "platform/core/Application.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/persistence/PreferenceStore.h"
 #include "platform/ui/Image.h"
@@ -364,4 +365,46 @@ TEST_F(Level1WindowSound, TheSettingsHoldAfterARestart) {
     const std::string dump = prefs.dump();
     EXPECT_NE(dump.find("\"SoundOn\":0"), std::string::npos) << dump;
     EXPECT_NE(dump.find("\"MusicVolume\":30"), std::string::npos) << dump;
+}
+
+// The window losing its focus pauses the game and its sound, the music too;
+// its coming back goes on, unless the player's own Pause holds the game.
+TEST_F(Level1WindowSound, LosingTheFocusPausesTheGameAndItsSound) {
+    SoundSettings::SetMusicOn(true);
+    SoundSettings::SetMusicVolume(60);
+    OpenSound();
+    Play(0.3);
+    ASSERT_TRUE(sound->MusicPlaying());
+    Application::SetPaused(true);
+    Play(0.2);
+    EXPECT_EQ(engine->TimeScale(), 0.f);
+    EXPECT_TRUE(sound->Paused());
+    EXPECT_FALSE(sound->MusicPlaying());
+    const std::size_t from = fs::file_size(file) / sizeof(std::int16_t);
+    Play(0.5);
+    const std::size_t to = fs::file_size(file) / sizeof(std::int16_t);
+    Application::SetPaused(false);
+    Play(0.2);
+    EXPECT_EQ(engine->TimeScale(), 1.f);
+    EXPECT_TRUE(sound->MusicPlaying());
+
+    auto* settings = Object("Settings").GetComponent<Settings>();
+    ASSERT_NE(settings, nullptr);
+    settings->TogglePause();
+    Application::SetPaused(true);
+    Application::SetPaused(false);
+    Play(0.1);
+    EXPECT_EQ(engine->TimeScale(), 0.f) << "the player's pause holds when the focus comes back";
+    EXPECT_TRUE(sound->Paused());
+    settings->TogglePause();
+    Play(0.1);
+    EXPECT_EQ(engine->TimeScale(), 1.f);
+
+    const std::vector<std::int16_t> heard = Heard();
+    ASSERT_GT(to, from);
+    ASSERT_LE(to, heard.size());
+    EXPECT_GT(Loudest(std::vector<std::int16_t>(heard.begin(), heard.begin() + static_cast<long>(from) - 8192)), 0)
+        << "the music played before the pause";
+    EXPECT_EQ(Loudest(std::vector<std::int16_t>(heard.begin() + static_cast<long>(from), heard.begin() + static_cast<long>(to))), 0)
+        << "silence while the window is away";
 }
