@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <future>
 #include <numbers>
 #include <set>
 #include <sstream>
@@ -234,13 +235,15 @@ std::vector<float> RenderSound(const SoundSpec& spec, int variant, int sampleRat
     return out;
 }
 
-std::vector<float> RenderMusic(const MusicSpec& m, int sampleRate) {
+std::vector<float> RenderMusic(const MusicSpec& m, int sampleRate, int parts, int part) {
     const float rate = static_cast<float>(sampleRate);
     const float beat = 60.f / m.bpm, bar = beat * static_cast<float>(m.beatsPerBar);
     std::vector<float> loop(static_cast<std::size_t>(m.Seconds() * rate), 0.f);
     std::vector<float> note;
-    std::uint32_t seed = 12345u;
+    const auto mine = [&](float at) { return static_cast<int>(at / bar) % std::max(parts, 1) == part; };
     const auto play = [&](Voice v, float midi, float at, float seconds, float gain) {
+        // A note's noise depends on the note alone, whichever part renders it.
+        const std::uint32_t seed = 12345u + 7919u * static_cast<std::uint32_t>(at * 1000.f) + 131u * static_cast<std::uint32_t>(midi);
         v.freq = midi > 0.f ? MidiHz(midi) : v.freq;
         v.to = 0.f;
         v.delay = 0.f;
@@ -248,12 +251,13 @@ std::vector<float> RenderMusic(const MusicSpec& m, int sampleRate) {
         // Held for the note's length; the release rings on after it.
         v.hold = std::max(0.f, seconds - v.attack - v.decay);
         note.clear();
-        RenderVoice(v, 1.f, sampleRate, note, seed += 7919u);
+        RenderVoice(v, 1.f, sampleRate, note, seed);
         AddWrapped(loop, note, static_cast<std::size_t>(at * rate));
     };
     for (std::size_t b = 0; b < m.chords.size(); ++b) {
         const std::vector<float>& chord = m.chords[b];
         const float start = static_cast<float>(b) * bar;
+        if (!mine(start)) continue;
         for (float n : chord) play(m.pad, n, start, bar, m.padGain / static_cast<float>(chord.size()));
         // The chord's first note (its root) and its fifth, low under the pad, one to a beat.
         float root = chord.front();
@@ -266,7 +270,7 @@ std::vector<float> RenderMusic(const MusicSpec& m, int sampleRate) {
     }
     float at = 0.f;
     for (const auto& [midi, beats] : m.melody) {
-        if (midi > 0.f) play(m.lead, midi, at, 0.9f * beats * beat, m.leadGain);
+        if (midi > 0.f && mine(at)) play(m.lead, midi, at, 0.9f * beats * beat, m.leadGain);
         at += beats * beat;
     }
     return loop;
@@ -295,12 +299,19 @@ SoundBank SoundBank::Render(const SoundTable& table) {
     const auto started = std::chrono::steady_clock::now();
     SoundBank bank;
     bank.sampleRate = table.sampleRate;
+    // The loop is most of the work: its bars render in two halves beside the effects.
+    const auto half = [&table](int part) { return RenderMusic(table.music, table.sampleRate, 2, part); };
+    std::future<std::vector<float>> evenBars = std::async(std::launch::async, half, 0);
+    std::future<std::vector<float>> oddBars = std::async(std::launch::async, half, 1);
     for (std::size_t c = 0; c < engine::kCueCount; ++c) {
         const SoundSpec& spec = *table.sounds[c];
         for (int v = 0; v < spec.variants; ++v)
             bank.variants[c].push_back(ToPeak(RenderSound(spec, v, table.sampleRate), spec.level * table.effectPeak));
     }
-    bank.music = ToPeak(RenderMusic(table.music, table.sampleRate), table.musicPeak);
+    std::vector<float> loop = evenBars.get();
+    const std::vector<float> odd = oddBars.get();
+    for (std::size_t i = 0; i < loop.size() && i < odd.size(); ++i) loop[i] += odd[i];
+    bank.music = ToPeak(loop, table.musicPeak);
     bank.renderMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     return bank;
 }

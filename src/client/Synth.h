@@ -97,7 +97,8 @@ struct SoundBank {
 // A voice or a sound alone, into floats (for the bank and the tests).
 void RenderVoice(const Voice& voice, float pitch, int sampleRate, std::vector<float>& into, std::uint32_t seed);
 std::vector<float> RenderSound(const SoundSpec& spec, int variant, int sampleRate);
-std::vector<float> RenderMusic(const MusicSpec& music, int sampleRate);
+// The loop, or the bars b of it with b % parts == part (and the notes that start in them).
+std::vector<float> RenderMusic(const MusicSpec& music, int sampleRate, int parts = 1, int part = 0);
 // Scaled so its loudest sample is `peak`, as 16-bit samples.
 Samples ToPeak(const std::vector<float>& samples, float peak);
 // Which variant a cue plays.

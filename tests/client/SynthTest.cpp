@@ -51,6 +51,18 @@ TEST(Synth, TheShippedTableRendersEveryCueAndTheMusicAtTheirPeaks) {
     const float seconds = table->music.Seconds();
     EXPECT_EQ(bank.music.size(), static_cast<std::size_t>(seconds * static_cast<float>(table->sampleRate)));
     EXPECT_NEAR(Peak(bank.music), table->musicPeak * 32767.f, 1.5f);
+    // Rendered in parts (as at start, beside the effects), the loop is the loop whole: each note once.
+    const std::vector<float> whole = RenderMusic(table->music, table->sampleRate);
+    std::vector<float> parts = RenderMusic(table->music, table->sampleRate, 3, 0);
+    for (int part = 1; part < 3; ++part) {
+        const std::vector<float> more = RenderMusic(table->music, table->sampleRate, 3, part);
+        ASSERT_EQ(more.size(), parts.size());
+        for (std::size_t i = 0; i < parts.size(); ++i) parts[i] += more[i];
+    }
+    ASSERT_EQ(parts.size(), whole.size());
+    float worst = 0.f;
+    for (std::size_t i = 0; i < whole.size(); ++i) worst = std::max(worst, std::fabs(parts[i] - whole[i]));
+    EXPECT_LT(worst, 1e-4f);
     // Every bar of the loop sounds: no bar of silence where a note was meant.
     const std::size_t bar = bank.music.size() / table->music.chords.size();
     for (std::size_t b = 0; b < table->music.chords.size(); ++b) {
