@@ -1,5 +1,5 @@
 // Whether Level1 keeps trading over hours of play: the greedy player of
-// tests/support/GreedyPlayer.h plays a fresh Level1 (seed from the first
+// tests/support/Level1Players.h plays a fresh Level1 (seed from the first
 // argument) for three game hours, with the level's own customer cap (a second
 // argument of 0) or with the cap given there (the spawn pause then 0: a
 // customer as often as the cap lets one in). The farm gate is taken off the
@@ -33,7 +33,7 @@
 #include "platform/scene/SceneLoader.h"
 #include "storages/BaseStorage.h"
 #include "support/GameWorld.h"
-#include "support/GreedyPlayer.h"
+#include "support/Level1Players.h"
 
 namespace {
 

@@ -686,6 +686,14 @@ TEST_F(Runner, TheDemoWalkBuysHiresAndUpgradesTheSameWayTwice) {
     }
     EXPECT_EQ(traces[0], traces[1]);
     const std::string& t = traces[0];
+    // The farmer's second speed level costs what Level1's table says.
+    int speedPrice = -1;
+    const nlohmann::json level = nlohmann::json::parse(ReadFile(BARNLOOP_SOURCE_DIR "/levels/Level1.json"));
+    for (const nlohmann::json& object : level["objects"])
+        for (const nlohmann::json& component : object.value("components", nlohmann::json::array()))
+            if (component["type"] == "PlayerUpgrader")
+                speedPrice = component["fields"]["_playerInfo"]["_speedUpgradeInfo"]["_costs"][1].get<int>();
+    ASSERT_GT(speedPrice, 0);
     for (const std::string& line : {
              testsupport::EventText(engine::trace::Bought, R"(,"place":"BuyMill")"),
              testsupport::EventText(engine::trace::Bought, R"(,"place":"BuyBakery")"),
@@ -693,7 +701,8 @@ TEST_F(Runner, TheDemoWalkBuysHiresAndUpgradesTheSameWayTwice) {
              testsupport::EventText(engine::trace::Bought, R"(,"place":"HireCornHand")"),
              testsupport::EventText(engine::trace::Hired, R"(,"place":"HireCornHand","worker":"CornHand")"),
              testsupport::EventText(engine::trace::Bought, R"(,"place":"BuyHenHouse")"),
-             testsupport::EventText(engine::trace::Upgrade, R"(,"object":"Player","track":"speed","level":2,"price":10)"),
+             testsupport::EventText(engine::trace::Upgrade,
+                                    R"(,"object":"Player","track":"speed","level":2,"price":)" + std::to_string(speedPrice)),
              testsupport::EventText(engine::trace::Upgrade, R"(,"object":"Mill/MillStation/building","track":"capacity","level":2)"),
              testsupport::EventText(engine::trace::Put, R"(,"gatherer":"CornHand","storage":"Shop/CornShelf","kind":"Corn")"),
          })

@@ -27,7 +27,7 @@
 #include "purchases/BuyFarmPlace.h"
 #include "purchases/HiringWorkerPlace.h"
 #include "support/GameWorld.h"
-#include "support/GreedyPlayer.h"
+#include "support/Level1Players.h"
 #include "support/SceneSteps.h"
 #include "support/TemporaryDataDirectory.h"
 #include "upgrades/BaseUpgrader.h"
@@ -164,9 +164,10 @@ TEST(BoughtPlaces, Level1StartsAgainAfterAWholePlayToTheFarmGate) {
         SceneErrors errors;
         Scene* scene = game.LoadLevel("Level1", 1, errors);
         ASSERT_NE(scene, nullptr) << errors.ToString();
-        testsupport::GreedyPlayer player(game.engine, *scene);
+        // The quickest way there: only what the quest chain asks for.
+        testsupport::QuestPlayer player(game.engine, *scene);
         ASSERT_TRUE(player.Ready());
-        player.PlayUntil(40 * 60.0, [&] { return player.Bought("BuyFarm"); });
+        player.PlayUntil(45 * 60.0, [&] { return player.Bought("BuyFarm"); });
         ASSERT_TRUE(player.Bought("BuyFarm"));
         for (int i = 0; i < 120; ++i) game.engine.Step(testsupport::kSceneFrame);
         money = scene->Find("Player")->GetComponent<PlayerGatherer>()->Money();

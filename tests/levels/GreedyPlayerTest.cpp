@@ -1,5 +1,5 @@
 // Level1 played by a competent player who buys the cheapest thing on offer as
-// soon as the wallet holds its price (tests/support/GreedyPlayer.h); the whole
+// soon as the wallet holds its price (tests/support/Level1Players.h); the whole
 // way to the farm gate is measured by bench/greedy.cpp.
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "frame/level/InvariantCheck.h"
 #include "platform/random/Random.h"
 #include "support/GameWorld.h"
-#include "support/GreedyPlayer.h"
+#include "support/Level1Players.h"
 #include "support/TemporaryDataDirectory.h"
 
 using namespace engine;

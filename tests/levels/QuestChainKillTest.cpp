@@ -38,7 +38,7 @@
 #include "progression/BaseTutorialPart.h"
 #include "progression/Quest.h"
 #include "support/GameWorld.h"
-#include "support/GreedyPlayer.h"
+#include "support/Level1Players.h"
 #include "support/SceneSteps.h"
 #include "support/TemporaryDataDirectory.h"
 

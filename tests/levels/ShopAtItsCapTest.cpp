@@ -22,7 +22,7 @@
 #include "platform/random/Random.h"
 #include "platform/scene/SceneLoader.h"
 #include "support/GameWorld.h"
-#include "support/GreedyPlayer.h"
+#include "support/Level1Players.h"
 #include "support/TemporaryDataDirectory.h"
 
 using namespace engine;

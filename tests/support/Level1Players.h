@@ -1,9 +1,10 @@
-// A competent player of Level1 who spends greedily, for the tests and the
-// price-tuning bench.
+// A competent player of Level1 for the tests and the price-tuning bench: the
+// way it plays, with what it spends on left to the player built on it.
 //
-//   testsupport::GreedyPlayer player(engine, *scene);
-//   player.PlayUntil(engine, 1500.0, [&] { return player.Bought("BuyFarm"); });
-//   for (const auto& p : player.Purchases()) ...   // what it bought, when, for how much
+//   testsupport::GreedyPlayer greedy(engine, *scene);   // buys the cheapest thing on offer
+//   testsupport::QuestPlayer quest(engine, *scene);     // buys only what the quest asks for
+//   player.PlayUntil(1500.0, [&] { return player.Bought("BuyFarm"); });
+//   for (const auto& p : player.Purchases()) ...        // what it bought, when, for how much
 //
 // It plays with the on-screen stick, as a thumb does: each frame it points
 // the stick along the navigation mesh's shortest walk to where it is going,
@@ -11,10 +12,13 @@
 // harvested onto the wheat and corn shelves) and the fabrics that stand (wheat
 // into the mill, flour into the bakery, bread onto its shelf, corn to the hens,
 // eggs onto their shelf), and every round ends behind the cash desk, serving
-// the line and banking the pile. Between two moves it looks at what is on
-// offer: every buy place standing in the level and the next level of every
-// upgrade whose plate the menu shows. It buys the cheapest it can pay at once
-// (standing on the place, or through the menu's buttons), before anything else.
+// the line and banking the pile; reward bills left on the ground are walked
+// over on the way. Between two moves it asks Spend() whether to buy something
+// first: the offers (every buy place standing in the level and the next level
+// of every upgrade whose plate the menu shows) are listed by Offers(), and
+// Buy() pays for one (standing on the place, or through the menu's buttons).
+// A player that plays for itself (an autoplay) grows from here: more rounds,
+// another Spend().
 #pragma once
 
 #include <algorithm>
@@ -35,6 +39,9 @@
 #include "platform/input/JoystickModel.h"
 #include "platform/navigation/NavigationWorld.h"
 #include "platform/ui/Button.h"
+#include "progression/BaseTutorialPart.h"
+#include "progression/Quest.h"
+#include "progression/RewardSpawner.h"
 #include "purchases/BaseBuyPlace.h"
 #include "purchases/HiringWorkerPlace.h"
 #include "upgrades/BaseWorkerUpgrader.h"
@@ -72,15 +79,22 @@ inline void SteerAlongTheMesh(engine::Engine& engine, engine::JoystickModel& sti
     stick.SetOffset({wx * right.x + wz * right.z, wx * forward.x + wz * forward.z});
 }
 
-class GreedyPlayer {
+class Level1Player {
 public:
     struct Purchase {
         double t = 0;       // game seconds
         std::string what;   // a buy place's name, or PLATE/speed, PLATE/capacity
         int price = 0;
     };
+    // The wallet every kSampleSeconds of game time: what it holds and all it has taken in.
+    struct Sample {
+        double t = 0;
+        int money = 0;
+        long earned = 0;
+    };
+    static constexpr double kSampleSeconds = 5.0;
 
-    GreedyPlayer(engine::Engine& engine, engine::Scene& scene) : _engine(engine), _scene(scene) {
+    Level1Player(engine::Engine& engine, engine::Scene& scene) : _engine(engine), _scene(scene) {
         _player = Find<Player>("Player");
         _stick = Find<engine::JoystickModel>("UI/Joystick");
         for (const auto& object : scene.Objects())
@@ -93,10 +107,30 @@ public:
                 if (auto* station = dynamic_cast<PlayerUpgrader*>(component.get())) _infos.push_back(&station->PlayerInfo());
             }
         _wasBought.assign(_places.size(), false);
+        _rewards = Find<RewardSpawner>("Rewards");
     }
+    virtual ~Level1Player() = default;
+    Level1Player(const Level1Player&) = delete;
+    Level1Player& operator=(const Level1Player&) = delete;
 
     bool Ready() const { return _player && _player->Gatherer() && _stick; }
     const std::vector<Purchase>& Purchases() const { return _purchases; }
+    const std::vector<Sample>& Samples() const { return _samples; }
+    // Money taken in (banked, rewards) per game minute over the `window`
+    // seconds before `t`, from the samples (piles come in lumps: a few minutes
+    // even them out).
+    double IncomePerMinuteBefore(double t, double window = 180.0) const {
+        const Sample* end = nullptr;
+        const Sample* start = nullptr;
+        for (const Sample& s : _samples) {
+            if (s.t <= t) end = &s;
+            if (s.t <= t - window) start = &s;
+        }
+        if (!end) return 0.0;
+        const double from = start ? start->t : 0.0;
+        const long before = start ? start->earned : 0;
+        return end->t > from ? static_cast<double>(end->earned - before) * 60.0 / (end->t - from) : 0.0;
+    }
     bool Bought(const std::string& place) const {
         return std::any_of(_purchases.begin(), _purchases.end(), [&](const Purchase& p) { return p.what == place; });
     }
@@ -110,6 +144,7 @@ public:
         Decide();
         _engine.Step(1.f / 60.f);
         NoteBoughtPlaces();
+        NoteMoney();
     }
 
 private:
@@ -141,7 +176,6 @@ private:
         engine::Vector3 p = object ? object->transform().Position() : engine::Vector3{};
         return {p.x + offset.x, 0.f, p.z + offset.z};
     }
-    int Money() const { return _player->Gatherer()->Money(); }
     int Holding(ConsumableType kind) const { return _player->Gatherer()->Stack().GetCountOf(kind); }
     bool Empty() const { return _player->Gatherer()->Stack().IsEmpty(); }
 
@@ -159,6 +193,14 @@ private:
         const engine::Vector3 c = At(field);
         Go({c.x - 2.2f, 0.f, c.z});
         Go({c.x + 2.2f, 0.f, c.z});
+    }
+    // The bills of a reward burst lying about, walked over one by one.
+    void CollectRewardBills() {
+        if (!_rewards) return;
+        for (const CarriedMoney* bill : _rewards->MoneyList()) {
+            const engine::Vector3 p = bill->transform().Position();
+            Go({p.x, 0.f, p.z});
+        }
     }
     void Checkout() {
         auto* line = Find<ConsumersQueue>("Shop/Checkout/Line");
@@ -191,42 +233,50 @@ private:
                 PutAway("Shop/BreadShelf", ConsumableType::Bread, {0.f, 0.f, -1.f});
             }
         }
+        CollectRewardBills();
         Checkout();
         // What has nowhere to go (more than the shelves took) goes into the bin.
         Stand(At("TrashBin", {0.f, 0.f, -1.2f}), 0.f, 12.f, [this] { return Empty(); });
     }
 
-    // The cheapest thing the wallet pays for at once, bought. True when one was.
-    bool BuyCheapest() {
-        const int money = Money();
-        int best = -1;
-        BaseBuyPlace* place = nullptr;
-        std::string button, what;
+protected:
+    // Something on offer: a buy place, or the next level of an upgrade track.
+    struct Offer {
+        int price = 0;
+        BaseBuyPlace* place = nullptr;  // or an upgrade, by its menu button:
+        std::string button;             // the track's Buy button, by path
+        std::string what;               // as Purchase::what names it
+    };
+
+    // What is on offer now, whatever the wallet holds.
+    std::vector<Offer> Offers() const {
+        std::vector<Offer> offers;
         for (BaseBuyPlace* p : _places) {
             if (!p->gameObject().ActiveInHierarchy() || !p->Enabled() || p->IsBought() || p->Cost() <= 0) continue;
             if (auto* hiring = dynamic_cast<HiringWorkerPlace*>(p); hiring && hiring->Blocked()) continue;
-            if (p->Cost() <= money && (best < 0 || p->Cost() < best)) {
-                best = p->Cost();
-                place = p;
-            }
+            offers.push_back({p->Cost(), p, {}, p->gameObject().Name()});
         }
         for (UpgradableObjectInfo* info : _infos) {
             UpgradePlate* plate = info->GetUpgradePlate();
             if (!info->UpgradableObject() || !plate || plate->LockState()) continue;
             const auto offer = [&](const auto& table, const char* track) {
                 if (table.IsComplete() || table.CurrentLevel() >= static_cast<int>(table.Costs().size())) return;
-                const int price = table.Costs()[static_cast<std::size_t>(table.CurrentLevel())];
-                if (price > money || (best >= 0 && price >= best) || !table.GetUpgradePanel()) return;
-                best = price;
-                place = nullptr;
-                button = table.GetUpgradePanel()->gameObject().Path() + "/Buy";
-                what = plate->gameObject().Name() + "/" + track;
+                if (!table.GetUpgradePanel()) return;
+                offers.push_back({table.Costs()[static_cast<std::size_t>(table.CurrentLevel())], nullptr,
+                                  table.GetUpgradePanel()->gameObject().Path() + "/Buy",
+                                  plate->gameObject().Name() + "/" + track});
             };
             offer(info->SpeedUpgradeInfo(), "speed");
             offer(info->CapacityUpgradeInfo(), "capacity");
         }
-        if (best < 0) return false;
-        if (place) {
+        return offers;
+    }
+
+    // Pays for an offer the wallet holds the price of: walks onto the place
+    // first, or presses the track's button in the menu. True when under way.
+    bool Buy(const Offer& offer) {
+        if (offer.price > Money()) return false;
+        if (BaseBuyPlace* place = offer.place) {
             _tasks.push_front({place->transform().Position(), 0.8f, 8.f, [this, place] {
                                    return place->IsBought() || place->Cost() <= 0 || Money() == 0;
                                }});
@@ -234,11 +284,29 @@ private:
         }
         engine::GameObject* menu = _scene.Find("UpgradeMenu");
         if (menu && !menu->ActiveInHierarchy()) engine::Button::PressByPath(_engine, "UpgradeMenuButton");
-        if (!engine::Button::PressByPath(_engine, button)) return false;
-        _purchases.push_back({_engine.Time(), what, best});
+        if (!engine::Button::PressByPath(_engine, offer.button)) return false;
+        _purchases.push_back({_engine.Time(), offer.what, offer.price});
         // Shelf levels leave the menu open; a player closes it to walk on.
         if (menu && menu->ActiveInHierarchy()) engine::Button::PressByPath(_engine, "UpgradeMenuButton");
         return true;
+    }
+
+    int Money() const { return _player->Gatherer()->Money(); }
+    engine::Engine& GameEngine() const { return _engine; }
+    engine::Scene& GameScene() const { return _scene; }
+
+    // Between two moves: what to buy first, if anything (through Buy). True when it bought.
+    virtual bool Spend() = 0;
+
+private:
+    void NoteMoney() {
+        const int money = Money();
+        if (money > _lastMoney) _earned += money - _lastMoney;
+        _lastMoney = money;
+        if (_engine.Time() >= _nextSample) {
+            _samples.push_back({_engine.Time(), money, _earned});
+            _nextSample += kSampleSeconds;
+        }
     }
 
     void NoteBoughtPlaces() {
@@ -258,7 +326,7 @@ private:
         }
         if (_tasks.empty() || !_tasks.front().arrived) {
             // Between two moves: the cheapest thing on offer first.
-            if (!_buying && BuyCheapest()) _buying = !_tasks.empty() && _tasks.front().done != nullptr;
+            if (!_buying && Spend()) _buying = !_tasks.empty() && _tasks.front().done != nullptr;
             if (_tasks.empty()) PlanRound();
         }
         Task& task = _tasks.front();
@@ -304,8 +372,57 @@ private:
     std::deque<Task> _tasks;
     std::vector<engine::Vector3> _corners;
     std::vector<Purchase> _purchases;
+    RewardSpawner* _rewards = nullptr;
+    std::vector<Sample> _samples;
+    int _lastMoney = 0;
+    long _earned = 0;
+    double _nextSample = 0.0;
     bool _fabricRound = false;
     bool _buying = false;
+};
+
+
+// Spends greedily: the cheapest thing on offer, as soon as the wallet holds its price.
+class GreedyPlayer final : public Level1Player {
+public:
+    using Level1Player::Level1Player;
+
+protected:
+    bool Spend() override {
+        const int money = Money();
+        const Offer* best = nullptr;
+        const std::vector<Offer> offers = Offers();
+        for (const Offer& o : offers) {
+            // A place before an upgrade of the same price, as the places come first in the list.
+            if (o.price <= money && (!best || o.price < best->price)) best = &o;
+        }
+        return best && Buy(*best);
+    }
+};
+
+// Buys only what the quest chain asks for: the buy place the current quest
+// points at (its arrow's target), once the wallet holds its price; nothing
+// else, no upgrade. It plays its rounds meanwhile, which do what the other
+// quests ask (harvest, stock, serve, feed the fabrics).
+class QuestPlayer final : public Level1Player {
+public:
+    QuestPlayer(engine::Engine& engine, engine::Scene& scene) : Level1Player(engine, scene) {
+        if (engine::GameObject* object = scene.Find("Quest")) _quest = object->GetComponent<Quest>();
+    }
+
+protected:
+    bool Spend() override {
+        const BaseTutorialPart* part = _quest ? _quest->CurPart() : nullptr;
+        const engine::Transform* target = part ? part->PointerTarget() : nullptr;
+        if (!target) return false;
+        const std::vector<Offer> offers = Offers();
+        for (const Offer& o : offers)
+            if (o.place && &o.place->transform() == target) return Buy(o);
+        return false;
+    }
+
+private:
+    Quest* _quest = nullptr;
 };
 
 }  // namespace testsupport
