@@ -12,9 +12,10 @@ if(BARNLOOP_CLIENT)
 
   find_program(BARNLOOP_XVFB_RUN xvfb-run)
   if(BARNLOOP_XVFB_RUN)
-    # One virtual display for the whole window suite; software GL (Mesa llvmpipe).
+    # One virtual display for the whole window suite, tall enough for a window
+    # held upright (720x1280); software GL (Mesa llvmpipe).
     add_test(NAME client_window_level1
-      COMMAND ${BARNLOOP_XVFB_RUN} -a -s "-screen 0 1280x720x24 -nolisten tcp"
+      COMMAND ${BARNLOOP_XVFB_RUN} -a -s "-screen 0 1280x1280x24 -nolisten tcp"
               $<TARGET_FILE:test_client> --gtest_filter=Level1Window*:PopUpWindow*)
     set(window_test_environment
       "LIBGL_ALWAYS_SOFTWARE=1;SDL_VIDEODRIVER=x11;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/client/lsan.supp:print_suppressions=0")

@@ -186,19 +186,23 @@ bool IsHudButton(const engine::Engine& engine, const engine::Button& button) {
 ControlsCover DrawControls(engine::Engine& engine, float pixelsPerPoint, MenuScroll& scroll) {
     ControlsCover cover;
     ImDrawList& draw = *ImGui::GetForegroundDrawList();
-    // Buttons placed on the screen by the scene: the HUD's.
+    // Buttons placed on the screen by the scene: the HUD's, laid out for a
+    // 1280x720 window and scaled with this one's (where they are drawn is
+    // where a click presses them).
+    const float scale = HudScale(ImGui::GetIO().DisplaySize);
     ForEachActive<engine::Button>(engine, [&](engine::Button& button) {
-        const engine::Vector2 size = button.ScreenSize();
+        const engine::Vector2 size = button.LayoutSize() * scale;
         if (!button.IsActiveAndEnabled() || size.x <= 0.f || size.y <= 0.f) return true;
         if (!IsHudButton(engine, button)) return true;
-        const engine::Vector2 at = button.ScreenPosition();
+        const engine::Vector2 at = button.LayoutPosition() * scale;
+        button.SetScreenRect(at, size);
         const ImVec2 low(at.x / pixelsPerPoint, at.y / pixelsPerPoint);
         const ImVec2 high((at.x + size.x) / pixelsPerPoint, (at.y + size.y) / pixelsPerPoint);
         const engine::Text* caption = button.gameObject().GetComponent<engine::Text>();
         std::string title;
         if (!caption) title = Title(button.gameObject().Name());
         const std::string_view text = caption ? std::string_view(caption->text()) : std::string_view(title);
-        Face(draw, button, low, high, text, IM_COL32(255, 214, 90, 255), ImGui::GetFontSize());
+        Face(draw, button, low, high, text, IM_COL32(255, 214, 90, 255), ImGui::GetFontSize() * scale);
         for (const engine::Transform* child : button.transform().Children())
             if (child->gameObject().Name() == "Badge" && child->gameObject().ActiveInHierarchy())
                 Badge(draw, ImVec2(high.x - 4.f, low.y + 4.f));

@@ -68,4 +68,9 @@ float TextScale(ImVec2 display) {
     return std::clamp(shorter / 720.f, 0.8f, 1.6f);
 }
 
+float HudScale(ImVec2 display) {
+    const float shorter = std::min(display.x, display.y);
+    return std::clamp(shorter / 720.f, 0.6f, 1.6f);
+}
+
 }  // namespace client

@@ -30,6 +30,10 @@ ImFont* Font(float pixels, Weight weight = Weight::Regular);
 // 1280x720, following the shorter side, never so small that text stops
 // reading on a phone-shaped window, nor huge on a big screen.
 float TextScale(ImVec2 display);
+// How much to grow the HUD's corner (the money counter and the buttons under
+// it) and the labels over the scene: as TextScale, but shrinking further on
+// a small window, where they would cover much of the view.
+float HudScale(ImVec2 display);
 
 // The sizes baked, smallest first.
 inline constexpr float kBakedSizes[] = {14.f, 18.f, 24.f, 32.f, 44.f};

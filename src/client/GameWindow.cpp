@@ -19,6 +19,7 @@
 #include "client/OrderPanelDrawing.h"
 #include "client/ProgressionDrawing.h"
 #include "client/SceneRenderer.h"
+#include "client/Sight.h"
 #include "client/SoundPlayer.h"
 #include "client/ViewMath.h"
 #include "platform/core/Engine.h"
@@ -106,6 +107,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
     }
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     w->hud_.showFrameTimes = options.showFrameTimes;
+    w->overlay_ = std::make_unique<OverlayLayout>();
     try {
         w->renderer_ = std::make_unique<SceneRenderer>();
     } catch (const std::exception& e) {
@@ -225,7 +227,8 @@ void GameWindow::Draw(engine::Engine& engine) {
     int width = 1, height = 1, windowW = 1, windowH = 1;
     DrawableSize(width, height);
     SDL_GetWindowSize(window_, &windowW, &windowH);
-    renderer_->Draw(engine, MainCameraPose(engine), width, height);
+    const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.f;
+    renderer_->Draw(engine, KeepWidthInView(MainCameraPose(engine), aspect), width, height);
 
     hud_.level = {};
     if (!engine.Scenes().empty()) hud_.level = engine.Scenes().back()->Name();
@@ -237,10 +240,13 @@ void GameWindow::Draw(engine::Engine& engine) {
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     const float pixelsPerPoint = windowW > 0 ? static_cast<float>(width) / static_cast<float>(windowW) : 1.f;
-    DrawWorldImages(renderer_->Images(), renderer_->ViewProjection(), pixelsPerPoint);
+    // What is drawn over the scene gives way to the farmer, and labels and bubbles to each other.
+    FiguresOnScreen(renderer_->Figures(), renderer_->ViewProjection(), pixelsPerPoint, overlay_->figures);
+    overlay_->taken.clear();
+    DrawWorldImages(renderer_->Images(), renderer_->ViewProjection(), pixelsPerPoint, *overlay_);
     DrawTutorPointers(engine, renderer_->ViewProjection(), pixelsPerPoint);
-    DrawLabels(renderer_->Labels(), renderer_->ViewProjection(), pixelsPerPoint);
-    DrawOrderPanels(engine, renderer_->ViewProjection(), pixelsPerPoint);
+    DrawLabels(renderer_->Labels(), renderer_->ViewProjection(), pixelsPerPoint, *overlay_);
+    DrawOrderPanels(engine, renderer_->ViewProjection(), pixelsPerPoint, *overlay_);
     const float seconds = ImGui::GetIO().DeltaTime;
     money_.Draw(engine, renderer_->ViewProjection(), pixelsPerPoint, seconds);
     controls_ = DrawControls(engine, pixelsPerPoint, menuScroll_);
@@ -248,7 +254,7 @@ void GameWindow::Draw(engine::Engine& engine) {
     // Drawn under the menus; laid out after them, so that it knows what they cover.
     hud_.bottomTaken = DrawQuestPanel(engine, pixelsPerPoint, controls_);
     // The HUD's own windows keep clear of the quest panel.
-    DrawHud(hud_, engine, pixelsPerPoint);
+    DrawHud(hud_, engine, pixelsPerPoint, controls_);
     // Pop-ups over everything else: the level map, then a reward over it.
     DrawLevelMap(engine, pixelsPerPoint, controls_);
     DrawRewardMenus(engine, renderer_->ViewProjection(), pixelsPerPoint, hud_.bottomTaken, controls_);

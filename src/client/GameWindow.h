@@ -33,6 +33,8 @@ class Engine;
 
 namespace client {
 
+struct OverlayLayout;
+
 class SceneRenderer;
 class SoundPlayer;
 
@@ -90,6 +92,9 @@ public:
     const SceneRenderer& Renderer() const { return *renderer_; }
     SDL_Window* Handle() const { return window_; }
     FrameTimes& Times() { return times_; }
+    // Of the last Draw: the HUD as laid out, and what its panels and menus cover.
+    const HudModel& Hud() const { return hud_; }
+    const ControlsCover& Covered() const { return controls_; }
 
 private:
     GameWindow() = default;
@@ -102,6 +107,8 @@ private:
     FrameTimes times_;
     HudModel hud_;
     MoneyCounterDrawing money_;
+    // Kept from frame to frame, so that laying out allocates nothing once warm.
+    std::unique_ptr<OverlayLayout> overlay_;
     OptionsDrawing options_;
     ControlsCover controls_;
     MenuScroll menuScroll_;

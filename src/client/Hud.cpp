@@ -3,9 +3,11 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <numbers>
 
+#include "client/Sight.h"
 #include "client/Fonts.h"
 #include "client/ItemIcons.h"
 #include "client/RichText.h"
@@ -75,18 +77,32 @@ void DrawJoystick(const engine::Engine& engine, float pixelsPerPoint) {
 
 }  // namespace
 
-void DrawHud(const HudModel& hud, const engine::Engine& engine, float pixelsPerPoint) {
+void DrawHud(HudModel& hud, const engine::Engine& engine, float pixelsPerPoint, const ControlsCover& cover) {
     const ImGuiIO& io = ImGui::GetIO();
     const float pad = 10.f;
+    hud.frameLow = hud.frameHigh = {};
     // Nothing measured yet (the first frame, a frame drawn outside the game loop): no figures to show.
     if (hud.showFrameTimes && hud.frameMilliseconds > 0.f) {
-        ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x - pad, io.DisplaySize.y - pad), ImGuiCond_Always, ImVec2(1.f, 1.f));
-        ImGui::SetNextWindowBgAlpha(0.35f);
-        if (ImGui::Begin("##frame", nullptr, kOverlay)) {
-            ImGui::Text("%.*s  %.0f fps  %.2f ms", static_cast<int>(hud.level.size()), hud.level.data(),
-                        static_cast<double>(hud.framesPerSecond), static_cast<double>(hud.frameMilliseconds));
+        char line[160];
+        std::snprintf(line, sizeof line, "%.*s  %.0f fps  %.2f ms", static_cast<int>(hud.level.size()), hud.level.data(),
+                      static_cast<double>(hud.framesPerSecond), static_cast<double>(hud.frameMilliseconds));
+        const ImVec2 padding = ImGui::GetStyle().WindowPadding;
+        const ImVec2 text = ImGui::CalcTextSize(line);
+        const ImVec2 size(text.x + 2.f * padding.x, text.y + 2.f * padding.y);
+        // The top right corner, moved down below each panel it would lie on.
+        engine::Vector2 low{io.DisplaySize.x - pad - size.x, pad};
+        for (std::size_t i = 0; i < cover.count; ++i) {
+            const ControlsCover::Rect& r = cover.rects[i];
+            const engine::Vector2 rLow = r.low / pixelsPerPoint, rHigh = r.high / pixelsPerPoint;
+            if (low.x < rHigh.x && rLow.x < low.x + size.x && low.y < rHigh.y && rLow.y < low.y + size.y)
+                low.y = rHigh.y + pad;
         }
+        ImGui::SetNextWindowPos(ImVec2(low.x, low.y), ImGuiCond_Always);
+        ImGui::SetNextWindowBgAlpha(0.35f);
+        if (ImGui::Begin("##frame", nullptr, kOverlay)) ImGui::TextUnformatted(line);
         ImGui::End();
+        hud.frameLow = low;
+        hud.frameHigh = low + engine::Vector2{size.x, size.y};
     }
 
     if (hud.showControls) DrawControlsHint(hud.bottomTaken);
@@ -95,22 +111,40 @@ void DrawHud(const HudModel& hud, const engine::Engine& engine, float pixelsPerP
 
 bool JoystickHeld(const engine::Engine& engine) { return HeldJoystick(engine) != nullptr; }
 
-void DrawLabels(const std::vector<WorldLabel>& labels, const Mat4& viewProjection, float pixelsPerPoint) {
+void DrawLabels(const std::vector<WorldLabel>& labels, const Mat4& viewProjection, float pixelsPerPoint,
+                OverlayLayout& layout) {
     const ImGuiIO& io = ImGui::GetIO();
     const float width = io.DisplaySize.x * pixelsPerPoint, height = io.DisplaySize.y * pixelsPerPoint;
     ImDrawList* draw = ImGui::GetBackgroundDrawList();
+    struct Placed {
+        const WorldLabel* label;
+        ImVec2 at;
+    };
+    // Kept between frames: laying out allocates nothing once warm.
+    static std::vector<Placed> placed;
+    placed.clear();
     for (const WorldLabel& label : labels) {
         engine::Vector2 pixel;
         const engine::Vector3 above = label.position + engine::Vector3::Up() * (label.sign ? 0.35f : 0.2f);
         if (!Project(viewProjection, above, width, height, pixel)) continue;
         const ImVec2 at(pixel.x / pixelsPerPoint, io.DisplaySize.y - pixel.y / pixelsPerPoint);
         if (at.x < -200.f || at.y < -50.f || at.x > io.DisplaySize.x + 200.f || at.y > io.DisplaySize.y + 50.f) continue;
-        const float size = label.sign ? 20.f : 17.f;
+        placed.push_back({&label, at});
+    }
+    // Smaller on a small window, as the view they stand in.
+    const float scale = HudScale(io.DisplaySize);
+    // Nearer the bottom of the screen is nearer the camera: those keep their places.
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.at.y > b.at.y; });
+    for (const Placed& p : placed) {
+        const WorldLabel& label = *p.label;
+        const float size = (label.sign ? 20.f : 17.f) * scale;
         const Weight weight = label.sign ? Weight::Bold : Weight::Regular;
         const ImVec2 extent = MeasureRichText(size, label.text, weight);
-        const ImVec2 pad(label.sign ? 8.f : 6.f, 3.f);
-        const ImVec2 low(at.x - 0.5f * extent.x - pad.x, at.y - extent.y - 2.f * pad.y);
-        const ImVec2 high(at.x + 0.5f * extent.x + pad.x, at.y);
+        const ImVec2 pad((label.sign ? 8.f : 6.f) * scale, 3.f * scale);
+        ImVec2 low(p.at.x - 0.5f * extent.x - pad.x, p.at.y - extent.y - 2.f * pad.y);
+        ImVec2 high(p.at.x + 0.5f * extent.x + pad.x, p.at.y);
+        layout.Place(low, high);
+        const int first = draw->VtxBuffer.Size;
         // Dark text on light plaques, light text on dark ones.
         const engine::Color plaque = label.sign ? label.plaque : engine::Color{0.1f, 0.1f, 0.12f, 1.f};
         const float luminance = 0.3f * plaque.r + 0.59f * plaque.g + 0.11f * plaque.b;
@@ -119,11 +153,13 @@ void DrawLabels(const std::vector<WorldLabel>& labels, const Mat4& viewProjectio
         draw->AddRectFilled(low, high, ToImGui(plaque, label.sign ? 0.95f : 0.7f), 5.f);
         if (label.sign) draw->AddRect(low, high, IM_COL32(90, 60, 35, 220), 5.f, 0, 2.f);
         DrawRichText(*draw, ImVec2(low.x + pad.x, low.y + pad.y), size, ink, label.text, weight);
+        GiveWay(*draw, first, layout.figures);
     }
 }
 
 
-void DrawWorldImages(const std::vector<WorldImage>& images, const Mat4& viewProjection, float pixelsPerPoint) {
+void DrawWorldImages(const std::vector<WorldImage>& images, const Mat4& viewProjection, float pixelsPerPoint,
+                     const OverlayLayout& layout) {
     const ImGuiIO& io = ImGui::GetIO();
     const float width = io.DisplaySize.x * pixelsPerPoint, height = io.DisplaySize.y * pixelsPerPoint;
     ImDrawList* draw = ImGui::GetBackgroundDrawList();
@@ -141,7 +177,9 @@ void DrawWorldImages(const std::vector<WorldImage>& images, const Mat4& viewProj
             if (!toPoints(image.position + engine::Vector3::Up() * 0.5f, centre) ||
                 !toPoints(image.position + engine::Vector3{radius, 0.5f, 0.f}, edge))
                 continue;
+            const int first = draw->VtxBuffer.Size;
             DrawItemIcon(*draw, centre, std::max(10.f, std::abs(edge.x - centre.x)), *icon);
+            GiveWay(*draw, first, layout.figures);
             continue;
         }
         // A ring lying on the ground, filled clockwise from the far side as far as the fill amount.

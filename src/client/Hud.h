@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "client/Controls.h"
 #include "client/SceneRenderer.h"
 #include "client/ViewMath.h"
 
@@ -20,6 +21,8 @@ class Engine;
 }
 
 namespace client {
+
+struct OverlayLayout;  // client/Sight.h
 
 struct HudModel {
     std::string_view level;
@@ -31,16 +34,25 @@ struct HudModel {
     bool showControls = true;
     // Points kept free at the bottom of the window (the quest panel lies there on a phone).
     float bottomTaken = 0.f;
+    // Where the frame box was drawn last (points, y down); empty while hidden.
+    engine::Vector2 frameLow{}, frameHigh{};
 };
 
 // Inside an ImGui frame. `pixelsPerPoint` is drawable pixels over window
 // points (the joystick model works in pixels, ImGui in points).
-void DrawHud(const HudModel& hud, const engine::Engine& engine, float pixelsPerPoint);
-// The labels at their places on the screen, under the HUD's windows.
-// `viewProjection` is the one the labels' frame was drawn with.
-void DrawLabels(const std::vector<WorldLabel>& labels, const Mat4& viewProjection, float pixelsPerPoint);
-// The in-world images (icons, progress rings) at their places, under the labels.
-void DrawWorldImages(const std::vector<WorldImage>& images, const Mat4& viewProjection, float pixelsPerPoint);
+// The frame box goes in the top right corner, or below whatever of `cover`
+// (the quest panel, an open menu) lies there.
+void DrawHud(HudModel& hud, const engine::Engine& engine, float pixelsPerPoint, const ControlsCover& cover);
+// The labels at their places on the screen, under the HUD's windows, the
+// nearest first: one that would overlap a label laid out before it stands
+// higher up, and one over a kept-in-sight figure fades. `viewProjection` is
+// the one the labels' frame was drawn with.
+void DrawLabels(const std::vector<WorldLabel>& labels, const Mat4& viewProjection, float pixelsPerPoint,
+                OverlayLayout& layout);
+// The in-world images (icons, progress rings) at their places, under the
+// labels; an icon over a kept-in-sight figure fades.
+void DrawWorldImages(const std::vector<WorldImage>& images, const Mat4& viewProjection, float pixelsPerPoint,
+                     const OverlayLayout& layout);
 // Whether a joystick is held (the player steers) this frame.
 bool JoystickHeld(const engine::Engine& engine);
 

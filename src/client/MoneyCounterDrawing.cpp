@@ -58,8 +58,8 @@ void MoneyCounterDrawing::Draw(const engine::Engine& engine, const Mat4& viewPro
                                float seconds) {
     ImDrawList& draw = *ImGui::GetForegroundDrawList();
     const ImGuiIO& io = ImGui::GetIO();
-    // Smaller on a small window; never bigger, so it stays clear of the buttons under it.
-    const float k = std::min(1.f, TextScale(io.DisplaySize));
+    // At the scale of the buttons under it, so that it stays clear of them.
+    const float k = HudScale(io.DisplaySize);
     if (const engine::Text* label = ShownBalance(engine)) {
         std::int64_t money = 0;
         if (RichText::ReadNumber(label->text(), money)) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "client/Sight.h"
 #include "client/Fonts.h"
 #include "client/ItemIcons.h"
 #include "client/RichText.h"
@@ -31,7 +32,8 @@ bool Complete(std::string_view text) {
 
 }  // namespace
 
-void DrawOrderPanels(const engine::Engine& engine, const Mat4& viewProjection, float pixelsPerPoint) {
+void DrawOrderPanels(const engine::Engine& engine, const Mat4& viewProjection, float pixelsPerPoint,
+                     OverlayLayout& layout) {
     const ImGuiIO& io = ImGui::GetIO();
     const float width = io.DisplaySize.x * pixelsPerPoint, height = io.DisplaySize.y * pixelsPerPoint;
     ImDrawList* draw = ImGui::GetBackgroundDrawList();
@@ -45,7 +47,7 @@ void DrawOrderPanels(const engine::Engine& engine, const Mat4& viewProjection, f
         if (text.empty() && !icon) return true;
         engine::Vector2 pixel;
         if (!Project(viewProjection, panel.transform().Position(), width, height, pixel)) return true;
-        const ImVec2 tip(pixel.x / pixelsPerPoint, io.DisplaySize.y - pixel.y / pixelsPerPoint);
+        ImVec2 tip(pixel.x / pixelsPerPoint, io.DisplaySize.y - pixel.y / pixelsPerPoint);
 
         const engine::Image* slider = panel.Slider();
         const bool bar = slider && slider->gameObject().ActiveInHierarchy();
@@ -53,8 +55,10 @@ void DrawOrderPanels(const engine::Engine& engine, const Mat4& viewProjection, f
         const float iconWidth = icon ? 2.f * iconRadius + 6.f * k : 0.f;
         const float bubbleWidth = std::max(iconWidth + extent.x + 14.f * k, 40.f * k);
         const float bubbleHeight = 2.f * iconRadius + 8.f * k + (bar ? 10.f * k : 0.f);
-        const ImVec2 low(tip.x - 0.5f * bubbleWidth, tip.y - 10.f * k - bubbleHeight),
-            high(low.x + bubbleWidth, tip.y - 10.f * k);
+        ImVec2 low(tip.x - 0.5f * bubbleWidth, tip.y - 10.f * k - bubbleHeight), high(low.x + bubbleWidth, tip.y);
+        tip.y -= layout.Place(low, high);
+        high.y = tip.y - 10.f * k;
+        const int first = draw->VtxBuffer.Size;
         // The cloud is the bubble behind the line: a panel that hides its cloud shows the line alone.
         if (const engine::GameObject* cloud = panel.Cloud(); !cloud || cloud->ActiveInHierarchy()) {
             draw->AddRectFilled(ImVec2(low.x + 2.f, low.y + 3.f), ImVec2(high.x + 2.f, high.y + 3.f), IM_COL32(0, 0, 0, 60),
@@ -79,6 +83,7 @@ void DrawOrderPanels(const engine::Engine& engine, const Mat4& viewProjection, f
                 draw->AddRectFilled(barLow, ImVec2(barLow.x + fill * (barHigh.x - barLow.x), barHigh.y),
                                     IM_COL32(90, 185, 70, 255), 3.f);
         }
+        GiveWay(*draw, first, layout.figures);
         return true;
     });
 }

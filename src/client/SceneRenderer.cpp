@@ -400,7 +400,12 @@ void SceneRenderer::CollectObject(const engine::GameObject& object, const engine
         const engine::Vector3 top = p + engine::Vector3::Up() * (ModelTop(renderer) * lossy.y);
         labels_.push_back({top, renderer.Label(), renderer.LabelColor(), true});
     }
-    if (renderer.KeepInSight()) sighted_.push_back(p + engine::Vector3::Up() * (0.6f * ModelTop(renderer) * lossy.y));
+    if (renderer.KeepInSight()) {
+        // Knees, chest and head: a wall that hides any of them gives way.
+        const float top = ModelTop(renderer) * lossy.y;
+        for (float share : {0.3f, 0.6f, 0.9f}) sighted_.push_back(p + engine::Vector3::Up() * (share * top));
+        figures_.push_back({p, p + engine::Vector3::Up() * top});
+    }
 
     const engine::Color tint = renderer.GetColor();
     if (tint.a <= 0.f) return;
@@ -513,6 +518,7 @@ void SceneRenderer::Collect(const engine::Engine& engine, const CameraPose& came
     labels_.clear();
     images_.clear();
     sighted_.clear();
+    figures_.clear();
     drawn_ = 0;
     focus_ = GroundFocus(camera);
     const bool advance = engine.FrameCount() != lastFrame_;
@@ -620,16 +626,17 @@ void SceneRenderer::Draw(const engine::Engine& engine, const CameraPose& camera,
     // ---- the shadow pass: the sun's depth over the part of the level in view.
     // The box follows the camera's focus in whole shadow texels, so shadow
     // edges stay put while the camera trails the player.
-    constexpr float kReach = 30.f, kDepth = 80.f;
+    // A camera pulled far back (a window held upright) sees more ground: the box grows with it.
+    const float reach = std::max(30.f, (camera.position - focus_).Magnitude()), depth = 80.f * reach / 30.f;
     const engine::Vector3 sun = SunDirection();
     const engine::Quaternion sunRotation = engine::Quaternion::Euler(55.f, -35.f, 0.f);
-    const float texel = 2.f * kReach / static_cast<float>(kShadowMapSize);
+    const float texel = 2.f * reach / static_cast<float>(kShadowMapSize);
     const engine::Quaternion toSun = sunRotation.Inverse();
     engine::Vector3 centre = toSun * focus_;
     centre.x = std::round(centre.x / texel) * texel;
     centre.y = std::round(centre.y / texel) * texel;
-    const engine::Vector3 eye = sunRotation * centre - sun * (0.5f * kDepth);
-    lightViewProjection_ = OrthographicMatrix(kReach, kReach, 0.f, kDepth) * ViewMatrix({eye, sunRotation, 0.f});
+    const engine::Vector3 eye = sunRotation * centre - sun * (0.5f * depth);
+    lightViewProjection_ = OrthographicMatrix(reach, reach, 0.f, depth) * ViewMatrix({eye, sunRotation, 0.f});
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);

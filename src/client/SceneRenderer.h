@@ -49,6 +49,12 @@ struct WorldLabel {
     bool sign = true;
 };
 
+// A kept-in-sight object (the farmer) as it stands: from its feet to the top of its model.
+struct SightedFigure {
+    engine::Vector3 feet;
+    engine::Vector3 head;
+};
+
 // An in-world image: an item kind's icon or a progress ring on the ground.
 struct WorldImage {
     engine::Vector3 position;
@@ -74,6 +80,7 @@ public:
     const Mat4& ViewProjection() const { return viewProjection_; }
     const std::vector<WorldLabel>& Labels() const { return labels_; }
     const std::vector<WorldImage>& Images() const { return images_; }
+    const std::vector<SightedFigure>& Figures() const { return figures_; }
     // The sun's direction of travel.
     static engine::Vector3 SunDirection();
 
@@ -149,7 +156,8 @@ private:
     std::vector<Motion> motions_;  // few: models that walk, spin or sit under a holder
     std::vector<WorldLabel> labels_;
     std::vector<WorldImage> images_;
-    std::vector<engine::Vector3> sighted_;  // chests of kept-in-sight objects
+    std::vector<engine::Vector3> sighted_;  // points of kept-in-sight objects that must not be hidden
+    std::vector<SightedFigure> figures_;
     engine::Vector3 focus_{};               // where the camera looks on the ground
     std::uint64_t lastFrame_ = ~std::uint64_t{0};
     std::size_t drawn_ = 0;

@@ -85,6 +85,15 @@ engine::Vector3 GroundFocus(const CameraPose& camera, float fallback) {
     return ahead;
 }
 
+CameraPose KeepWidthInView(const CameraPose& camera, float aspect, float referenceAspect) {
+    if (aspect <= 0.f || aspect >= referenceAspect) return camera;
+    // Seen from k times as far, the same field of view spans k times the width.
+    const engine::Vector3 focus = GroundFocus(camera);
+    CameraPose back = camera;
+    back.position = focus + (camera.position - focus) * (referenceAspect / aspect);
+    return back;
+}
+
 bool Project(const Mat4& viewProjection, engine::Vector3 world, float width, float height, engine::Vector2& pixel) {
     const float in[4] = {world.x, world.y, world.z, 1.f};
     float clip[4];

@@ -47,6 +47,14 @@ Mat4 OrthographicMatrix(float halfWidth, float halfHeight, float nearPlane, floa
 // above the horizon, the point `fallback` ahead of the camera on the ground.
 engine::Vector3 GroundFocus(const CameraPose& camera, float fallback = 20.f);
 
+// The view of a window `aspect` wide (width over height) that keeps in sight
+// as much of the ground's width, where the camera looks, as a window
+// `referenceAspect` wide shows: a window narrower than that (a phone held
+// upright) has the camera pulled back along its line of sight; a wider one
+// keeps the pose as it is.
+inline constexpr float kLandscapeAspect = 16.f / 9.f;
+CameraPose KeepWidthInView(const CameraPose& camera, float aspect, float referenceAspect = kLandscapeAspect);
+
 // A world point to window pixels (origin bottom left, y up), false behind the camera.
 bool Project(const Mat4& viewProjection, engine::Vector3 world, float width, float height, engine::Vector2& pixel);
 

@@ -90,6 +90,29 @@ protected:
         const std::uint8_t* c = &pixels[(static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)) * 4];
         return {c[0], c[1], c[2]};
     }
+    Rgb Pixel(const std::vector<std::uint8_t>& pixels, int x, int y) const {
+        x = std::clamp(x, 0, kWidth - 1);
+        y = std::clamp(y, 0, kHeight - 1);
+        const std::uint8_t* c = &pixels[(static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)) * 4];
+        return {c[0], c[1], c[2]};
+    }
+    // A world point in window pixels (origin bottom left) of the last frame drawn.
+    Vector2 Screen(Vector3 world) {
+        Vector2 p;
+        EXPECT_TRUE(client::Project(window->Renderer().ViewProjection(), world, kWidth, kHeight, p));
+        return p;
+    }
+    // The pixels of the box around `centre` (half sizes in pixels) that pass `test`.
+    template <class Test>
+    int Count(const std::vector<std::uint8_t>& pixels, Vector2 centre, int halfWidth, int halfHeight, Test test) const {
+        int n = 0;
+        for (int y = static_cast<int>(centre.y) - halfHeight; y <= static_cast<int>(centre.y) + halfHeight; ++y)
+            for (int x = static_cast<int>(centre.x) - halfWidth; x <= static_cast<int>(centre.x) + halfWidth; ++x)
+                n += test(Pixel(pixels, x, y)) ? 1 : 0;
+        return n;
+    }
+    // The farmer's shirt and sleeves, lit or in shade.
+    static bool Shirt(Rgb c) { return c.b > c.r + 35 && c.b > c.g + 25; }
     // With BARNLOOP_SCREENSHOTS set, the frame goes there as NAME.png.
     void Save(const std::vector<std::uint8_t>& pixels, const char* name) {
         if (const char* dir = std::getenv("BARNLOOP_SCREENSHOTS")) {

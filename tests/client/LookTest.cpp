@@ -36,26 +36,6 @@ protected:
     void Steps(float seconds) {
         for (float t = 0.f; t < seconds; t += kStep) engine->Step(kStep);
     }
-    Rgb Pixel(const Pixels& pixels, int x, int y) const {
-        x = std::clamp(x, 0, kWidth - 1);
-        y = std::clamp(y, 0, kHeight - 1);
-        const std::uint8_t* c = &pixels[(static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)) * 4];
-        return {c[0], c[1], c[2]};
-    }
-    Vector2 Screen(Vector3 world) {
-        Vector2 p;
-        EXPECT_TRUE(client::Project(window->Renderer().ViewProjection(), world, kWidth, kHeight, p));
-        return p;
-    }
-    // The pixels of the box around `world` (half sizes in pixels) that pass `test`.
-    template <class Test>
-    int Count(const Pixels& pixels, Vector2 centre, int halfWidth, int halfHeight, Test test) const {
-        int n = 0;
-        for (int y = static_cast<int>(centre.y) - halfHeight; y <= static_cast<int>(centre.y) + halfHeight; ++y)
-            for (int x = static_cast<int>(centre.x) - halfWidth; x <= static_cast<int>(centre.x) + halfWidth; ++x)
-                n += test(Pixel(pixels, x, y)) ? 1 : 0;
-        return n;
-    }
     void SetVisible(const char* path, bool visible) {
         Object(path).template GetComponent<Renderer>()->SetVisible(visible);
     }
@@ -88,8 +68,6 @@ protected:
     }
     static int Luminance(Rgb c) { return (299 * c.r + 587 * c.g + 114 * c.b) / 1000; }
     static bool Grass(Rgb c) { return c.g > c.r + 25 && c.g > c.b + 25; }
-    // The farmer's shirt and sleeves, lit or in shade.
-    static bool Shirt(Rgb c) { return c.b > c.r + 35 && c.b > c.g + 25; }
 };
 
 // The highest screen row (y up) in a column band where two frames differ.

@@ -362,16 +362,17 @@ TEST_F(Level1WindowOnAPhone, ThePanelsFitTheWindowAndTheirButtonsWork) {
     DrawAndRead();  // ImGui sizes a new window of its own in its first frame and shows it from the next
     const std::vector<std::uint8_t> first = DrawAndRead();
     Save(first, "phone-start");
-    const auto shirt = [](Rgb c) { return c.b > c.r + 35 && c.b > c.g + 25; };
     const Vector3 farmer = Object("Player").transform().Position();
-    for (float height : {0.9f, 1.3f}) {
+    // The camera stands back on a window held upright: the farmer is small, his shirt between his knees and his chin.
+    for (float height : {0.8f, 1.05f}) {
         const Rgb drawn = At(first, farmer + Vector3{0.f, height, 0.f});
-        EXPECT_TRUE(shirt(drawn)) << "the farmer's shirt, no panel over it, at " << height << ": " << drawn.r << ","
+        EXPECT_TRUE(Shirt(drawn)) << "the farmer's shirt, no panel over it, at " << height << ": " << drawn.r << ","
                                   << drawn.g << "," << drawn.b;
     }
-    // The how-to-walk lines above the panel wrap inside the window: none runs on to its right edge.
+    // The how-to-walk lines above the panel wrap inside the window: none runs on to its right edge
+    // (the rows up to the lines' top; the signs of the scene above them may stand at the edge).
     int cut = 0;
-    for (int y = 16; y < 300; ++y)
+    for (int y = 16; y < 220; ++y)
         for (int x = kWidth - 14; x < kWidth - 4; ++x) {
             const std::uint8_t* c = &first[(static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)) * 4];
             cut += c[0] > 215 && c[1] > 215 && c[2] > 215;

@@ -124,3 +124,33 @@ TEST(ViewMath, TheMainCameraGivesThePose) {
     EXPECT_NEAR(std::abs(Quaternion::Dot(pose.rotation, lens.transform().Rotation())), 1.f, 1e-5f);
     EXPECT_FLOAT_EQ(pose.fieldOfView, 35.f);
 }
+
+// A window held upright sees as much of the ground's width where the camera
+// looks as a landscape one does: the points on a landscape window's side
+// edges stay on a tall window's side edges; a wide window keeps its pose.
+TEST(ViewMath, AWindowHeldUprightKeepsTheWidthOfTheGroundInView) {
+    const CameraPose pose{{0.f, 21.5f, -24.f}, Quaternion::Euler(50.f, 0.f, 0.f), 50.f};
+    const Vector3 focus = client::GroundFocus(pose);
+    const auto edge = [](const CameraPose& p, float aspect, Vector3 world) {
+        const client::Mat4 vp = client::PerspectiveMatrix(p.fieldOfView, aspect, 0.3f, 400.f) * client::ViewMatrix(p);
+        Vector2 pixel;
+        EXPECT_TRUE(client::Project(vp, world, aspect, 1.f, pixel));
+        return pixel.x / aspect;  // 0 at the left edge, 1 at the right
+    };
+    // How far to the side the landscape window's right edge lies at the focus.
+    float half = 1.f;
+    while (edge(pose, client::kLandscapeAspect, focus + Vector3{half, 0.f, 0.f}) < 1.f) half += 0.01f;
+    for (float aspect : {9.f / 16.f, 0.5f, 1.f}) {
+        const CameraPose tall = client::KeepWidthInView(pose, aspect);
+        EXPECT_NEAR(edge(tall, aspect, focus + Vector3{half, 0.f, 0.f}), 1.f, 0.01f) << aspect;
+        EXPECT_NEAR(edge(tall, aspect, focus - Vector3{half, 0.f, 0.f}), 0.f, 0.01f) << aspect;
+        EXPECT_NEAR((client::GroundFocus(tall) - focus).Magnitude(), 0.f, 1e-3f) << "it looks at the same place";
+        EXPECT_GT((tall.position - focus).Magnitude(), (pose.position - focus).Magnitude()) << "from farther back";
+    }
+    for (float aspect : {16.f / 9.f, 2.4f}) {
+        const CameraPose wide = client::KeepWidthInView(pose, aspect);
+        EXPECT_EQ(wide.position.x, pose.position.x);
+        EXPECT_EQ(wide.position.y, pose.position.y);
+        EXPECT_EQ(wide.position.z, pose.position.z);
+    }
+}

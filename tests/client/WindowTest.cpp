@@ -129,6 +129,7 @@ TEST_F(Level1Window, AClickOnAControlPressesItAndNeverSteers) {
     const Button& opener = *Object("UpgradeMenuButton").GetComponent<Button>();
 
     ASSERT_FALSE(menu.ActiveSelf());
+    DrawAndRead();  // the HUD's buttons are laid out at the window's scale, as a player first sees them
     click(Centre(opener));
     ASSERT_TRUE(menu.ActiveSelf()) << "the HUD button opened the menu";
 
@@ -178,6 +179,7 @@ TEST_F(Level1Window, TheOptionsMenuOpensAndItsTabsAnswerClicks) {
     GameObject& panel = Object("OptionsPanel");
     Button& about = *Object("OptionsPanel/Tabs/About").GetComponent<Button>();
     ASSERT_FALSE(panel.ActiveSelf());
+    DrawAndRead();  // the HUD's buttons are laid out at the window's scale, as a player first sees them
     click(Centre(*Object("OptionsButton").GetComponent<Button>()));
     ASSERT_TRUE(panel.ActiveSelf());
     EXPECT_FALSE(Object("OptionsPanel/AboutTab").ActiveSelf());

@@ -8,9 +8,9 @@
 namespace engine {
 
 bool Button::Contains(Vector2 pixel) const {
-    return screenSize_.x > 0.f && screenSize_.y > 0.f && pixel.x >= screenPosition_.x &&
-           pixel.y >= screenPosition_.y && pixel.x < screenPosition_.x + screenSize_.x &&
-           pixel.y < screenPosition_.y + screenSize_.y;
+    const Vector2 at = ScreenPosition(), size = ScreenSize();
+    return size.x > 0.f && size.y > 0.f && pixel.x >= at.x && pixel.y >= at.y && pixel.x < at.x + size.x &&
+           pixel.y < at.y + size.y;
 }
 
 bool Button::Press() {
@@ -41,8 +41,8 @@ bool Button::PressAt(Engine& engine, Vector2 pixel) {
 
 void Button::Fields(FieldVisitor& v) {
     v.Field("interactable", interactable_);
-    v.Field("screenPosition", screenPosition_);
-    v.Field("screenSize", screenSize_);
+    v.Field("screenPosition", layoutPosition_);
+    v.Field("screenSize", layoutSize_);
 }
 
 }  // namespace engine

@@ -22,13 +22,18 @@ public:
     bool Interactable() const { return interactable_; }
     void SetInteractable(bool interactable) { interactable_ = interactable; }
     // Where it sits on the screen, in pixels from the top left, and its size;
-    // a tap inside presses it.
-    Vector2 ScreenPosition() const { return screenPosition_; }
-    Vector2 ScreenSize() const { return screenSize_; }
+    // a tap inside presses it. The scene's layout until a window draws it
+    // somewhere else and says so.
+    Vector2 ScreenPosition() const { return placed_ ? screenPosition_ : layoutPosition_; }
+    Vector2 ScreenSize() const { return placed_ ? screenSize_ : layoutSize_; }
     void SetScreenRect(Vector2 position, Vector2 size) {
         screenPosition_ = position;
         screenSize_ = size;
+        placed_ = true;
     }
+    // Where the scene lays it out, whatever a window made of it since.
+    Vector2 LayoutPosition() const { return layoutPosition_; }
+    Vector2 LayoutSize() const { return layoutSize_; }
     bool Contains(Vector2 pixel) const;
 
     bool Press();
@@ -43,8 +48,11 @@ public:
 
 private:
     bool interactable_ = true;
+    Vector2 layoutPosition_{};
+    Vector2 layoutSize_{};
     Vector2 screenPosition_{};
     Vector2 screenSize_{};
+    bool placed_ = false;
 };
 
 }  // namespace engine
