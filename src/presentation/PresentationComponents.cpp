@@ -9,7 +9,6 @@
 #include "presentation/CarConsumerGathererView.h"
 #include "presentation/ConsumerGathererView.h"
 #include "presentation/DissapearAnimation.h"
-#include "presentation/DropZone.h"
 #include "presentation/LevelPlate.h"
 #include "presentation/MoneyNotification.h"
 #include "presentation/Options.h"
@@ -53,10 +52,4 @@ void RegisterPresentationComponents(engine::ComponentRegistry& registry) {
     registry.Register<Options>("Options");
     registry.Register<Settings>("Settings");
     registry.Register<BalanceView>("BalanceView");
-    registry.Register<DropZone>("DropZone");
-    registry.AddRule<DropZone>("a drop zone marks one storage or one checkout", [](DropZone& zone, engine::AuthoringContext& context) {
-        if ((zone.Storage() != nullptr) == (zone.Checkout() != nullptr))
-            context.Error("_storage", "names a storage or (as _checkout) a checkout, exactly one of them");
-        if (zone.Checkout() && zone.Gives()) context.Error("_gives", "a checkout gives nothing to the farmer");
-    });
 }

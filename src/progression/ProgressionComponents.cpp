@@ -1,4 +1,5 @@
 #include "platform/scene/ComponentRegistry.h"
+#include "progression/DropZone.h"
 #include "progression/ActivationZoneTutorialPart.h"
 #include "progression/AirArrowTutorPointer.h"
 #include "progression/BuildTutorialPart.h"
@@ -45,4 +46,10 @@ void RegisterProgressionComponents(engine::ComponentRegistry& registry) {
         AdButton::Require(context, "_buttonReward", menu.ButtonReward() ? &menu.ButtonReward()->gameObject() : nullptr);
     });
     registry.Register<SwitchCarRewardMenu>("SwitchCarRewardMenu");
+    registry.Register<DropZone>("DropZone");
+    registry.AddRule<DropZone>("a drop zone marks one storage or one checkout", [](DropZone& zone, engine::AuthoringContext& context) {
+        if ((zone.Storage() != nullptr) == (zone.Checkout() != nullptr))
+            context.Error("_storage", "names a storage or (as _checkout) a checkout, exactly one of them");
+        if (zone.Checkout() && zone.Gives()) context.Error("_gives", "a checkout gives nothing to the farmer");
+    });
 }

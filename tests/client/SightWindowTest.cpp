@@ -17,7 +17,7 @@
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/ui/Button.h"
 #include "platform/scene/Renderer.h"
-#include "presentation/DropZone.h"
+#include "progression/DropZone.h"
 
 using namespace engine;
 

@@ -24,7 +24,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/random/Random.h"
 #include "platform/scene/Renderer.h"
-#include "presentation/DropZone.h"
+#include "progression/DropZone.h"
 #include "storages/BaseStorage.h"
 #include "support/GameWorld.h"
 #include "support/TemporaryDataDirectory.h"

@@ -1,4 +1,4 @@
-#include "presentation/DropZone.h"
+#include "progression/DropZone.h"
 
 #include "customers/IndependentOrderLoader.h"
 #include "gatherers/PlayerGatherer.h"
