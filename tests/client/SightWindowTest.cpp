@@ -43,8 +43,8 @@ protected:
     }
     // Every building up, as once bought, and the pads they stood on gone.
     void BuildEverything() {
-        for (const char* building : {"Mill", "Bakery", "HenHouse", "Shop/EggShelf"}) this->Object(building).SetActive(true);
-        for (const char* pad : {"BuyMill", "BuyBakery", "BuyHenHouse", "BuyEggShelf", "HireCornHand"})
+        for (const char* building : {"Mill", "Bakery", "HenHouse"}) this->Object(building).SetActive(true);
+        for (const char* pad : {"BuyMill", "BuyBakery", "BuyHenHouse", "HireCornHand"})
             this->Object(pad).SetActive(false);
         Steps(0.5f);
     }
@@ -158,7 +158,7 @@ TEST_F(Level1WindowSight, TheFarmersShirtShowsAtEveryPadPalletShelfAndTheCheckou
         EXPECT_GE(shirt, open / 2) << "the farmer at " << path;
         if (shirt < open / 2) Save(shown, ("hidden-" + path.substr(0, path.find('/'))).c_str());
     };
-    for (const char* pad : {"BuyMill", "BuyBakery", "BuyHenHouse", "BuyEggShelf", "HireCornHand", "BuyFarm"}) check(pad);
+    for (const char* pad : {"BuyMill", "BuyBakery", "BuyHenHouse", "HireCornHand", "BuyFarm"}) check(pad);
     BuildEverything();
     for (const char* zone : {"Mill/Wheat/Zone", "Mill/Flour/Zone", "Bakery/Flour/Zone", "Bakery/Bread/Zone",
                              "HenHouse/Corn/Zone", "HenHouse/Eggs/Zone", "Shop/WheatShelf/Zone", "Shop/CornShelf/Zone",

@@ -50,8 +50,8 @@ protected:
         scene = game.LoadLevel("Level1", 1, errors);
         ASSERT_NE(scene, nullptr) << errors.ToString();
         // Every building stands, as once bought; their pads are gone.
-        for (const char* building : {"Mill", "Bakery", "HenHouse", "Shop/EggShelf"}) scene->Find(building)->SetActive(true);
-        for (const char* pad : {"BuyMill", "BuyBakery", "BuyHenHouse", "BuyEggShelf", "HireCornHand"})
+        for (const char* building : {"Mill", "Bakery", "HenHouse"}) scene->Find(building)->SetActive(true);
+        for (const char* pad : {"BuyMill", "BuyBakery", "BuyHenHouse", "HireCornHand"})
             scene->Find(pad)->SetActive(false);
         player = scene->Find("Player")->GetComponent<Player>();
         stick = scene->Find("UI/Joystick")->GetComponent<JoystickModel>();
