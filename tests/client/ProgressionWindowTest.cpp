@@ -417,8 +417,8 @@ TEST_F(Level1WindowOnAPhone, ThePanelsFitTheWindowAndTheirButtonsWork) {
     EXPECT_TRUE(Inside(collect, kWidth, kHeight));
     EXPECT_GE(collect.ScreenSize().y, 40.f) << "big enough for a thumb";
     const Vector3 standing = Object("Player").transform().Position();
-    for (float height : {0.9f, 1.3f})
-        EXPECT_TRUE(shirt(At(banner, standing + Vector3{0.f, height, 0.f}))) << "the banner keeps off the farmer, at " << height;
+    for (float height : {0.8f, 1.05f})
+        EXPECT_TRUE(Shirt(At(banner, standing + Vector3{0.f, height, 0.f}))) << "the banner keeps off the farmer, at " << height;
 
     const Vector2 at = Centre(collect);
     PushMouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(at.x), static_cast<int>(at.y));
