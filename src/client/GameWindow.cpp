@@ -248,7 +248,12 @@ void GameWindow::Draw(engine::Engine& engine) {
     DrawLabels(renderer_->Labels(), renderer_->ViewProjection(), pixelsPerPoint, *overlay_);
     DrawOrderPanels(engine, renderer_->ViewProjection(), pixelsPerPoint, *overlay_);
     const float seconds = ImGui::GetIO().DeltaTime;
-    money_.Draw(engine, renderer_->ViewProjection(), pixelsPerPoint, seconds);
+    std::optional<engine::Vector2> farmer;
+    if (!overlay_->figures.empty()) {
+        const ScreenBox& f = overlay_->figures.front();
+        farmer = engine::Vector2{0.5f * (f.low.x + f.high.x), 0.5f * (f.low.y + f.high.y)};
+    }
+    money_.Draw(engine, renderer_->ViewProjection(), pixelsPerPoint, seconds, farmer);
     controls_ = DrawControls(engine, pixelsPerPoint, menuScroll_);
     options_.Draw(engine, pixelsPerPoint, seconds, controls_);
     // Drawn under the menus; laid out after them, so that it knows what they cover.

@@ -95,6 +95,7 @@ public:
     // Of the last Draw: the HUD as laid out, and what its panels and menus cover.
     const HudModel& Hud() const { return hud_; }
     const ControlsCover& Covered() const { return controls_; }
+    const MoneyCounterDrawing& MoneyCounter() const { return money_; }
 
 private:
     GameWindow() = default;

@@ -10,6 +10,7 @@
 #include "client/Fonts.h"
 #include "client/RichText.h"
 #include "client/SceneQuery.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Text.h"
 #include "presentation/BalanceView.h"
@@ -54,8 +55,37 @@ std::optional<std::int32_t> ReadMoney(const engine::Engine& engine) {
     return std::nullopt;
 }
 
+// A few coins, more for more money, each leaving a moment after the one
+// before and bending its own way up towards the counter.
+void MoneyCounterDrawing::Burst(std::int64_t grown, engine::Vector2 from) {
+    const auto wanted = static_cast<std::size_t>(std::clamp<std::int64_t>(3 + grown / 10, 3, 8));
+    for (std::size_t i = 0; i < wanted && coinCount_ < coins_.size(); ++i) {
+        const float side = (static_cast<float>(i % 3) - 1.f) * 50.f;
+        coins_[coinCount_++] = {-0.05f * static_cast<float>(i), from, {from.x + side - 60.f, from.y - 140.f}};
+    }
+}
+
+void MoneyCounterDrawing::DrawCoins(float seconds, engine::Vector2 to, float size) {
+    ImDrawList& draw = *ImGui::GetForegroundDrawList();
+    shown_.clear();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < coinCount_; ++i) {
+        Coin coin = coins_[i];
+        coin.age += seconds;
+        if (coin.age > kCoinSeconds) continue;  // landed in the counter
+        coins_[kept++] = coin;
+        if (coin.age < 0.f) continue;
+        // Along a bend: fast away from the farmer, easing into the counter.
+        const float t = coin.age / kCoinSeconds, u = 1.f - t;
+        const engine::Vector2 at = coin.from * (u * u) + coin.bend * (2.f * u * t) + to * (t * t);
+        DrawCoin(draw, ImVec2(at.x, at.y), size * (1.f - 0.35f * t));
+        shown_.push_back(at);
+    }
+    coinCount_ = kept;
+}
+
 void MoneyCounterDrawing::Draw(const engine::Engine& engine, const Mat4& viewProjection, float pixelsPerPoint,
-                               float seconds) {
+                               float seconds, std::optional<engine::Vector2> farmer) {
     ImDrawList& draw = *ImGui::GetForegroundDrawList();
     const ImGuiIO& io = ImGui::GetIO();
     // At the scale of the buttons under it, so that it stays clear of them.
@@ -63,7 +93,10 @@ void MoneyCounterDrawing::Draw(const engine::Engine& engine, const Mat4& viewPro
     if (const engine::Text* label = ShownBalance(engine)) {
         std::int64_t money = 0;
         if (RichText::ReadNumber(label->text(), money)) {
-            if (last_ && money > *last_) pop_ = 0.f;
+            if (last_ && money > *last_) {
+                pop_ = 0.f;
+                if (farmer) Burst(money - *last_, *farmer);
+            }
             last_ = money;
         }
         float swell = 0.f;
@@ -81,6 +114,14 @@ void MoneyCounterDrawing::Draw(const engine::Engine& engine, const Mat4& viewPro
         draw.AddRect(low, high, IM_COL32(250, 200, 70, 255), 14.f, 0, 2.5f);
         DrawRichText(draw, ImVec2(low.x + 14.f * k, 0.5f * (low.y + high.y - size)), size, IM_COL32(255, 246, 220, 255), text,
                      Weight::Bold);
+        // Into the counter's coin, at the start of its text. The coins fly in
+        // the game's frames (unscaled), once per frame however often it is drawn.
+        const float flown = engine.FrameCount() != coinFrame_ ? engine.UnscaledDeltaTime() : 0.f;
+        coinFrame_ = engine.FrameCount();
+        DrawCoins(flown, {low.x + 14.f * k + 0.5f * size, 0.5f * (low.y + high.y)}, 0.8f * size);
+    } else {
+        coinCount_ = 0;
+        shown_.clear();
     }
 
     const float width = io.DisplaySize.x * pixelsPerPoint, height = io.DisplaySize.y * pixelsPerPoint;

@@ -4,11 +4,16 @@
 // big in the top left corner with the coin icon; it swells for a moment each
 // time the amount grows. Each MoneyNotification that is shown floats its "+N"
 // and a coin at its object's place in the world, which the wallet moves up.
-// Both only read their views; the pop is a look of the window's own.
+// When the amount grows, a burst of coins flies from the farmer to the
+// counter's coin. Both only read their views; the pop and the burst are looks
+// of the window's own.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "client/ViewMath.h"
 
@@ -29,12 +34,32 @@ public:
     // 1280x720 (smaller windows shrink it, as their text).
     static constexpr float kLeft = 10.f, kTop = 10.f, kHeight = 58.f;
 
-    // Inside an ImGui frame, under the HUD's controls. `seconds` since the last frame.
-    void Draw(const engine::Engine& engine, const Mat4& viewProjection, float pixelsPerPoint, float seconds);
+    // How long a coin of the burst flies, and the most coins in the air.
+    static constexpr float kCoinSeconds = 0.55f;
+    static constexpr std::size_t kMostCoins = 12;
+
+    // Inside an ImGui frame, under the HUD's controls. `seconds` since the
+    // last frame; `farmer` where the farmer stands on the screen (points, y
+    // down), if he is in view: a burst starts there.
+    void Draw(const engine::Engine& engine, const Mat4& viewProjection, float pixelsPerPoint, float seconds,
+              std::optional<engine::Vector2> farmer);
+    // Where the coins in the air were drawn by the last Draw (points, y down).
+    const std::vector<engine::Vector2>& CoinsShown() const { return shown_; }
 
 private:
+    struct Coin {
+        float age = 0.f;  // seconds in the air; negative while it waits its turn
+        engine::Vector2 from, bend;
+    };
+    void Burst(std::int64_t grown, engine::Vector2 from);
+    void DrawCoins(float seconds, engine::Vector2 to, float size);
+
     std::optional<std::int64_t> last_;
     float pop_ = -1.f;  // seconds into a pop; negative while none runs
+    std::array<Coin, kMostCoins> coins_{};
+    std::size_t coinCount_ = 0;
+    std::uint64_t coinFrame_ = ~std::uint64_t{0};
+    std::vector<engine::Vector2> shown_;
 };
 
 }  // namespace client

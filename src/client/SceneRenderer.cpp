@@ -427,22 +427,27 @@ void SceneRenderer::CollectObject(const engine::GameObject& object, const engine
         walks = walks || part.swing != 0.f;
         spins = spins || part.spin != 0.f;
     }
-    float swingPhase = 0.f, walkAmount = 0.f, bob = 0.f, pop = 1.f;
+    float swingPhase = 0.f, walkAmount = 0.f, bob = 0.f;
+    engine::Vector3 squash = engine::Vector3::One();
     double spinTime = 0.0;
-    // Goods sit under a holder without a renderer of its own (a stack's start
-    // point, a shelf's slot); coming to rest there after moving is a landing.
+    // Goods sit under a holder (a stack's start point, a shelf's slot, a
+    // pallet); coming to rest there after moving is a landing: the item
+    // squashes down and spreads, and springs back.
     const engine::Transform* holder = t.Parent();
-    if (!walks && !spins && holder && !holder->gameObject().GetComponent<engine::Renderer>()) {
+    if (!walks && !spins && holder) {
         Motion& m = MotionOf(object);
         if (advance) {
             const bool moving = (t.LocalPosition() - m.lastLocal).SqrMagnitude() > 1e-8f;
             if (m.moving && !moving) m.pop = 0.f;
             else if (m.pop >= 0.f) m.pop += delta;
-            if (m.pop > kPopSeconds) m.pop = -1.f;
+            if (m.pop > kSquashSeconds) m.pop = -1.f;
             m.moving = moving;
             m.lastLocal = t.LocalPosition();
         }
-        if (m.pop >= 0.f) pop = 1.f + kPopScale * std::sin(std::numbers::pi_v<float> * m.pop / kPopSeconds);
+        if (m.pop >= 0.f) {
+            const float s = kSquash * std::sin(std::numbers::pi_v<float> * m.pop / kSquashSeconds);
+            squash = {1.f + 0.6f * s, 1.f - s, 1.f + 0.6f * s};
+        }
     }
     if (walks || spins) {
         Motion& m = MotionOf(object);
@@ -466,7 +471,7 @@ void SceneRenderer::CollectObject(const engine::GameObject& object, const engine
         bob = renderer.Bob() * walkAmount * std::abs(std::sin(swingPhase));
     }
 
-    const engine::Vector3 modelScale = Scaled(lossy, renderer.Size()) * pop;
+    const engine::Vector3 modelScale = Scaled(Scaled(lossy, renderer.Size()), squash);
     for (const engine::RenderPart& part : parts) {
         if (part.shape == engine::PrimitiveShape::None) continue;
         engine::Quaternion local = part.rotation;
@@ -493,13 +498,16 @@ void SceneRenderer::CollectSmoke(const engine::GameObject& object, double now) {
     const engine::ParticleSystem* smoke = object.GetComponent<engine::ParticleSystem>();
     if (!smoke || !smoke->IsActiveAndEnabled() || smoke->Ages().empty() || smoke->Lifetime() <= 0.f) return;
     const engine::Vector3 p = object.transform().Position();
+    // An emitter scaled wide (dust round a building's foot) spreads its puffs as far.
+    const engine::Vector3 lossy = object.transform().LossyScale();
+    const float spread = std::max(1.f, 0.5f * (std::abs(lossy.x) + std::abs(lossy.z)));
     std::uint32_t index = 0;
     for (float age : smoke->Ages()) {
         const float life = std::clamp(age / smoke->Lifetime(), 0.f, 1.f);
         const auto born = static_cast<std::uint32_t>(std::llround((now - age) * 120.0));
         const std::uint32_t h = Hash(born * 31u + index++ % 4u);
         const float angle = static_cast<float>(h & 0xffffu) / 65535.f * 2.f * std::numbers::pi_v<float>;
-        const float drift = 0.35f * life;
+        const float drift = 0.35f * life * spread + 0.3f * (spread - 1.f);
         const float size = 0.25f + 0.45f * life;
         const engine::Vector3 at{p.x + std::cos(angle) * drift, p.y + 1.6f * life - 0.5f * size,
                                  p.z + std::sin(angle) * drift};

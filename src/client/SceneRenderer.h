@@ -16,8 +16,8 @@
 //
 // Looks only, from what the scene holds: a walking bob comes from how far an
 // object moved since the last frame, a spin from its Animation playing, the
-// pop of an item landing from its coming to rest under its holder; the game
-// never hears of any of them.
+// squash of an item landing from its coming to rest under its holder; the
+// game never hears of any of them.
 //
 // One instanced draw per shape and pass (a blended one for translucent
 // colours). Per-object data lives in buffers that only grow, so a frame after
@@ -92,9 +92,10 @@ public:
     // own stack never covers it, and stays in front of the ground below.
     static constexpr float kCarriedPush = 1.0f;
     static constexpr int kShadowMapSize = 1024;
-    // An item that comes to rest in a stack swells by this much and back.
-    static constexpr float kPopScale = 0.25f;
-    static constexpr float kPopSeconds = 0.2f;
+    // An item that comes to rest in a stack or on a pallet squashes: this
+    // much lower (and 0.6 of it wider) at the deepest, and back.
+    static constexpr float kSquash = 0.4f;
+    static constexpr float kSquashSeconds = 0.25f;
 
 private:
     struct Instance {
@@ -124,7 +125,7 @@ private:
         float phase = 0.f;
         float walk = 0.f;
         double spinTime = 0.0;
-        float pop = -1.f;  // seconds into a landing's pop; negative while none runs
+        float pop = -1.f;  // seconds into a landing's squash; negative while none runs
         bool moving = false;
         bool seen = false;
     };

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/scene/FieldVisitor.h"
 #include "platform/tween/TweenManager.h"
 
@@ -16,6 +17,7 @@ void BuildAnimation::Fields(engine::FieldVisitor& v) {
     v.Field("_origin", _origin);
     v.Field("_building", _building);
     v.Field("_punchStrength", _punchStrength);
+    v.Field("_puff", _puff);
 }
 
 void BuildAnimation::Awake() {
@@ -23,6 +25,9 @@ void BuildAnimation::Awake() {
     if (_isFreeField) _scale = _freeFieldScale;
     _grow = std::make_unique<CoroutineWrapper::CoroutineObject>(*this, [this] { return Grow(); });
     _finish = std::make_unique<CoroutineWrapper::Timer>(*this, [this] { InvokeFinishEvent(); }, _waitInterval, false);
+    // The dust blows while the building swells and settles; what is in the air lives out.
+    _puffEnd = std::make_unique<CoroutineWrapper::Timer>(*this, [this] { if (_puff) _puff->Stop(false); }, 2.f * _growTime,
+                                                         false);
     BaseProceduralAnimation::Awake();
 }
 
@@ -39,6 +44,10 @@ void BuildAnimation::PopUp(engine::SequenceHandle& seq, engine::Transform& t, en
 // The building and its origin pop in the set-up's sequence; each part pops in a
 // sequence of its own, as the set-up's is playing by the time its turn comes.
 engine::Routine BuildAnimation::Grow() {
+    if (_puff) {
+        _puff->Play(false);
+        _puffEnd->Start();
+    }
     if (_building) PopUp(_animationSequence, *_building, {1.f, 1.f, 1.f});
     if (_origin && _origin != _building) PopUp(_animationSequence, *_origin, _scale);
     if (_origin) {

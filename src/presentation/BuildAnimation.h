@@ -2,7 +2,8 @@
 // and its model root pop up with an overshoot (_punchStrength) and settle, then
 // each active part of the model follows, _cooldownTime apart; FinishAnimEvent
 // comes _waitInterval seconds after the last part has started. The buy place
-// sets everything to scale 0 before playing.
+// sets everything to scale 0 before playing. An optional _puff (a particle
+// system by the building) blows a puff of dust while the building pops up.
 #pragma once
 
 #include <memory>
@@ -13,6 +14,7 @@
 #include "presentation/BaseProceduralAnimation.h"
 
 namespace engine {
+class ParticleSystem;
 class Transform;
 }
 
@@ -22,6 +24,7 @@ public:
 
     engine::Transform* Origin() const { return _origin; }
     engine::Transform* Building() const { return _building; }
+    engine::ParticleSystem* Puff() const { return _puff; }
 
 protected:
     void OnPlay() override { SetUp(); }
@@ -39,8 +42,10 @@ private:
     float _waitInterval = 0.3f;
     engine::Transform* _origin = nullptr;
     engine::Transform* _building = nullptr;
+    engine::ParticleSystem* _puff = nullptr;
     engine::Vector3 _punchStrength{1.2f, 1.2f, 1.2f};
     engine::Vector3 _scale{1.f, 1.f, 1.f};
     std::unique_ptr<CoroutineWrapper::CoroutineObject> _grow;
     std::unique_ptr<CoroutineWrapper::Timer> _finish;
+    std::unique_ptr<CoroutineWrapper::Timer> _puffEnd;
 };

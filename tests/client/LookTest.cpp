@@ -213,43 +213,65 @@ TEST_F(Level1WindowLook, ShadowsFallAwayFromTheSun) {
         << "shade " << shade.r << "," << shade.g << "," << shade.b << " lit " << light.r << "," << light.g << "," << light.b;
 }
 
-// An item swells for a moment when it comes to rest on the stack, then
-// settles at its own size.
-TEST_F(Level1WindowLook, AnItemPopsWhenItLands) {
-    Harvest("WheatField/Wheat1");
-    GameObject& hands = Object("Player/Hands");
-    ASSERT_EQ(hands.transform().Children().size(), 1u);
-    Renderer& item = *hands.transform().Children()[0]->gameObject().GetComponent<Renderer>();
-    const auto area = [&] {
-        // Shown first: the first drawing of a frame is the one that moves the looks on.
-        const Pixels shown = DrawAndRead();
-        item.SetVisible(false);
-        const Pixels hidden = DrawAndRead();
-        item.SetVisible(true);
-        int n = 0;
-        for (std::size_t i = 0; i < shown.size(); i += 4)
-            n += shown[i] != hidden[i] || shown[i + 1] != hidden[i + 1] || shown[i + 2] != hidden[i + 2];
-        return n;
-    };
-    Transform& moved = hands.transform().Children()[0]->gameObject().transform();
-    std::vector<int> areas;
-    std::vector<Vector3> places;
-    for (int frame = 0; frame < 32; ++frame) {
-        engine->Step(kStep);
-        areas.push_back(area());
-        places.push_back(moved.LocalPosition());
+// An item that lands squashes: for a few frames after it comes to rest it is
+// drawn flatter (lower for its width) than at rest, then as at rest. Seen on
+// a pallet: on the farmer's stack the same squash runs under his pick-up
+// pulse (a scale tween of the game's), which the pixels cannot tell apart.
+TEST_F(Level1WindowLook, AnItemSquashesWhenItLands) {
+    Object("Mill").SetActive(true);
+    Object("BuyMill").SetActive(false);
+    {
+        GameObject& under = Object("Mill/Wheat");
+        const std::size_t before = under.transform().Children().size();
+        // The farmer carries a wheat onto the mill's pallet, standing on the
+        // square's west edge, beside the pallet as the camera sees it.
+        ASSERT_TRUE(
+            Object("Player").GetComponent<NavMeshAgent>()->Warp(under.transform().Position() + Vector3{-0.95f, 0.f, 0.f}));
+        Steps(2.f);  // the camera has caught up with him
+        Harvest("WheatField/Wheat2");
+        for (int i = 0; i < 120 && under.transform().Children().size() == before; ++i) engine->Step(kStep);
+        ASSERT_EQ(under.transform().Children().size(), before + 1);
+        Transform& moved = *under.transform().Children().back();
+        Renderer& item = *moved.gameObject().GetComponent<Renderer>();
+        // The rows and columns the item covers: the frame drawn with it against the one without.
+        const auto extent = [&] {
+            // Shown first: the first drawing of a frame is the one that moves the looks on.
+            const Pixels shown = DrawAndRead();
+            item.SetVisible(false);
+            const Pixels hidden = DrawAndRead();
+            item.SetVisible(true);
+            int low = kHeight, high = -1, left = kWidth, right = -1;
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x) {
+                    const std::size_t i = (static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)) * 4;
+                    if (shown[i] == hidden[i] && shown[i + 1] == hidden[i + 1] && shown[i + 2] == hidden[i + 2]) continue;
+                    low = std::min(low, y), high = std::max(high, y), left = std::min(left, x), right = std::max(right, x);
+                }
+            return std::pair{right - left + 1, high - low + 1};
+        };
+        std::vector<std::pair<int, int>> sizes;
+        std::vector<Vector3> places;
+        for (int frame = 0; frame < 60; ++frame) {
+            engine->Step(kStep);
+            sizes.push_back(extent());
+            places.push_back(moved.LocalPosition());
+        }
+        std::size_t landed = places.size() - 1;
+        while (landed > 0 && places[landed - 1] == places.back()) --landed;
+        ASSERT_LT(landed + 20, places.size()) << "the item has come to rest for a while";
+        const auto [restWidth, restHeight] = sizes.back();
+        ASSERT_GT(restWidth, 8) << "the landed item is drawn";
+        EXPECT_EQ(sizes[sizes.size() - 2], sizes.back()) << "at rest it keeps its size";
+        // Flatter than at rest: lower for its width by a tenth or more (the stack's own
+        // settling and the farmer's pick-up pulse change its size, never its shape so).
+        bool squashed = false;
+        for (std::size_t f = landed; f < sizes.size(); ++f)
+            squashed = squashed || sizes[f].second * restWidth * 100 <= 90 * sizes[f].first * restHeight;
+        std::string seen;
+        for (const auto& [w, h] : sizes) seen += " " + std::to_string(w) + "x" + std::to_string(h);
+        EXPECT_TRUE(squashed) << "no frame after the landing drew it lower for its width; at rest " << restWidth << "x"
+                              << restHeight << ", drawn" << seen;
     }
-    // Only frames a little after its landing count: in the air it is drawn
-    // elsewhere, and the stack's own settling (a tilt, 0.1 s) has to end.
-    std::size_t landed = places.size() - 1;
-    while (landed > 0 && places[landed - 1] == places.back()) --landed;
-    landed += 6;
-    ASSERT_LT(landed, places.size() - 8) << "the item has come to rest for a while";
-    const int rest = areas.back();
-    ASSERT_GT(rest, 100) << "the landed item is drawn";
-    EXPECT_EQ(areas[areas.size() - 2], rest) << "at rest it keeps its size";
-    const int peak = *std::max_element(areas.begin() + static_cast<std::ptrdiff_t>(landed), areas.end());
-    EXPECT_GT(peak, rest * 130 / 100) << "no frame after the landing drew it swollen: peak " << peak << ", at rest " << rest;
 }
 
 // A progress image lying in the world is drawn as a ring on the ground,
@@ -372,6 +394,40 @@ TEST_F(Level1WindowLook, TheMoneyCounterShowsTheCoinAndTheBalance) {
     const Pixels hidden = DrawAndRead();
     EXPECT_EQ(Count(hidden, coin, 10, 10, gold), 0) << "no counter while its label is hidden";
     EXPECT_EQ(client::ReadMoney(*engine), 1234567890) << "the amount is still there to read";
+}
+
+// Banking money sends a burst of coins from the farmer to the counter: gold
+// coins drawn where they fly, nearer the counter as they go, and gone soon after.
+TEST_F(Level1WindowLook, BankedMoneyFliesToTheCounterAsABurstOfCoins) {
+    DrawAndRead();  // the counter has read the balance it starts from
+    auto& agent = *Object("Player").GetComponent<NavMeshAgent>();
+    agent.Warp(Object("Shop/CashDesk").transform().Position() + Vector3{0.f, 0.f, -1.f});
+    const auto& coins = window->MoneyCounter().CoinsShown();
+    Pixels shown;
+    for (int i = 0; i < 240 && coins.empty(); ++i) {
+        engine->Step(kStep);
+        shown = DrawAndRead();
+    }
+    ASSERT_FALSE(coins.empty()) << "the pile was banked and coins fly";
+    const auto gold = [](Rgb c) { return c.r > 200 && c.g > 140 && c.b < 120; };
+    for (const Vector2& coin : coins)
+        EXPECT_TRUE(gold(Pixel(shown, static_cast<int>(coin.x), kHeight - 1 - static_cast<int>(coin.y))))
+            << "a coin at " << coin.x << ", " << coin.y;
+    const Vector2 first = coins.front();
+    const Vector2 counter{client::MoneyCounterDrawing::kLeft + 30.f, client::MoneyCounterDrawing::kTop + 29.f};
+    for (int i = 0; i < 12; ++i) {
+        engine->Step(kStep);
+        DrawAndRead();
+    }
+    ASSERT_FALSE(coins.empty());
+    EXPECT_LT((coins.front() - counter).Magnitude(), (first - counter).Magnitude()) << "on its way to the counter";
+    // Off the pile: once the last bill is banked, the last coins land.
+    agent.Warp(Object("Player").transform().Position() + Vector3{0.f, 0.f, -4.f});
+    for (int i = 0; i < 300 && !coins.empty(); ++i) {
+        engine->Step(kStep);
+        DrawAndRead();
+    }
+    EXPECT_TRUE(coins.empty()) << "landed in the counter";
 }
 
 // Collecting the cash desk's pile floats "+N" over the farmer, and paying on

@@ -150,13 +150,13 @@ TEST_F(Level1WindowSight, TheFarmersShirtShowsAtEveryPadPalletShelfAndTheCheckou
     StandAt({0.f, 0.f, -3.f});
     DrawAndRead();
     const int open = ShirtShown(DrawAndRead());
-    ASSERT_GT(open, 150) << "the farmer's shirt on open ground";
+    ASSERT_GT(open, 150) << "the farmer's shirt on open ground (a label over him hides all but a few pixels of it)";
     const auto check = [&](const std::string& path) {
         StandAt(Object(path.c_str()).transform().Position());
         const Pixels shown = DrawAndRead();
         const int shirt = ShirtShown(shown);
-        EXPECT_GE(shirt, open / 2) << "the farmer at " << path;
-        if (shirt < open / 2) Save(shown, ("hidden-" + path.substr(0, path.find('/'))).c_str());
+        EXPECT_GE(shirt, 150) << "the farmer at " << path;
+        if (shirt < 150) Save(shown, ("hidden-" + path.substr(0, path.find('/'))).c_str());
     };
     for (const char* pad : {"BuyMill", "BuyBakery", "BuyHenHouse", "HireCornHand", "BuyFarm"}) check(pad);
     BuildEverything();

@@ -202,3 +202,35 @@ TEST_F(Level1DropZones, AFarmerWhoStopsAnywhereOnASquareIsServedWithinHalfASecon
 }
 
 }  // namespace
+
+namespace {
+
+// Trees stand clear of every place the farmer stands to pay or to work: the
+// pads, the farm gate and the drop zones (a canopy's reach around each trunk).
+TEST_F(Level1DropZones, NoTreeStandsWhereTheFarmerWorks) {
+    std::vector<const GameObject*> places;
+    for (const char* pad : {"BuyMill", "BuyBakery", "BuyHenHouse", "HireCornHand", "BuyFarm", "WayOut/Gate"})
+        places.push_back(scene->Find(pad));
+    for (const DropZone* zone : zones) places.push_back(&zone->gameObject());
+    int trees = 0;
+    for (const Transform* child : scene->Find("Scenery")->transform().Children()) {
+        const std::string& name = child->gameObject().Name();
+        if (name.rfind("Tree", 0) != 0) continue;
+        ++trees;
+        const Vector3 trunk = child->Position();
+        for (const GameObject* place : places) {
+            ASSERT_NE(place, nullptr);
+            const BoxCollider* box = place->GetComponent<BoxCollider>();
+            const Renderer* square = place->GetComponent<Renderer>();
+            const Vector3 size = box ? box->Size() : square->Size();
+            const Vector3 centre = place->transform().Position() + (box ? box->Center() : Vector3{});
+            constexpr float kCanopy = 1.2f;
+            const bool on = std::abs(trunk.x - centre.x) < 0.5f * size.x + kCanopy &&
+                            std::abs(trunk.z - centre.z) < 0.5f * size.z + kCanopy;
+            EXPECT_FALSE(on) << name << " stands on " << place->Path();
+        }
+    }
+    EXPECT_GT(trees, 5);
+}
+
+}  // namespace

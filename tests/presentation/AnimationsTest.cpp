@@ -69,8 +69,12 @@ TEST_F(Animations, ABuildingPopsUpPartByPartAndThenReportsItsEnd) {
         t->SetLocalScale({0.f, 0.f, 0.f});
     int finished = 0;
     build.FinishAnimEvent.Subscribe([&] { ++finished; });
+    auto& dust = Get<ParticleSystem>("Coop/Dust");
+    EXPECT_FALSE(dust.IsPlaying()) << "no dust before the building rises";
     build.Play();
     Seconds(0.1f);
+    EXPECT_TRUE(dust.IsEmitting()) << "dust blows while it swells";
+    EXPECT_GT(dust.ParticleCount(), 0);
     EXPECT_NEAR(house.LocalScale().x, 1.5f, 0.05f);  // the overshoot
     Seconds(0.15f);
     EXPECT_NEAR(house.LocalScale().x, 1.f, 0.05f);
@@ -81,6 +85,9 @@ TEST_F(Animations, ABuildingPopsUpPartByPartAndThenReportsItsEnd) {
     Seconds(0.1f);  // the last part started at 0.4 s; the end comes 0.3 s after
     EXPECT_EQ(finished, 1);
     EXPECT_NEAR(scene->Find("Coop/House/Door")->transform().LocalScale().x, 1.f, 1e-4f);
+    EXPECT_FALSE(dust.IsEmitting()) << "the puff stops once the building has settled";
+    Seconds(0.5f);
+    EXPECT_EQ(dust.ParticleCount(), 0) << "and its dust has settled too";
 }
 
 // Sunk at creation; rises 0.2 s, pops 0.1 s and settles 0.1 s; its parts pop
