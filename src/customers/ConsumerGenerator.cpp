@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "customers/OrderGenerator.h"
 #include "movement/NPCMover.h"
 #include "platform/container/Container.h"
 #include "platform/core/Engine.h"
@@ -80,7 +81,7 @@ void BaseConsumerGenerator::CompleteQuest(Consumer* consumer) {
 }
 
 void ConsumerGenerator::Inject(engine::Container& container) {
-    if (auto* factory = container.TryResolve<Consumer::Factory>()) Constructor(*factory);
+    if (auto* factory = container.TryResolve<Consumer::Factory>()) Constructor(*factory, container.TryResolve<OrderGenerator>());
 }
 
 void ConsumerGenerator::Fields(engine::FieldVisitor& v) {
@@ -139,6 +140,10 @@ void ConsumerGenerator::CalibrateSizeOnStart(BaseTutorialPart* part) {
 
 void ConsumerGenerator::Generate() {
     if (static_cast<std::int32_t>(_consumers.size()) >= _maxCount) return;
+    // Nothing could be ordered now: a customer let in would only stand where
+    // it came in, all of them on one spot, and a crowd there keeps the
+    // shoppers who come in after them from ever walking out of it.
+    if (_orders && !_orders->CanDraw()) return;
     if (engine::Rng().Value() > _probability) return;
     Consumer* consumer = _factory.Create();
     if (!consumer) return;

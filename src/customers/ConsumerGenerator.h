@@ -16,6 +16,9 @@
 // called with the step that finished, both while playing and when the quest
 // re-applies steps finished in earlier runs); a quest that lists no steps
 // gets the cap _defaultSpawnCount. Without a quest the level's MaxCount holds.
+// In a level with an order generator no customer comes while nothing could be
+// ordered (no kind on offer yet, or every kind on offer at its limit of
+// unfinished lines): it would only stand where it came in, in the way.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +36,7 @@ namespace engine {
 class Transform;
 }  // namespace engine
 class BaseTutorialPart;
+class OrderGenerator;
 class Quest;
 
 class BaseConsumerGenerator : public engine::Component {
@@ -90,7 +94,11 @@ class ConsumerGenerator : public BaseConsumerGenerator {
 public:
     engine::Event<Consumer*> SpawnedConsumerEvent;
 
-    void Constructor(Consumer::Factory factory) { _factory = factory; }
+    // `orders`: the level's order generator, if it has one.
+    void Constructor(Consumer::Factory factory, OrderGenerator* orders = nullptr) {
+        _factory = factory;
+        _orders = orders;
+    }
     void Inject(engine::Container& container) override;
     void Fields(engine::FieldVisitor& v) override;
 
@@ -111,6 +119,7 @@ protected:
     std::vector<BaseTutorialPart*> _partWithChange;
     std::vector<std::int32_t> _changeValue;
     Consumer::Factory _factory;
+    OrderGenerator* _orders = nullptr;
     float _mainDelay = 0.f;
 
 private:

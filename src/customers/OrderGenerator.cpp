@@ -118,6 +118,11 @@ void OrderGenerator::Take(std::vector<::ConsumableType>& candidates, ::Consumabl
     if (auto it = std::find(candidates.begin(), candidates.end(), kind); it != candidates.end()) candidates.erase(it);
 }
 
+bool OrderGenerator::CanDraw() const {
+    return std::any_of(_availableConsumables.begin(), _availableConsumables.end(),
+                       [this](::ConsumableType kind) { return UnfinishedLinesOf(kind) < _maxResourceCountOnLevel; });
+}
+
 std::int32_t OrderGenerator::UnfinishedLinesOf(::ConsumableType kind) const {
     return static_cast<std::int32_t>(std::count_if(_ordersInScene.begin(), _ordersInScene.end(), [kind](const Order* o) {
         return o->ConsumableType() == kind && !o->IsComplete();

@@ -58,6 +58,9 @@ public:
     virtual Orders Generate(::ConsumableType kind, std::int32_t modifier);
     void AddConsumable(::ConsumableType kind);
     std::int32_t GenerateCount() const;
+    // Whether a draw now could give a line: some kind on offer is under the
+    // level's limit of unfinished lines.
+    virtual bool CanDraw() const;
 
     const std::vector<ResourceProbability>& ResourceProbabilities() const { return _resourceProbabilities; }
     // In the order they became available.
@@ -105,6 +108,9 @@ protected:
 
 // The same draw without the per-scene limit and without forcing the newest kind.
 class UnlimitedOrderGenerator : public OrderGenerator {
+public:
+    bool CanDraw() const override { return !AvailableConsumables().empty(); }
+
 protected:
     ::ConsumableType CalculateConsumable(std::vector<::ConsumableType>& currentConsumables, float probSumCopy,
                                          float prob, float sum) override;

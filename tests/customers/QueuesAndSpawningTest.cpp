@@ -89,7 +89,7 @@ TEST_F(QueuesAndSpawning, TheTradingQueuePutsTheFrontOnTheTradingPlace) {
 
 class Spawning : public QueuesAndSpawning {
 protected:
-    ConsumerGenerator& MakeGenerator(float cooldown, float probability, int maxCount) {
+    ConsumerGenerator& MakeGenerator(float cooldown, float probability, int maxCount, OrderGenerator* orders = nullptr) {
         GameObject& object = scene.CreateObject("Generator");
         object.SetActive(false);
         auto& g = *object.AddComponent<ConsumerGenerator>();
@@ -101,7 +101,7 @@ protected:
                       {"_spawnCooldown", cooldown},
                       {"_probability", probability},
                       {"_maxCount", maxCount}});
-        g.Constructor(Consumer::Factory(customers));
+        g.Constructor(Consumer::Factory(customers), orders);
         spawned.clear();
         g.SpawnedConsumerEvent.Subscribe([this](Consumer* c) { spawned.push_back(static_cast<float>(engine.Time()));
             (void)c; });
@@ -154,6 +154,28 @@ TEST_F(Spawning, CapAndChance) {
             EXPECT_NEAR(x->transform().Position().x, -5.f, 1e-4f) << "placed at the start point";
         }
     }
+}
+
+// With an order generator in the level, a customer comes only when something
+// could be ordered: not before any kind is on offer, nor while every kind on
+// offer has as many unfinished lines as the level allows.
+TEST_F(Spawning, NobodyComesWhileNothingCouldBeOrdered) {
+    OrderGenerator& orders = MakeOrderGenerator({Weight("Wheat", 1.f)});
+    CustomersTesting::SetOrderCounts(orders, 1, 1, 1, 1);
+    auto& g = MakeGenerator(3.f, 1.f, 10, &orders);
+    scene.Awaken();
+    const auto attempts = [&](int n) {
+        for (int i = 0; i < n; ++i) CustomersTesting::Generate(g);
+        return g.Consumers().size();
+    };
+    EXPECT_EQ(attempts(3), 0u) << "nothing on offer";
+    consumables.AddConsumable(ConsumableType::Wheat);
+    EXPECT_EQ(attempts(1), 1u);
+    const std::vector<Order*> line = orders.Generate();
+    ASSERT_EQ(line.size(), 1u);
+    EXPECT_EQ(attempts(3), 1u) << "the only kind is at its limit";
+    line.front()->SetCurrentCount(1);
+    EXPECT_EQ(attempts(1), 2u) << "a finished line no longer counts";
 }
 
 TEST_F(Spawning, AFinishedCustomerFreesItsPlaceAtOnceAndGoesBackOnArrival) {

@@ -1,6 +1,6 @@
 // Level1 with its shop full: customers at the generator's cap (as shipped,
-// and at 40 with no pause between two), waiting in the lines of shelves and
-// at the checkout.
+// and at 40 with no pause between two, as many as come), waiting in the lines
+// of shelves and at the checkout.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,14 +13,12 @@
 
 #include "customers/ConsumerGenerator.h"
 #include "customers/ConsumersQueue.h"
-#include "items/CarriedGoods.h"
-#include "platform/container/Container.h"
-#include "storages/BaseStorage.h"
 #include "frame/level/InvariantCheck.h"
 #include "movement/NPCMover.h"
 #include "movement/Player.h"
 #include "platform/random/Random.h"
 #include "platform/scene/SceneLoader.h"
+#include "support/CustomerCrowd.h"
 #include "support/GameWorld.h"
 #include "support/Level1Players.h"
 #include "support/TemporaryDataDirectory.h"
@@ -82,14 +80,21 @@ protected:
 
 class ShopAtCap : public ShopAtItsCap, public ::testing::WithParamInterface<int> {};
 
-// Nobody stocks the shelves: the customers wait in their lines and, with no
-// room there, where they came in, on the road. The farmer walks through them
-// to each of them and on to the far corners, as through any crowd.
+// The wheat and corn shelves are kept full and nobody serves: the customers
+// fill the checkout line and the shelves' lines and wait where they came in.
+// The farmer walks through them to each of them and on to the far corners, as
+// through any crowd.
 TEST_P(ShopAtCap, TheFarmerWalksThroughTheCustomersToAnyPoint) {
     Load(GetParam());
     ASSERT_NE(scene, nullptr);
-    for (int i = 0; i < 60 * 180 && !AtTheCap(); ++i) Frames(1);
-    ASSERT_TRUE(AtTheCap());
+    testsupport::ShelfStock stock(*scene);
+    for (int i = 0; i < 60 * 120 && !AtTheCap(); ++i) {
+        if (i % 60 == 0) stock.FillUp();
+        Frames(1);
+    }
+    // Above the shipped cap the crowd stops growing once every kind on offer
+    // has as many unfinished lines as the level allows.
+    ASSERT_GE(customers->Consumers().size(), 7u);
     Frames(60 * 20);  // everybody where it waits
     std::vector<Vector3> targets;
     for (Consumer* c : customers->Consumers()) targets.push_back(c->transform().Position());
@@ -112,22 +117,14 @@ INSTANTIATE_TEST_SUITE_P(Caps, ShopAtCap, ::testing::Values(0, 40), [](const aut
 TEST_F(ShopAtItsCap, EveryCustomerInALineStandsOnAPlaceOfItsOwn) {
     Load(0);
     ASSERT_NE(scene, nullptr);
-    Container& container = *Container::Of(*scene);
-    auto* wheatShelf = scene->Find("Shop/WheatShelf")->GetComponent<BaseStorage>();
-    auto* cornShelf = scene->Find("Shop/CornShelf")->GetComponent<BaseStorage>();
-    const auto wheat = container.Resolve<BaseCarriedObject::Factory<CarriedWheat>>();
-    const auto corn = container.Resolve<BaseCarriedObject::Factory<CarriedCorn>>();
-    const auto stock = [&] {
-        while (!wheatShelf->IsFull()) wheatShelf->PushObject(wheat.Create(), 0.f, 0.f);
-        while (!cornShelf->IsFull()) cornShelf->PushObject(corn.Create(), 0.f, 0.f);
-    };
+    testsupport::ShelfStock stock(*scene);
     std::vector<ConsumersQueue*> lines;
     for (const auto& object : scene->Objects())
         if (auto* line = object->GetComponent<ConsumersQueue>()) lines.push_back(line);
     const auto* checkout = scene->Find("Shop/Checkout/Line")->GetComponent<ConsumersQueue>();
     bool checkoutFull = false;
     for (int frame = 0; frame < 60 * 120 && !HasFailure(); ++frame) {
-        if (frame % 60 == 0) stock();
+        if (frame % 60 == 0) stock.FillUp();
         Frames(1);
         std::map<const Transform*, const Consumer*> standing;
         for (const ConsumersQueue* line : lines) {

@@ -1,6 +1,9 @@
 // Level1 at its customer cap with every customer walking: the customers the
-// level's own generator has brought in, each then sent from spot to spot of
-// the open ground on its own agent, a new spot as soon as it gets near one.
+// level's own generator has brought in (the wheat and corn shelves are kept
+// full meanwhile, as customers only come while there is something to order,
+// and emptied once the cap is reached, so that nobody trades any more), each
+// then sent from spot to spot of the open ground on its own agent, a new spot
+// as soon as it gets near one.
 // Shared by the frame allocation test and the customer benchmark, so both
 // measure the same crowd.
 //
@@ -13,17 +16,57 @@
 #include <vector>
 
 #include "customers/ConsumerGenerator.h"
+#include "items/CarriedGoods.h"
 #include "movement/NPCMover.h"
+#include "platform/container/Container.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "storages/BaseStorage.h"
 
 namespace testsupport {
 
+// Level1's wheat and corn shelves filled to the top from the level's own
+// pools, as a player stocking them would, or emptied back into them.
+class ShelfStock {
+public:
+    explicit ShelfStock(engine::Scene& scene) {
+        engine::Container* container = engine::Container::Of(scene);
+        engine::GameObject* wheat = scene.Find("Shop/WheatShelf");
+        engine::GameObject* corn = scene.Find("Shop/CornShelf");
+        if (!container || !wheat || !corn) return;
+        wheat_ = {wheat->GetComponent<BaseStorage>(), container->Resolve<BaseCarriedObject::Factory<CarriedWheat>>()};
+        corn_ = {corn->GetComponent<BaseStorage>(), container->Resolve<BaseCarriedObject::Factory<CarriedCorn>>()};
+    }
+    void FillUp() {
+        wheat_.FillUp();
+        corn_.FillUp();
+    }
+    void Empty() {
+        wheat_.Empty();
+        corn_.Empty();
+    }
+
+private:
+    template <class T>
+    struct Shelf {
+        BaseStorage* storage = nullptr;
+        BaseCarriedObject::Factory<T> items;
+        void FillUp() {
+            while (storage && !storage->IsFull()) storage->PushObject(items.Create(), 0.f, 0.f);
+        }
+        void Empty() {
+            while (BaseCarriedObject* item = storage ? storage->GetObject() : nullptr) item->Despawn();
+        }
+    };
+    Shelf<CarriedWheat> wheat_;
+    Shelf<CarriedCorn> corn_;
+};
+
 class CustomerCrowd {
 public:
-    explicit CustomerCrowd(engine::Scene& scene) {
+    explicit CustomerCrowd(engine::Scene& scene) : stock_(scene) {
         if (engine::GameObject* object = scene.Find("Customers")) generator_ = object->GetComponent<ConsumerGenerator>();
     }
 
@@ -35,7 +78,11 @@ public:
     // sends every one of them walking. False when the cap was not reached.
     bool FillTo(engine::Engine& engine, std::size_t count, int maxFrames) {
         if (!generator_) return false;
-        for (int i = 0; i < maxFrames && generator_->Consumers().size() < count; ++i) engine.Step(1.f / 60.f);
+        for (int i = 0; i < maxFrames && generator_->Consumers().size() < count; ++i) {
+            if (i % 60 == 0) stock_.FillUp();
+            engine.Step(1.f / 60.f);
+        }
+        stock_.Empty();
         if (generator_->Consumers().size() < count) return false;
         agents_.clear();
         for (Consumer* c : generator_->Consumers()) {
@@ -80,6 +127,7 @@ private:
     }
 
     ConsumerGenerator* generator_ = nullptr;
+    ShelfStock stock_;
     std::vector<engine::NavMeshAgent*> agents_;
     std::vector<int> legs_;
 };
