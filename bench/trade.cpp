@@ -126,6 +126,7 @@ BENCHMARK(Level1KeepsTrading)
     ->Args({7, 0})
     ->Args({11, 0})
     ->Args({7, 40})
+    ->Args({11, 40})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 
