@@ -138,24 +138,29 @@ void IndependentConsumer::FindShelf() {
     }
     ReleaseShelf();
     ConsumerGathererView* view = _gatherer ? _gatherer->View() : nullptr;
-    for (const Order* order : _orders) {
-        if (order->IsComplete() || !_shelfs) continue;
+    // Only the first unfinished line: a shelf hands its goods to a customer
+    // whose first unfinished line is of its kind, so one that waited in a line
+    // for a later line of its order would never be served there, and would
+    // keep everybody behind it waiting too. With no room for that line it waits.
+    auto first = std::find_if(_orders.begin(), _orders.end(), [](const Order* o) { return !o->IsComplete(); });
+    BaseStorage* shelf = nullptr;
+    if (first != _orders.end() && _shelfs) {
         const auto& shelves = _shelfs->Available();
-        auto found = std::find_if(shelves.begin(), shelves.end(), [order](const BaseStorage* s) {
-            return s->ConsumableType() == order->ConsumableType();
+        auto found = std::find_if(shelves.begin(), shelves.end(), [kind = (*first)->ConsumableType()](const BaseStorage* s) {
+            return s->ConsumableType() == kind;
         });
-        if (found == shelves.end()) continue;
-        BaseStorage* shelf = *found;
-        if (_stayOnQueue) {
-            if (!shelf->HasAvailableQueuePosition()) continue;
-            _shelf = shelf;
-            if (view) {
-                view->TurnPanels(true, _orders);
-                view->TurnPanel();
-            }
-            shelf->AddConsumer(this);
-            return;
+        if (found != shelves.end()) shelf = *found;
+    }
+    if (shelf && _stayOnQueue && shelf->HasAvailableQueuePosition()) {
+        _shelf = shelf;
+        if (view) {
+            view->TurnPanels(true, _orders);
+            view->TurnPanel();
         }
+        shelf->AddConsumer(this);
+        return;
+    }
+    if (shelf && !_stayOnQueue) {
         if (engine::Transform* position = shelf->GetPosition()) {
             _shelf = shelf;
             _shelfPosition = position;

@@ -4,9 +4,10 @@
 // Order generation runs before its first frame and on every later life from
 // the pool (one frame after it is spawned, once the generator has placed it):
 // it asks the order generator twice, and with nothing drawn retries every
-// _waitFreePlaceOnShelf seconds. With an order it searches a shelf: for the
-// first unfinished line whose shelf is open and has room in its queue (queue
-// mode) or a free usage position (position mode), it goes there. A shelf is
+// _waitFreePlaceOnShelf seconds. With an order it searches a shelf for its
+// first unfinished line (the only line a shelf serves it for): when that shelf
+// is open and has room in its queue (queue mode) or a free usage position
+// (position mode), it goes there; otherwise it waits and searches again. A shelf is
 // searched again whenever a line completes, and also on the retry period while
 // none had room, so a customer never stands forever beside a shelf it needs.
 // With every line complete it joins the checkout whose line is shortest (ties:

@@ -11,6 +11,7 @@
 #include "customers/OrderLoader.h"
 #include "gatherers/HumanGatherer.h"
 #include "staff/Cashier.h"
+#include "storages/Storage.h"
 
 using namespace engine;
 
@@ -161,6 +162,43 @@ TEST_F(Checkout, ACustomerThatWaitedForAnOrderDrawsOnlyOne) {
     Seconds(5.f);
     EXPECT_TRUE(c.Orders().empty());
     EXPECT_TRUE(orderGenerator->OrdersInScene().empty()) << "a second order drawn on the way out";
+}
+
+// A shelf hands goods only to a customer whose first unfinished line is of its
+// kind. With no room in the line of that shelf, the customer waits for it
+// rather than queue at the shelf of a later line, where it would never be
+// served and would hold the line behind it.
+TEST_F(Checkout, ACustomerQueuesOnlyForItsFirstUnfinishedLine) {
+    orderGenerator = &MakeOrderGenerator({Weight("Corn", 1.f)});
+    ObjectPool& shoppers = CustomerPool<IndependentConsumer>();
+    const auto shelf = [&](const std::string& name, const char* kind) -> Storage& {
+        GameObject& object = scene.CreateObject(name);
+        GameObject& line = scene.CreateObject("Line", &object.transform());
+        SetFields(*line.AddComponent<ConsumersQueue>(),
+                  {{"_queuePoses", {Spot(name + "Place", {0.f, 0.f, 0.f}).gameObject().Path()}}});
+        Storage& storage = *object.AddComponent<Storage>();
+        SetFields(storage, {{"_consumableType", kind}, {"_queue", line.Path()}});
+        return storage;
+    };
+    Storage& wheatShelf = shelf("WheatShelf", "Wheat");
+    Storage& cornShelf = shelf("CornShelf", "Corn");
+    scene.Awaken();
+    consumables.AddConsumable(ConsumableType::Corn);
+    auto& c = *shoppers.Spawn().GetComponent<IndependentConsumer>();
+    Frames(2);
+    ASSERT_FALSE(c.Orders().empty()) << "it has drawn an order and found no shelf open";
+    Consumer& before = Spawn();
+    shelfs.Add(wheatShelf);
+    shelfs.Add(cornShelf);
+    wheatShelf.AddConsumer(&before);  // the wheat shelf's one place is taken
+    c.StartQuest({Line(ConsumableType::Wheat, 1), Line(ConsumableType::Corn, 1)});
+    c.Gatherer()->CompletingOrderEvent.Invoke();  // it looks for a shelf again
+    EXPECT_EQ(c.Shelf(), nullptr) << "waits for the wheat shelf";
+    EXPECT_FALSE(cornShelf.Queue()->Contains(&c));
+    wheatShelf.Queue()->CompleteQuest(&before);
+    Seconds(1.1f);
+    EXPECT_EQ(c.Shelf(), &wheatShelf);
+    EXPECT_TRUE(wheatShelf.Queue()->Contains(&c));
 }
 
 TEST_F(Checkout, ACustomerOfAnotherLineWalkingThroughIsIgnored) {

@@ -3,6 +3,7 @@
 // of shelves and at the checkout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -18,6 +19,8 @@
 #include "movement/Player.h"
 #include "platform/random/Random.h"
 #include "platform/scene/SceneLoader.h"
+#include "items/Order.h"
+#include "storages/BaseStorage.h"
 #include "support/CustomerCrowd.h"
 #include "support/GameWorld.h"
 #include "support/Level1Players.h"
@@ -115,13 +118,16 @@ INSTANTIATE_TEST_SUITE_P(Caps, ShopAtCap, ::testing::Values(0, 40), [](const aut
 // line fills, and whoever is done beyond its places waits at its shelf. Every
 // customer in any line stands on a place of its own.
 TEST_F(ShopAtItsCap, EveryCustomerInALineStandsOnAPlaceOfItsOwn) {
-    Load(0);
+    Load(40);
     ASSERT_NE(scene, nullptr);
     testsupport::ShelfStock stock(*scene);
     std::vector<ConsumersQueue*> lines;
     for (const auto& object : scene->Objects())
         if (auto* line = object->GetComponent<ConsumersQueue>()) lines.push_back(line);
     const auto* checkout = scene->Find("Shop/Checkout/Line")->GetComponent<ConsumersQueue>();
+    std::map<const ConsumersQueue*, const BaseStorage*> shelfOf;
+    for (const auto& object : scene->Objects())
+        if (auto* shelf = object->GetComponent<BaseStorage>(); shelf && shelf->Queue()) shelfOf[shelf->Queue()] = shelf;
     bool checkoutFull = false;
     for (int frame = 0; frame < 60 * 120 && !HasFailure(); ++frame) {
         if (frame % 60 == 0) stock.FillUp();
@@ -129,7 +135,15 @@ TEST_F(ShopAtItsCap, EveryCustomerInALineStandsOnAPlaceOfItsOwn) {
         std::map<const Transform*, const Consumer*> standing;
         for (const ConsumersQueue* line : lines) {
             EXPECT_LE(line->Consumers().size(), line->QueuePoses().size()) << line->gameObject().Path();
+            const BaseStorage* shelf = shelfOf.count(line) ? shelfOf.at(line) : nullptr;
             for (const Consumer* c : line->Consumers()) {
+                if (shelf) {
+                    // A shelf serves the first unfinished line of an order only.
+                    const auto& orders = c->Orders();
+                    auto open = std::find_if(orders.begin(), orders.end(), [](const Order* o) { return !o->IsComplete(); });
+                    EXPECT_TRUE(open == orders.end() || (*open)->ConsumableType() == shelf->ConsumableType())
+                        << c->gameObject().Path() << " waits at " << shelf->gameObject().Path() << " for a later line";
+                }
                 const auto [at, mine] = standing.emplace(c->Mover()->Target(), c);
                 EXPECT_TRUE(mine) << c->gameObject().Path() << " is sent where " << at->second->gameObject().Path()
                                   << " waits, in " << line->gameObject().Path();
