@@ -1,9 +1,11 @@
 // Save costs: what one SaveAsync costs the calling (main) thread, what one full
-// atomic write costs the writer thread, and how a burst of saves of one file
-// coalesces into few writes.
+// atomic write costs the writer thread, what a frame's commit of N records
+// (journal and all) costs it beside N atomic writes one by one, and how a
+// burst of saves of one file coalesces into few writes.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "BenchData.h"
 #include "frame/save/LevelModel.h"
@@ -11,6 +13,7 @@
 #include "frame/save/Saver.h"
 #include "platform/persistence/AtomicFile.h"
 #include "platform/persistence/BackgroundWriter.h"
+#include "platform/persistence/CommitJournal.h"
 #include "platform/persistence/Clock.h"
 
 namespace {
@@ -50,6 +53,28 @@ void BM_AtomicWriteOneRecord(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 BENCHMARK(BM_AtomicWriteOneRecord)->Unit(benchmark::kMicrosecond);
+
+// A frame's records, each replaced atomically by itself: what the journal adds to.
+void BM_RecordsOneByOne(benchmark::State& state) {
+    const auto bytes = SaveSystem::Encode(SampleLevel());
+    std::vector<std::string> paths;
+    for (int i = 0; i < state.range(0); ++i) paths.push_back(BenchDataPath() + "Alone" + std::to_string(i));
+    for (auto _ : state)
+        for (const std::string& path : paths) engine::WriteFileAtomically(path, bytes);
+}
+BENCHMARK(BM_RecordsOneByOne)->Arg(1)->Arg(3)->Arg(8)->Unit(benchmark::kMicrosecond);
+
+// The same records as one commit of a frame: temporary files, journal, renames.
+void BM_FrameCommitWithJournal(benchmark::State& state) {
+    const auto bytes = SaveSystem::Encode(SampleLevel());
+    std::vector<std::string> paths;
+    for (int i = 0; i < state.range(0); ++i) paths.push_back(BenchDataPath() + "Framed" + std::to_string(i));
+    std::vector<engine::FileToCommit> files;
+    for (const std::string& path : paths) files.push_back({path, bytes});
+    std::uint64_t frame = 0;
+    for (auto _ : state) engine::CommitFiles(files, ++frame);
+}
+BENCHMARK(BM_FrameCommitWithJournal)->Arg(1)->Arg(3)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 void BM_BurstOf1000SavesOfOneFile(benchmark::State& state) {
     BenchDataPath();

@@ -35,6 +35,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/input/InputScript.h"
+#include "platform/persistence/DataDirectory.h"
 #include "platform/scene/SceneLoader.h"
 #include "purchases/BuildPlace.h"
 #include "storages/MoneyStorage.h"
@@ -393,7 +394,7 @@ SavedMoney MoneyIn(const fs::path& data, const Level1Prices& prices) {
     SavedMoney money;
     for (const auto& entry : fs::directory_iterator(data)) {
         const std::string name = entry.path().filename().string();
-        if (name == "preferences.json") continue;
+        if (!engine::RecordFileNameProblem(name).empty()) continue;  // the preferences, the lock
         const std::string bytes = ReadFile(entry.path());
         const std::unique_ptr<SaveSystem::IData> record =
             SaveSystem::Decode({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
@@ -759,11 +760,39 @@ TEST_F(Runner, AnUnwritableDataDirectoryIsReportedAndFailsTheRun) {
     const nlohmann::json last = r.Last();
     EXPECT_EQ(last["saved"], false);
     EXPECT_GT(last["failed_writes"].get<int>(), 0) << "the player's first frame stores the level at least";
+    // The message at the end names how many records are lost, and which.
+    ASSERT_FALSE(last["unsaved"].empty());
+    const std::size_t lost = last["unsaved"].size();
+    const std::string count = std::to_string(lost) + (lost == 1 ? " record" : " records") + " could not be written";
+    EXPECT_NE(r.err.find(count), std::string::npos) << r.err;
+    for (const auto& name : last["unsaved"]) EXPECT_NE(r.err.find(name.get<std::string>()), std::string::npos) << name;
 
     const Result fine = Run("--headless --seconds 2 --scenes " + kFixtures + "scenes.json" + Data());
     EXPECT_EQ(fine.status, 0) << fine.err;
     EXPECT_EQ(fine.Last()["saved"], true);
     EXPECT_EQ(fine.Last()["failed_writes"], 0);
+}
+
+// One game per data directory: a second is refused at once, naming the
+// directory and the game that holds it, and touches none of its files.
+TEST_F(Runner, ASecondGameOnABusyDataDirectoryIsRefused) {
+    const fs::path data = dir / "busy";
+    fs::create_directories(data);
+    const engine::LockAttempt first = engine::LockDataDirectory(data.string());
+    ASSERT_TRUE(first.lock);
+    {
+        std::ofstream(data / "Player.tmp-Ab12Cd") << "the first game's write in progress";
+    }
+    const Result r = Run("--headless --seconds 2 --scenes " + kFixtures + "scenes.json --data-dir " + data.string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("the data directory " + data.string() + "/ is in use by another game (process " +
+                         std::to_string(getpid()) + ")"),
+              std::string::npos)
+        << r.err;
+    EXPECT_TRUE(fs::exists(data / "Player.tmp-Ab12Cd"));
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(data)) ++files;
+    EXPECT_EQ(files, 2u) << "the lock and the first game's temporary file, nothing more";
 }
 
 // What an earlier run left behind never stops the next one: a stored level the

@@ -5,14 +5,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <condition_variable>
 #include <thread>
 
 #include "ChildProcess.h"
 #include "SaveTestSupport.h"
 #include "platform/persistence/AtomicFile.h"
+#include "platform/core/Engine.h"
 #include "platform/persistence/BackgroundWriter.h"
+#include "platform/persistence/CommitJournal.h"
 
 using namespace savetest;
 using engine::BackgroundWriter;
@@ -157,41 +161,115 @@ TEST(BackgroundWriter, CopiedWritesOnRecycledEntriesCarryOnlyTheirOwnBytes) {
     EXPECT_EQ(writer.WritesDone(), 5u);
 }
 
-TEST(BackgroundWriter, FailedWriteCompletesWithItsErrorIsLoggedAndOthersGoOn) {
+// A write that fails stays due, and what is asked after it waits to land with
+// it: the newer file alone on disk beside the stale one would be a state the
+// game never saved. Each file is logged once until it is written again.
+TEST(BackgroundWriter, AFailedWriteStaysDueAndLandsWithWhatWasAskedSinceOnceTheDiskTakesIt) {
     LogCapture log;
     Recorder rec;
-    rec.FailFor("bad");
+    rec.FailFor("wallet");
     BackgroundWriter writer(rec.Function());
-    auto bad = writer.Write("bad", Of("x"));
-    auto good = writer.Write("good", Of("y"));
-    EXPECT_THROW(bad.get(), std::runtime_error);
-    EXPECT_TRUE(good.get());
+    EXPECT_THROW(writer.Write("wallet", Of("w1")).get(), std::runtime_error);
+    EXPECT_EQ(writer.Due(), std::vector<std::string>{"wallet"});
+    auto pile = writer.Write("pile", Of("p1"));
+    EXPECT_THROW(pile.get(), std::runtime_error) << "tried with the wallet, after its pause";
+    writer.Write("wallet", Of("w2"));
+    EXPECT_EQ(writer.Pending("wallet"), Of("w2"));
     writer.Flush();
-    const auto lines = log.Lines();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("saving bad failed: disk full"), std::string::npos);
-}
-
-// A read-only or full directory fails every save: each failure counts, but a
-// file that keeps failing is logged once, until a write of it goes through.
-TEST(BackgroundWriter, EveryFailureCountsAndAFileThatKeepsFailingIsLoggedOnce) {
-    LogCapture log;
-    Recorder rec;
-    rec.FailFor("bad");
-    BackgroundWriter writer(rec.Function());
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_THROW(writer.Write("bad", Of("x")).get(), std::runtime_error);
-        EXPECT_TRUE(writer.Write("good", Of("y")).get());
-    }
-    EXPECT_EQ(writer.Failures(), 3u);
-    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(rec.Calls().empty());
+    EXPECT_EQ(writer.WriteDue(2), (std::vector<std::string>{"wallet", "pile"}));
+    EXPECT_EQ(log.Lines().size(), 2u) << "one line per file, however often it fails";
 
     rec.FailFor("");
-    EXPECT_TRUE(writer.Write("bad", Of("x")).get());
-    rec.FailFor("bad");
-    EXPECT_THROW(writer.Write("bad", Of("x")).get(), std::runtime_error);
-    EXPECT_EQ(writer.Failures(), 4u);
-    EXPECT_EQ(log.Lines().size(), 2u) << "failing again after a success is news";
+    EXPECT_TRUE(writer.WriteDue(1).empty());
+    const std::vector<std::pair<std::string, std::string>> want = {{"wallet", "w2"}, {"pile", "p1"}};
+    EXPECT_EQ(rec.Calls(), want);
+    EXPECT_FALSE(writer.Pending("wallet"));
+    EXPECT_GE(writer.Failures(), 1u + 2u + 2u + 2u * 2u) << "every file of every failed commit counts";
+
+    rec.FailFor("pile");
+    EXPECT_THROW(writer.Write("pile", Of("p2")).get(), std::runtime_error);
+    EXPECT_EQ(log.Lines().size(), 3u) << "failing again after a success is news";
+}
+
+// Nobody asks again on a full disk: the writer tries on its own, pausing
+// longer each time, and neither gives up nor spins.
+TEST(BackgroundWriter, ADueWriteIsTriedAgainOnItsOwnWithGrowingPauses) {
+    LogCapture log;
+    std::mutex mutex;
+    std::vector<std::chrono::steady_clock::time_point> tries;
+    BackgroundWriter writer(BackgroundWriter::CommitFunction([&](std::span<const engine::FileToCommit>, std::uint64_t) {
+        std::lock_guard lock(mutex);
+        tries.push_back(std::chrono::steady_clock::now());
+        throw std::runtime_error("no space left on device");
+    }));
+    writer.Write("wallet", Of("w"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::lock_guard lock(mutex);
+    ASSERT_GE(tries.size(), 3u);
+    EXPECT_LE(tries.size(), 5u) << "50, 100, 200 ms apart at least";
+    for (std::size_t i = 2; i < tries.size(); ++i)
+        EXPECT_GE(tries[i] - tries[i - 1], tries[i - 1] - tries[i - 2]) << "pause " << i;
+}
+
+// Attached to an engine, a frame's writes are one commit named by its frame;
+// frames that wait behind a slow commit land together as one.
+TEST(BackgroundWriter, AFramesWritesAreOneCommitAndWaitingFramesJoin) {
+    struct Commit {
+        std::vector<std::pair<std::string, std::string>> files;
+        std::uint64_t frame;
+    };
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool held = false;
+    std::vector<Commit> commits;
+    BackgroundWriter writer(BackgroundWriter::CommitFunction([&](std::span<const engine::FileToCommit> files, std::uint64_t frame) {
+        std::unique_lock lock(mutex);
+        Commit c{{}, frame};
+        for (const auto& f : files) c.files.emplace_back(std::string(f.path), std::string(f.bytes.begin(), f.bytes.end()));
+        commits.push_back(std::move(c));
+        changed.notify_all();
+        changed.wait(lock, [&] { return !held; });
+    }));
+    engine::Engine engine;
+    writer.CommitAtEndOfFrames(&engine);
+    writer.Write("wallet", Of("w1"));
+    writer.Write("pile", Of("p1"));
+    writer.WriteCopy("wallet", Of("w2"));
+    writer.Flush();
+    EXPECT_EQ(commits.size(), 1u) << "Flush seals what the frame asked so far";
+
+    {
+        std::lock_guard lock(mutex);
+        held = true;
+    }
+    writer.Write("place", Of("b1"));
+    engine.Step(1.f / 60.f);
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return commits.size() == 2; });
+    }
+    writer.Write("wallet", Of("w3"));
+    engine.Step(1.f / 60.f);
+    writer.Write("place", Of("b2"));
+    engine.Step(1.f / 60.f);
+    EXPECT_EQ(writer.Pending("place"), Of("b2"));
+    {
+        std::lock_guard lock(mutex);
+        held = false;
+    }
+    changed.notify_all();
+    writer.Flush();
+    writer.CommitAtEndOfFrames(nullptr);
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(commits.size(), 3u);
+    const std::vector<std::pair<std::string, std::string>> first = {{"wallet", "w2"}, {"pile", "p1"}};
+    EXPECT_EQ(commits[0].files, first);
+    EXPECT_EQ(commits[1].files, (std::vector<std::pair<std::string, std::string>>{{"place", "b1"}}));
+    EXPECT_EQ(commits[1].frame, 1u);
+    const std::vector<std::pair<std::string, std::string>> joined = {{"wallet", "w3"}, {"place", "b2"}};
+    EXPECT_EQ(commits[2].files, joined);
+    EXPECT_EQ(commits[2].frame, 3u);
 }
 
 TEST(BackgroundWriter, JobsRunAfterTheWritesBeforeThem) {
@@ -261,6 +339,77 @@ TEST(AtomicFile, FailureRaisesAndKeepsTheOldFile) {
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.Path())) ++files;
     EXPECT_EQ(files, 3u);
     EXPECT_EQ(ReadFile(path), Of("old"));
+}
+
+std::vector<std::string> NamesIn(const TempDir& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path())) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A commit of several files lands whole and leaves only the files; one that
+// fails before its journal is written changes nothing and leaves nothing.
+TEST(CommitJournal, ACommitLandsWholeOrNotAtAll) {
+    TempDir dir;
+    const Bytes one = Of("one"), two = Of("two"), three = Of("three");
+    const std::string wallet = dir.File("Player"), pile = dir.File("MoneyPile"), place = dir.File("Mill");
+    engine::CommitFiles(std::vector<engine::FileToCommit>{{wallet, one}, {pile, two}}, 7);
+    EXPECT_EQ(NamesIn(dir), (std::vector<std::string>{"MoneyPile", "Player"}));
+    EXPECT_EQ(ReadFile(wallet), one);
+    EXPECT_EQ(ReadFile(pile), two);
+
+    std::filesystem::create_directory(place);  // its rename could only fail once the others were made
+    EXPECT_THROW(engine::CommitFiles(std::vector<engine::FileToCommit>{{wallet, three}, {place, three}}, 8),
+                 std::system_error);
+    EXPECT_EQ(NamesIn(dir), (std::vector<std::string>{"Mill", "MoneyPile", "Player"}));
+    EXPECT_EQ(ReadFile(wallet), one);
+}
+
+// What a kill after the journal leaves: some renames made, some not. The next
+// start makes the rest; a journal cut short is dropped with nothing renamed.
+TEST(CommitJournal, AStartFinishesACommitWhoseJournalIsWholeAndDropsOneCutShort) {
+    LogCapture log;
+    TempDir dir;
+    WriteFile(dir.File("Player"), Of("old wallet"));
+    WriteFile(dir.File("MoneyPile"), Of("old pile"));
+    const std::string wallet = engine::WriteTemporarySibling(dir.File("Player"), Of("new wallet"));
+    const std::string pile = engine::WriteTemporarySibling(dir.File("MoneyPile"), Of("new pile"));
+    const auto name = [](const std::string& path) { return std::filesystem::path(path).filename().string(); };
+    const std::string journal = std::string("barnloop commit journal 1\nframe 41\n") + name(wallet) + "\tPlayer\n" +
+                                name(pile) + "\tMoneyPile\nend 2\n";
+    ASSERT_EQ(std::rename(wallet.c_str(), dir.File("Player").c_str()), 0);  // the first rename went through
+
+    WriteFile(dir.File(std::string(engine::JournalFileName)), Of(journal.substr(0, journal.size() - 6)));
+    engine::RecoveredCommit dropped = engine::RecoverCommit(dir.DataPath());
+    EXPECT_TRUE(dropped.found && dropped.dropped);
+    EXPECT_EQ(ReadFile(dir.File("MoneyPile")), Of("old pile"));
+    EXPECT_FALSE(std::filesystem::exists(dir.File(std::string(engine::JournalFileName))));
+
+    WriteFile(dir.File(std::string(engine::JournalFileName)), Of(journal));
+    const auto read = engine::ReadJournal(dir.DataPath());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->frame, 41u);
+    ASSERT_EQ(read->entries.size(), 2u);
+    EXPECT_EQ(read->entries[1].target, "MoneyPile");
+    const engine::RecoveredCommit finished = engine::RecoverCommit(dir.DataPath());
+    EXPECT_TRUE(finished.found);
+    EXPECT_FALSE(finished.dropped);
+    EXPECT_EQ(finished.frame, 41u);
+    EXPECT_EQ(finished.renamed, 1u);
+    EXPECT_EQ(NamesIn(dir), (std::vector<std::string>{"MoneyPile", "Player"}));
+    EXPECT_EQ(ReadFile(dir.File("Player")), Of("new wallet"));
+    EXPECT_EQ(ReadFile(dir.File("MoneyPile")), Of("new pile"));
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_NE(log.Lines()[1].find("frame 41"), std::string::npos) << log.Lines()[1];
+
+    // A journal naming files no commit makes (outside the directory, or not a target's sibling) renames nothing.
+    for (const char* bad : {"../Player.tmp-abcdef\tPlayer", "Other.tmp-abcdef\tPlayer", "Player.tmp-abcdef\t../x"}) {
+        WriteFile(dir.File(std::string(engine::JournalFileName)),
+                  Of(std::string("barnloop commit journal 1\nframe 1\n") + bad + "\nend 1\n"));
+        EXPECT_THROW(engine::ReadJournal(dir.DataPath()), std::runtime_error) << bad;
+        EXPECT_TRUE(engine::RecoverCommit(dir.DataPath()).dropped) << bad;
+    }
 }
 
 // A writer killed at a random moment leaves the old or the new record, never a mix.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "SaveTestSupport.h"
@@ -34,6 +37,8 @@ TEST(RecordFileName, PlainNamesPassAndEverythingThatLeavesOrClashesIsRefused) {
         {"Player.tmp-abc123", "temporary file"},
         {"preferences.json.tmp-", "temporary file"},
         {"Player.corrupt", "corrupt"},
+        {"barnloop.lock", "lock"},
+        {"commit-journal", "journal"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name.substr(0, 40));
@@ -66,9 +71,9 @@ TEST(OpenDataDirectory, RemovesOnlyTheLeftoversOfInterruptedWrites) {
     for (const char* name : kept) WriteFile((data / name).string(), Bytes{'k'});
 
     LogCapture log;
-    const engine::DataDirectoryState state = engine::OpenDataDirectory(data.string() + "/");
-    EXPECT_EQ(state.unwritable, "");
-    EXPECT_EQ(state.staleTemporariesRemoved, 3u);
+    std::optional<engine::DataDirectoryState> state = engine::OpenDataDirectory(data.string() + "/");
+    EXPECT_EQ(state->unwritable, "");
+    EXPECT_EQ(state->staleTemporariesRemoved, 3u);
     for (const char* name : leftovers) EXPECT_FALSE(std::filesystem::exists(data / name)) << name;
     for (const char* name : kept) EXPECT_EQ(ReadFile((data / name).string()), Bytes{'k'}) << name;
     EXPECT_TRUE(std::filesystem::is_directory(data / "Cellar.tmp-abcdef"));
@@ -76,12 +81,42 @@ TEST(OpenDataDirectory, RemovesOnlyTheLeftoversOfInterruptedWrites) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("removed 3 temporary files"), std::string::npos) << lines[0];
 
-    // The probe leaves nothing behind, and a clean directory opens without a word.
+    // The probe leaves nothing behind but the lock, and a clean directory opens without a word.
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(data)) ++files;
-    EXPECT_EQ(files, std::size(kept) + 1);
+    EXPECT_EQ(files, std::size(kept) + 2);
+    EXPECT_TRUE(std::filesystem::exists(data / std::string(engine::LockFileName)));
+    state.reset();
     EXPECT_EQ(engine::OpenDataDirectory(data.string() + "/").staleTemporariesRemoved, 0u);
     EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+// While one holder has the directory, another is told who, and touches
+// nothing: not the holder's temporary files, not its unfinished commit.
+TEST(OpenDataDirectory, ADirectoryHeldByOneIsLeftAloneByTheNext) {
+    TempDir dir;
+    const std::string data = dir.DataPath();
+    std::optional<engine::DataDirectoryState> first = engine::OpenDataDirectory(data);
+    ASSERT_TRUE(first->lock.lock);
+    EXPECT_EQ(engine::DataDirectoryHolder(data), static_cast<long>(getpid()));
+    WriteFile(dir.File("Player.tmp-AbC123"), Bytes{'x'});
+    WriteFile(dir.File(std::string(engine::JournalFileName)), Bytes{'j'});
+
+    const engine::DataDirectoryState second = engine::OpenDataDirectory(data);
+    EXPECT_EQ(second.lock.heldBy, static_cast<long>(getpid()));
+    EXPECT_FALSE(second.lock.lock);
+    EXPECT_FALSE(second.commit.found);
+    EXPECT_EQ(second.staleTemporariesRemoved, 0u);
+    EXPECT_TRUE(std::filesystem::exists(dir.File("Player.tmp-AbC123")));
+    EXPECT_TRUE(std::filesystem::exists(dir.File(std::string(engine::JournalFileName))));
+
+    first.reset();
+    EXPECT_EQ(engine::DataDirectoryHolder(data), 0);
+    LogCapture log;
+    const engine::DataDirectoryState third = engine::OpenDataDirectory(data);
+    EXPECT_TRUE(third.lock.lock);
+    EXPECT_TRUE(third.commit.dropped) << "a journal that is no journal";
+    EXPECT_EQ(third.staleTemporariesRemoved, 1u);
 }
 
 TEST(OpenDataDirectory, MakesAMissingDirectoryAndTellsWhenOneCannotBeWritten) {

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
 
 #include "SaveTestSupport.h"
+#include "platform/persistence/AtomicFile.h"
+#include "platform/persistence/CommitJournal.h"
+#include "platform/persistence/DataDirectory.h"
 
 using namespace savetest;
 
@@ -166,6 +171,51 @@ TEST_F(ToolTest, CheckReportsEachBadSaveFile) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "4 save files, 0 bad\n");
     EXPECT_EQ(Tool("check " + data.File("missing")).status, 1);
+}
+
+// A game's lock keeps `write` out and `check` says so; an interrupted save is
+// checked as the next start will finish it, its new records in place of the old.
+TEST_F(ToolTest, WriteStaysOutOfADirectoryAGameHoldsAndCheckReadsAnInterruptedSave) {
+    const std::string player = Save(AllRecordCases()[3]);
+    const std::string json = Tool("dump " + player).out;
+    {
+        const engine::LockAttempt game = engine::LockDataDirectory(data.DataPath());
+        ASSERT_TRUE(game.lock);
+        const std::string pid = std::to_string(getpid());
+        const Result refused = Tool("write " + player, json);
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_NE(refused.err.find("in use by a game (process " + pid + ")"), std::string::npos) << refused.err;
+        const Result checked = Tool("check " + data.Path().string());
+        EXPECT_EQ(checked.status, 0) << checked.err;
+        EXPECT_NE(checked.out.find("in use by a game (process " + pid + ")"), std::string::npos) << checked.out;
+    }
+    EXPECT_EQ(Tool("write " + player, json).status, 0) << "the game has gone";
+
+    const std::string journal = data.File(std::string(engine::JournalFileName));
+    const auto interrupt = [&](const Bytes& newPlayer) {
+        const std::string temp = engine::WriteTemporarySibling(player, newPlayer);
+        const std::string text = "barnloop commit journal 1\nframe 12\n" +
+                                 std::filesystem::path(temp).filename().string() + "\tPlayer\nend 1\n";
+        WriteFile(journal, Bytes(text.begin(), text.end()));
+        return temp;
+    };
+    const std::string good = interrupt(SaveSystem::Encode(*AllRecordCases()[3].make()));
+    Result r = Tool("check " + data.Path().string());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("an interrupted save of frame 12: 1 of 1 records to rename"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("1 save files, 0 bad"), std::string::npos) << r.out << " (neither the journal nor the lock is a record)";
+    std::filesystem::remove(good);
+
+    const std::string torn = interrupt(Bytes{0, 1, 2});
+    r = Tool("check " + data.Path().string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(torn + ": "), std::string::npos) << r.err;
+    std::filesystem::remove(torn);
+
+    WriteFile(journal, Bytes{'x'});
+    r = Tool("check " + data.Path().string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("not a commit journal"), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -17,6 +17,8 @@ struct Command {
 inline constexpr int kBadSceneDataExit = 2;
 // Exit status of a game run whose saves did not all reach the data directory.
 inline constexpr int kSavesFailedExit = 1;
+// Exit status of a game run refused because another game holds its data directory.
+inline constexpr int kDataDirectoryBusyExit = 1;
 // Exit status of a game run that an error stopped.
 inline constexpr int kGameErrorExit = 3;
 // Exit status of a command line that does not parse.

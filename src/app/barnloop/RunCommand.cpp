@@ -9,9 +9,12 @@
 // are written) and prints what happened; its last stdout line is one JSON
 // object with level, scene, frames, game_seconds, wall_seconds, money, the
 // count of each trace event, and whether everything was saved (saved,
-// failed_writes). A data directory that cannot be written is reported at
-// start; the game plays on, and a run in which any write failed ends with exit
-// status 1. An exception out of a frame stops the game: the engine logs it (and
+// failed_writes, unsaved: the records that could not be written). A data
+// directory that cannot be written is reported at start; the game plays on. A
+// write that fails is tried again until it goes through (and once more when the
+// game closes); a run that ends with records unwritten names them and ends with
+// exit status 1. A data directory another game holds is refused at once, with
+// exit status 1 and the other game's process id. An exception out of a frame stops the game: the engine logs it (and
 // the analytics reporter sends it as an error), the game closes as above, and
 // the run ends with exit status 3. Nothing of the wall clock reaches the game or the trace: the same
 // seed, input and data give the same trace, byte for byte.
@@ -134,6 +137,7 @@ Outcome Play(const RunOptions& options, const engine::SceneManifest& manifest, c
     SaveSystem::Saver::SetTrace(&engine.Trace());
     AnalyticsOutput::Attach(&engine);
     engine::Preferences().FlushAtEndOfFrames(&engine);
+    engine::SharedWriter().CommitAtEndOfFrames(&engine);
     {
         engine::TriggerWorld triggers(engine);
         engine::NavigationWorld navigation(engine);
@@ -172,6 +176,7 @@ Outcome Play(const RunOptions& options, const engine::SceneManifest& manifest, c
                 if (!outcome.refused)
                     window(engine, input ? std::function<void()>([&] { input->BeforeStep(); }) : nullptr, [&] {
                         advanceClock();  // asked after every step
+                        summary.Flush();
                         return outcome.refused;
                     });
             } else {
@@ -183,6 +188,8 @@ Outcome Play(const RunOptions& options, const engine::SceneManifest& manifest, c
                     engine.Step(kFixedStep);
                     engine.Cues().Clear();  // a headless run hears nothing
                     advanceClock();
+                    // A killed run's trace still holds every frame it finished.
+                    summary.Flush();
                     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
                     outcome.worstFrameSeconds = std::max(outcome.worstFrameSeconds, took);
                 }
@@ -211,6 +218,8 @@ Outcome Play(const RunOptions& options, const engine::SceneManifest& manifest, c
     }
     engine::Preferences().FlushAtEndOfFrames(nullptr);
     engine::Preferences().Flush();
+    // What closing saved lands as one commit, with the last frame's.
+    engine::SharedWriter().CommitAtEndOfFrames(nullptr);
     SaveSystem::Saver::Flush();
     SaveSystem::Saver::SetTrace(nullptr);
     AnalyticsOutput::Attach(nullptr);
@@ -240,6 +249,27 @@ std::unique_ptr<client::SoundPlayer> OpenSound(const std::string& tablePath) {
 }
 #endif
 
+// Closing the game: every record still due is tried once more, briefly; the
+// names of those that still could not be written, without the data path.
+std::vector<std::string> UnsavedRecords() {
+    constexpr int kFinalAttempts = 3;
+    std::vector<std::string> names = engine::SharedWriter().WriteDue(kFinalAttempts);
+    for (std::string& name : names)
+        if (name.starts_with(engine::DataPath())) name.erase(0, engine::DataPath().size());
+    return names;
+}
+
+std::string NotSaved(const engine::DataDirectoryState& data, const std::vector<std::string>& unsaved) {
+    if (unsaved.empty())
+        return "the data directory " + engine::DataPath() + " cannot be written (" + data.unwritable +
+               "); nothing of this run was kept";
+    std::string names;
+    for (const std::string& name : unsaved) names += (names.empty() ? "" : ", ") + name;
+    return std::to_string(unsaved.size()) + (unsaved.size() == 1 ? " record" : " records") +
+           " could not be written to " + engine::DataPath() + " (" + names +
+           "); the data directory holds the game as it stood at the last save that went through";
+}
+
 int RunGame(const RunOptions& options) {
     engine::SceneErrors problems;
     const std::string manifestPath = options.scenes.empty() ? DefaultManifest() : options.scenes;
@@ -265,6 +295,13 @@ int RunGame(const RunOptions& options) {
     }
     // The game plays on without a writable data directory, but the player is told at once, and the run fails.
     const engine::DataDirectoryState data = engine::OpenDataDirectory(engine::DataPath());
+    if (data.lock.heldBy != 0) {
+        const std::string other =
+            data.lock.heldBy > 0 ? "process " + std::to_string(data.lock.heldBy) : "a process whose id cannot be read";
+        std::fprintf(stderr, "barnloop: the data directory %s is in use by another game (%s); close that one first\n",
+                     engine::DataPath().c_str(), other.c_str());
+        return kDataDirectoryBusyExit;
+    }
     if (!data.unwritable.empty())
         std::fprintf(stderr, "barnloop: the data directory %s cannot be written (%s): nothing of this run will be kept\n",
                      engine::DataPath().c_str(), data.unwritable.c_str());
@@ -337,7 +374,8 @@ int RunGame(const RunOptions& options) {
     }
 
     const std::uint64_t failedWrites = engine::SharedWriter().Failures() - failuresBefore;
-    const bool kept = data.unwritable.empty() && failedWrites == 0;
+    const std::vector<std::string> unsaved = UnsavedRecords();
+    const bool kept = data.unwritable.empty() && unsaved.empty();
     const std::int64_t money = outcome.money ? *outcome.money : std::max<std::int64_t>(summary.LastBalance(), 0);
     std::printf("%s: %.1f s of game time in %llu frames (%.2f s of wall time)\n",
                 summary.Scenes().empty() ? "no scene" : summary.Scenes().c_str(), outcome.gameSeconds,
@@ -351,8 +389,7 @@ int RunGame(const RunOptions& options) {
                     static_cast<long long>(summary.Count(engine::trace::Save)),
                     static_cast<long long>(summary.Count(engine::trace::Pref)));
     } else {
-        std::printf("  not saved: %llu writes to %s failed; this run's progress is lost\n",
-                    static_cast<unsigned long long>(failedWrites), engine::DataPath().c_str());
+        std::printf("  not saved: %s\n", NotSaved(data, unsaved).c_str());
     }
 
     nlohmann::json result = {{"level", outcome.level},
@@ -363,11 +400,11 @@ int RunGame(const RunOptions& options) {
                              {"money", money},
                              {"saved", kept},
                              {"failed_writes", failedWrites},
+                             {"unsaved", unsaved},
                              {"events", summary.Events()}};
     std::printf("%s\n", result.dump().c_str());
     if (!kept) {
-        std::fprintf(stderr, "barnloop: %llu writes to the data directory %s failed; the run's progress is not saved\n",
-                     static_cast<unsigned long long>(failedWrites), engine::DataPath().c_str());
+        std::fprintf(stderr, "barnloop: %s\n", NotSaved(data, unsaved).c_str());
         return kSavesFailedExit;
     }
     return 0;

@@ -4,6 +4,12 @@
 //   barnloop-saves write FILE    that JSON on stdin -> FILE, replaced atomically
 //   barnloop-saves check [DIR]   every save file of a data directory; each bad one on stderr
 //
+// `write` refuses a data directory a game holds (its lock file), and holds the
+// lock itself while it writes. `check` says when a game holds the directory,
+// and reads a save a crash interrupted as the next start will finish it: the
+// records its journal names are checked in their new versions, and a damaged
+// journal counts as a bad file.
+//
 // Exit status: 0 success, 1 a bad or unreadable file (stderr names it and what
 // is wrong), 2 a usage error (the preference store named as a record, too).
 #include <algorithm>
@@ -20,6 +26,7 @@
 #include "app/saves/SaveJson.h"
 #include "frame/save/RecordCodec.h"
 #include "platform/persistence/AtomicFile.h"
+#include "platform/persistence/CommitJournal.h"
 #include "platform/persistence/DataDirectory.h"
 #include "platform/persistence/NrbfReader.h"
 #include "platform/persistence/NrbfWriter.h"
@@ -72,6 +79,13 @@ int Write(const std::string& path) {
         std::cerr << "stdin: " << e.what() << '\n';
         return Bad;
     }
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    const engine::LockAttempt lock = engine::LockDataDirectory(parent.empty() ? "." : parent.string(), false);
+    if (lock.heldBy != 0) {
+        std::cerr << path << ": its data directory is in use by a game (process " << lock.heldBy
+                  << "); close the game first\n";
+        return Bad;
+    }
     try {
         record.libraryName = SaveSystem::LibraryName;
         const std::vector<std::uint8_t> bytes = engine::nrbf::Write(record);
@@ -83,9 +97,34 @@ int Write(const std::string& path) {
     }
 }
 
-bool IsSaveFileName(const std::string& name) {
-    return name != engine::PreferenceStore::FileName && !name.ends_with(engine::CorruptSuffix) &&
-           !engine::IsTemporaryFileName(name);
+bool IsSaveFileName(const std::string& name) { return engine::RecordFileNameProblem(name).empty(); }
+
+// The save a crash interrupted: its new records are what the next start keeps.
+int CheckJournal(const std::string& dir) {
+    std::optional<engine::Journal> journal;
+    try {
+        journal = engine::ReadJournal(dir);
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << " (the next start drops it)\n";
+        return 1;
+    }
+    if (!journal) return 0;
+    std::size_t waiting = 0;
+    int bad = 0;
+    for (const engine::Journal::Entry& entry : journal->entries) {
+        const std::filesystem::path temp = std::filesystem::path(dir) / entry.temporary;
+        if (!std::filesystem::exists(temp)) continue;
+        ++waiting;
+        try {
+            ReadRecord(temp.string());
+        } catch (const std::exception& e) {
+            std::cerr << temp.string() << ": " << e.what() << '\n';
+            ++bad;
+        }
+    }
+    std::cout << "an interrupted save of frame " << journal->frame << ": " << waiting << " of "
+              << journal->entries.size() << " records to rename at the next start\n";
+    return bad;
 }
 
 int Check(const std::string& dir) {
@@ -98,7 +137,9 @@ int Check(const std::string& dir) {
         return Bad;
     }
     std::sort(files.begin(), files.end());
-    int bad = 0;
+    if (const long holder = engine::DataDirectoryHolder(dir); holder != 0)
+        std::cout << "in use by a game (process " << holder << "): its saves may change while they are read\n";
+    int bad = CheckJournal(dir);
     for (const auto& file : files) {
         try {
             ReadRecord(file.string());

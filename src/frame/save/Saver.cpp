@@ -52,7 +52,10 @@ void Saver::SetTrace(engine::TraceLog* trace) { Trace() = trace; }
 bool Saver::Save(const IData& model, const std::string& savePath) {
     if (std::string problem = NameProblem(savePath); !problem.empty()) throw std::invalid_argument(problem);
     TraceSave(savePath);
-    return engine::SharedWriter().Write(FullPath(savePath), Encode(model)).get();
+    std::future<bool> written = engine::SharedWriter().Write(FullPath(savePath), Encode(model));
+    // Waited for at once, so it cannot wait for the end of the frame: what the frame saved so far lands with it.
+    engine::SharedWriter().Commit();
+    return written.get();
 }
 
 std::unique_ptr<IData> Saver::Load(const std::string& savePath) {

@@ -9,8 +9,9 @@
 // name (engine::DataPath() ends with its separator, so files land inside the
 // game's directory). Saves go through the one background writer: the record is
 // encoded on the calling thread, so the caller may change it at once; writes of
-// one file keep their order, the newest wins, and each replaces the file
-// atomically. Loads see the newest save asked for, even before it reaches disk.
+// one file keep their order, the newest wins, and in a game run the records a
+// frame saves are committed together (BackgroundWriter.h). Loads see the newest
+// save asked for, even before it reaches disk.
 //
 // A save name must be a plain file name of the data directory
 // (engine::RecordFileNameProblem): Save and SaveAsync refuse any other with
@@ -45,7 +46,8 @@ private:
 
 class Saver {
 public:
-    // Waits for the write. True on success; raises std::system_error (or
+    // Waits for the write, so what the frame saved before it lands with it. True
+    // on success; raises std::system_error (or
     // std::invalid_argument for an IData that is not a save record).
     static bool Save(const IData& model, const std::string& savePath);
     // nullptr when the file does not exist; raises LoadError otherwise when it cannot be used.

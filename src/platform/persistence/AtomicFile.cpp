@@ -52,6 +52,8 @@ void WriteAll(int fd, std::span<const std::uint8_t> bytes, const std::string& pa
     }
 }
 
+}  // namespace
+
 void SyncDirectory(const std::string& dir) {
     Descriptor d(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (d.Get() < 0) return;
@@ -59,14 +61,14 @@ void SyncDirectory(const std::string& dir) {
     if (::fsync(d.Get()) != 0 && errno != EINVAL && errno != EROFS) Raise(errno, "flushing directory " + dir);
 }
 
-}  // namespace
-
-void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+std::string WriteTemporarySibling(const std::string& path, std::span<const std::uint8_t> bytes) {
     const std::filesystem::path target(path);
     const std::filesystem::path parent = target.has_parent_path() ? target.parent_path() : ".";
     std::error_code ec;
     std::filesystem::create_directories(parent, ec);
     if (ec) Raise(ec.value(), "creating directory " + parent.string());
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) Raise(EISDIR, "replacing " + path);
 
     std::string temp = path + std::string(TemporaryFileMarker) + "XXXXXX";
     Descriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
@@ -75,12 +77,22 @@ void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
         WriteAll(fd.Get(), bytes, temp);
         if (::fsync(fd.Get()) != 0) Raise(errno, "flushing " + temp);
         if (const int error = fd.Close()) Raise(error, "closing " + temp);
-        if (::rename(temp.c_str(), path.c_str()) != 0) Raise(errno, "renaming " + temp + " to " + path);
     } catch (...) {
         ::unlink(temp.c_str());
         throw;
     }
-    SyncDirectory(parent.string());
+    return temp;
+}
+
+void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+    const std::string temp = WriteTemporarySibling(path, bytes);
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        Raise(error, "renaming " + temp + " to " + path);
+    }
+    const std::filesystem::path target(path);
+    SyncDirectory(target.has_parent_path() ? target.parent_path().string() : ".");
 }
 
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, std::size_t maxBytes) {

@@ -19,6 +19,16 @@ namespace engine {
 // Raises std::system_error naming the path; the temporary file is removed.
 void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 
+// The first half of an atomic write: `bytes` in a new temporary file beside
+// `path` (PATH.tmp-XXXXXX), flushed to disk and closed; returns its path. The
+// parent directory is created when missing. Raises std::system_error, leaving
+// no temporary file, and refuses a target that is a directory (a rename over
+// it would fail once the write is half done).
+std::string WriteTemporarySibling(const std::string& path, std::span<const std::uint8_t> bytes);
+// Flushes a directory's entries (the renames into it); quiet where the file
+// system cannot. Raises std::system_error for a real failure.
+void SyncDirectory(const std::string& dir);
+
 // nullopt when the file does not exist. Raises std::system_error when it
 // cannot be read and std::runtime_error when it is longer than maxBytes.
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, std::size_t maxBytes);

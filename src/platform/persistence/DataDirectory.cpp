@@ -1,6 +1,7 @@
 #include "platform/persistence/DataDirectory.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -82,6 +83,8 @@ std::string RecordFileNameProblem(std::string_view name) {
     }
     if (name == PreferenceStore::FileName) return "is the file of the preference store";
     if (name == ConfigurationFileName) return "is the file of the game's configuration";
+    if (name == LockFileName) return "is the lock of the data directory";
+    if (name == JournalFileName) return "is the journal of the saves";
     if (IsTemporaryFileName(name)) return "looks like a temporary file of a write (it holds \"" +
                                           std::string(TemporaryFileMarker) + "\")";
     if (name.ends_with(CorruptSuffix)) return "looks like a file moved aside as corrupt";
@@ -133,6 +136,60 @@ std::string ProbeWrite(const std::string& dataPath) {
 
 }  // namespace
 
+DataDirectoryLock::~DataDirectoryLock() { ::close(fd_); }
+
+namespace {
+
+std::string LockPath(const std::string& dataPath) {
+    std::string path = dataPath;
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path + std::string(LockFileName);
+}
+
+long ReadHolder(int fd) {
+    char text[32] = {};
+    const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+    if (n <= 0) return -1;
+    char* end = nullptr;
+    const long pid = std::strtol(text, &end, 10);
+    return pid > 0 ? pid : -1;
+}
+
+}  // namespace
+
+LockAttempt LockDataDirectory(const std::string& dataPath, bool create) {
+    LockAttempt attempt;
+    const std::string path = LockPath(dataPath);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | (create ? O_CREAT : 0), 0644);
+    if (fd < 0) {
+        if (!create && errno == ENOENT) return attempt;
+        attempt.problem = "cannot open " + path + ": " + std::generic_category().message(errno);
+        return attempt;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        attempt.heldBy = error == EWOULDBLOCK ? ReadHolder(fd) : 0;
+        if (error != EWOULDBLOCK) attempt.problem = "cannot lock " + path + ": " + std::generic_category().message(error);
+        ::close(fd);
+        return attempt;
+    }
+    attempt.lock = std::make_shared<DataDirectoryLock>(fd);
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    // The id is for the message a second game prints; the lock holds without it.
+    [[maybe_unused]] const bool written =
+        ::ftruncate(fd, 0) == 0 && ::pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
+    return attempt;
+}
+
+long DataDirectoryHolder(const std::string& dataPath) {
+    const int fd = ::open(LockPath(dataPath).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return 0;
+    long holder = 0;
+    if (::flock(fd, LOCK_SH | LOCK_NB) != 0) holder = errno == EWOULDBLOCK ? ReadHolder(fd) : 0;
+    ::close(fd);
+    return holder;
+}
+
 DataDirectoryState OpenDataDirectory(const std::string& dataPath) {
     DataDirectoryState state;
     const std::filesystem::path dir(dataPath);
@@ -142,6 +199,14 @@ DataDirectoryState OpenDataDirectory(const std::string& dataPath) {
         state.unwritable = ec.message();
         return state;
     }
+    state.lock = LockDataDirectory(dataPath);
+    if (state.lock.heldBy != 0) return state;
+    if (!state.lock.lock) {
+        // Without the lock another game may be writing here: its files are not ours to touch.
+        state.unwritable = state.lock.problem;
+        return state;
+    }
+    state.commit = RecoverCommit(dataPath);
     state.staleTemporariesRemoved = RemoveLeftoverTemporaries(dir);
     if (state.staleTemporariesRemoved > 0)
         LogPersistence("removed " + std::to_string(state.staleTemporariesRemoved) +
