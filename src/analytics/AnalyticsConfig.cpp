@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
+#include <sstream>
 
+#include "platform/persistence/AtomicFile.h"
 #include "platform/persistence/DataDirectory.h"
 
 namespace {
@@ -20,10 +22,19 @@ std::string TrimmedConfigText(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
-// The value of `name` in a `name = value` file; nullopt when the file or the name is absent.
-std::optional<std::string> ConfigValue(const std::string& path, std::string_view name) {
-    std::ifstream in(path);
-    if (!in) return std::nullopt;
+// The value of `name` in a `name = value` file; nullopt when the file or the
+// name is absent. The player's own file that is no small regular file is moved
+// aside as an unreadable save is (logged once), so it never stops a start.
+std::optional<std::string> ConfigValue(const std::string& path, std::string_view name, bool playersOwn) {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return std::nullopt;
+    std::string problem;
+    const std::optional<std::string> text = engine::ReadBoundedFile(path, AnalyticsConfig::MaxFileBytes, problem);
+    if (!text) {
+        if (playersOwn) engine::MoveAsideAsCorrupt(path, problem);
+        return std::nullopt;
+    }
+    std::istringstream in(*text);
     for (std::string line; std::getline(in, line);) {
         const auto equals = line.find('=');
         if (equals == std::string::npos || line.starts_with('#')) continue;
@@ -54,9 +65,9 @@ std::optional<std::string> AnalyticsConfig::ServiceBKey(std::string& problem) {
     const char* variable = std::getenv(KeyVariable);
     if (auto key = consider(variable ? std::optional<std::string>(variable) : std::nullopt, KeyVariable)) return key;
     const std::string local = engine::DataPath() + std::string(FileName);
-    if (auto key = consider(ConfigValue(local, KeyName), local)) return key;
+    if (auto key = consider(ConfigValue(local, KeyName, true), local)) return key;
     if (!ShippedFile().empty()) {
-        if (auto key = consider(ConfigValue(ShippedFile(), KeyName), ShippedFile())) return key;
+        if (auto key = consider(ConfigValue(ShippedFile(), KeyName, false), ShippedFile())) return key;
     }
     return std::nullopt;
 }

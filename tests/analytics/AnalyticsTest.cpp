@@ -393,6 +393,7 @@ TEST_F(Analytics, ServiceBsKeyComesFromTheEnvironmentThenTheDataDirectoryThenWha
         std::optional<std::string> localText;  // none: no file
         std::string key;        // empty: none
         bool problem;
+        bool movedAside = false;  // the player's file is no configuration at all
     };
     const std::string upper = "0123456789ABCDEF0123456789ABCDEF";
     const std::vector<Case> cases = {
@@ -401,10 +402,13 @@ TEST_F(Analytics, ServiceBsKeyComesFromTheEnvironmentThenTheDataDirectoryThenWha
         {"then what ships", nullptr, std::nullopt, shipped, false},
         {"a bad variable is passed over", upper.c_str(), std::nullopt, shipped, true},
         {"a short key in the file too", nullptr, "service_b_key = 5c0e", shipped, true},
+        {"a file beyond its size is moved aside", nullptr,
+         "service_b_key = " + local + "\n" + std::string(AnalyticsConfig::MaxFileBytes, '#'), shipped, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(localFile);
+        std::filesystem::remove(localFile + ".corrupt");
         if (c.localText) std::ofstream(localFile) << *c.localText;
         KeyVariable variable(c.variable);
         std::string problem;
@@ -417,7 +421,10 @@ TEST_F(Analytics, ServiceBsKeyComesFromTheEnvironmentThenTheDataDirectoryThenWha
         if (c.problem) {
             EXPECT_EQ(problem.find("5c0e"), std::string::npos) << problem;
         }
+        EXPECT_EQ(std::filesystem::exists(localFile + ".corrupt"), c.movedAside);
+        EXPECT_EQ(std::filesystem::exists(localFile), c.localText && !c.movedAside);
     }
+    std::filesystem::remove(localFile + ".corrupt");
     AnalyticsConfig::SetShippedFile("");
     std::filesystem::remove(localFile);
     std::string problem;

@@ -2,11 +2,13 @@
 // runs on one data directory, and byte-identical traces for identical runs.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -771,6 +773,39 @@ TEST_F(Runner, AnUnwritableDataDirectoryIsReportedAndFailsTheRun) {
     EXPECT_EQ(fine.status, 0) << fine.err;
     EXPECT_EQ(fine.Last()["saved"], true);
     EXPECT_EQ(fine.Last()["failed_writes"], 0);
+}
+
+// What the command line names is read only when it is a regular file of a
+// sane size: a device, a pipe or a huge file is refused at once (exit 2, the
+// file named), never read until memory or patience runs out.
+TEST_F(Runner, InputsThatAreNoSmallRegularFileAreRefusedAtOnce) {
+    const fs::path huge = dir / "huge-input.json";
+    {
+        std::ofstream(huge) << "{";
+    }
+    fs::resize_file(huge, engine::InputScript::MaxInputScriptBytes + 1);  // sparse: costs no disk
+    const fs::path pipe = dir / "scene-pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path manifest = dir / "piped-scenes.json";
+    std::ofstream(manifest) << R"({"scenes": [{"name": "Boot", "file": "scene-pipe"}]})";
+    struct Case {
+        std::string args;
+        std::string named;
+    };
+    const Case cases[] = {
+        {"--input /dev/zero", "/dev/zero: is not a regular file"},
+        {"--scenes /dev/urandom", "/dev/urandom: is not a regular file"},
+        {"--input " + huge.string(), huge.string() + ": is larger than"},
+        {"--scenes " + manifest.string(), pipe.string() + ": is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const auto started = std::chrono::steady_clock::now();
+        const Result r = Run("--headless --seconds 2 " + c.args + Data());
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+    }
 }
 
 // One game per data directory: a second is refused at once, naming the

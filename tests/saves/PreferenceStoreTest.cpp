@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "ChildProcess.h"
 #include "SaveTestSupport.h"
 #include "platform/core/Engine.h"
@@ -120,6 +122,27 @@ TEST_F(PreferenceStoreTest, UnreadableStoreIsMovedAsideAndStartsEmpty) {
     PreferenceStore prefs(path, writer);
     EXPECT_EQ(prefs.GetInt("hi"), 2147483647);
     EXPECT_EQ(prefs.GetInt("lo"), -2147483647 - 1);
+}
+
+// A store that is no small regular file is not read at all (not waited on,
+// not taken into memory): it is moved aside like a store that does not parse.
+TEST_F(PreferenceStoreTest, AStoreBeyondItsSizeOrNoFileIsMovedAsideUnread) {
+    for (const char* kind : {"beyond its size", "a pipe"}) {
+        SCOPED_TRACE(kind);
+        if (std::string(kind) == "a pipe") {
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        } else {
+            WriteFile(path, Bytes{'{', '}'});
+            std::filesystem::resize_file(path, PreferenceStore::MaxFileBytes + 1);  // sparse: costs no disk
+        }
+        LogCapture log;
+        PreferenceStore prefs(path, writer);
+        EXPECT_FALSE(prefs.HasKey("a"));
+        EXPECT_EQ(log.Lines().size(), 1u);
+        EXPECT_FALSE(std::filesystem::exists(path));
+        EXPECT_TRUE(std::filesystem::exists(path + ".corrupt"));
+        std::filesystem::remove(path + ".corrupt");
+    }
 }
 
 // A crash loses at most the frame in which it happens.

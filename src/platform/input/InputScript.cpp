@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/JoystickModel.h"
 #include "platform/input/TouchInput.h"
+#include "platform/persistence/AtomicFile.h"
 #include "platform/scene/JsonText.h"
 
 namespace engine {
@@ -124,11 +125,10 @@ InputScript InputScript::Parse(std::string_view text, const std::string& source)
 }
 
 InputScript InputScript::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) Fail(file.string(), "cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string());
+    std::string error;
+    const std::optional<std::string> text = ReadBoundedFile(file.string(), MaxInputScriptBytes, error);
+    if (!text) Fail(file.string(), error);
+    return Parse(*text, file.string());
 }
 
 ScriptedInput::ScriptedInput(InputScript script, Engine& engine) : script_(std::move(script)), engine_(&engine) {}

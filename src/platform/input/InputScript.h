@@ -54,6 +54,9 @@ struct InputEvent {
 struct InputScript {
     std::vector<InputEvent> events;
 
+    // The demo walk is 10 KB; a script larger than this, or no regular file, is refused unread.
+    static constexpr std::size_t MaxInputScriptBytes = 16 * 1024 * 1024;
+
     // `source` names the text in error messages (the file name, usually).
     static InputScript Parse(std::string_view text, const std::string& source);
     static InputScript Load(const std::filesystem::path& file);

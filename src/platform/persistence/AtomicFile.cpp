@@ -128,6 +128,33 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, 
     return bytes;
 }
 
+std::optional<std::string> ReadBoundedFile(const std::string& path, std::size_t maxBytes, std::string& error) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        error = "cannot read the file (" + std::generic_category().message(errno) + ")";
+        return std::nullopt;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = S_ISDIR(info.st_mode) ? "is a directory, not a file" : "is not a regular file (a device or a pipe?)";
+        return std::nullopt;
+    }
+    if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
+        error = "is larger than " + std::to_string(maxBytes) + " bytes, the most such a file may have";
+        return std::nullopt;
+    }
+    try {
+        const auto bytes = ReadWholeFile(path, maxBytes);
+        if (!bytes) {
+            error = "cannot read the file (it is gone)";
+            return std::nullopt;
+        }
+        return std::string(bytes->begin(), bytes->end());
+    } catch (const std::exception& e) {
+        error = std::string("cannot read the file (") + e.what() + ")";
+        return std::nullopt;
+    }
+}
+
 void MoveAsideAsCorrupt(const std::string& path, std::string_view reason) {
     const std::string aside = path + std::string(CorruptSuffix);
     std::string line = path + " cannot be used (" + std::string(reason) + "); ";

@@ -33,6 +33,12 @@ void SyncDirectory(const std::string& dir);
 // cannot be read and std::runtime_error when it is longer than maxBytes.
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, std::size_t maxBytes);
 
+// The whole of a file the game reads as it is given (a scene, a prefab, an
+// input script, a configuration): nullopt with `error` set when it cannot be
+// read ("cannot read the file (…)"), is no regular file (a device, a pipe, a
+// directory: refused at once, never read) or is larger than maxBytes.
+std::optional<std::string> ReadBoundedFile(const std::string& path, std::size_t maxBytes, std::string& error);
+
 // Moves an unreadable file (or one holding the wrong content) out of the way as PATH.corrupt (replacing an older
 // one) and logs one line saying so; the caller then starts from defaults.
 // Never raises: if even the move fails, that is logged too.

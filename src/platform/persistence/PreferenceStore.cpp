@@ -11,12 +11,6 @@
 
 namespace engine {
 
-namespace {
-
-constexpr std::size_t MaxStoreBytes = 16 * 1024 * 1024;
-
-}  // namespace
-
 PreferenceStore::PreferenceStore(std::string path, BackgroundWriter& writer)
     : path_(std::move(path)), writer_(writer), self_(std::make_shared<PreferenceStore*>(this)) {
     Load();
@@ -32,7 +26,7 @@ void PreferenceStore::Load() {
     try {
         // A flush of an earlier store of this file may still be on its way to disk.
         auto bytes = writer_.Pending(path_);
-        if (!bytes) bytes = ReadWholeFile(path_, MaxStoreBytes);
+        if (!bytes) bytes = ReadWholeFile(path_, MaxFileBytes);
         if (!bytes) return;
         const auto json = nlohmann::json::parse(bytes->begin(), bytes->end());
         if (!json.is_object()) throw std::runtime_error("not a JSON object");

@@ -13,6 +13,7 @@
 // engine's run trace as a "pref" line (key, value). Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -27,9 +28,12 @@ class Engine;
 class PreferenceStore {
 public:
     static constexpr std::string_view FileName = "preferences.json";
+    // A store of flags is a few hundred bytes; one beyond this is moved aside unread.
+    static constexpr std::size_t MaxFileBytes = 16 * 1024 * 1024;
 
-    // Reads `path`. A missing file is an empty store; an unreadable one is moved
-    // aside as PATH.corrupt, logged, and the store starts empty.
+    // Reads `path`. A missing file is an empty store; an unreadable one (no
+    // regular file, beyond MaxFileBytes, not the store's JSON) is moved aside as
+    // PATH.corrupt, logged, and the store starts empty.
     PreferenceStore(std::string path, BackgroundWriter& writer);
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;

@@ -1,5 +1,7 @@
 #include "platform/scene/SceneLoader.h"
 
+#include "platform/persistence/AtomicFile.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -30,14 +32,7 @@ namespace {
 // ---- parsing and prefab expansion ---------------------------------------------
 
 std::string ReadFile(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read the file";
-        return {};
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return ReadBoundedFile(path, MaxSceneFileBytes, error).value_or(std::string());
 }
 
 // Parses without exceptions escaping; a message on failure.

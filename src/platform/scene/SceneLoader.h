@@ -20,6 +20,7 @@
 // injecting; the step machine.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,6 +29,11 @@
 #include "platform/scene/SceneError.h"
 
 namespace engine {
+
+// The most a scene file, a prefab or a manifest may hold: the shipped ones are
+// a few dozen kilobytes; what is larger, or no regular file at all, is refused
+// unread.
+inline constexpr std::size_t MaxSceneFileBytes = 16 * 1024 * 1024;
 
 class ComponentRegistry;
 class Container;

@@ -9,22 +9,21 @@
 
 #include "platform/container/Container.h"
 #include "platform/core/Engine.h"
+#include "platform/persistence/AtomicFile.h"
 #include "platform/scene/JsonText.h"
 #include "platform/scene/SceneLoader.h"
 
 namespace engine {
 
 std::optional<SceneManifest> SceneManifest::Load(const std::string& path, SceneErrors& errors) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        errors.Add(path, "", "", "cannot read the file");
+    std::string error;
+    const std::optional<std::string> text = ReadBoundedFile(path, MaxSceneFileBytes, error);
+    if (!text) {
+        errors.Add(path, "", "", error);
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     nlohmann::json document;
-    std::string error;
-    if (!ParseJsonText(text.str(), document, error)) {
+    if (!ParseJsonText(*text, document, error)) {
         errors.Add(path, "", "", error);
         return std::nullopt;
     }
@@ -44,8 +43,18 @@ std::optional<SceneManifest> SceneManifest::Load(const std::string& path, SceneE
             errors.Add(path, "", field, "expected {\"name\": NAME, \"file\": FILE}");
             continue;
         }
-        manifest.scenes.push_back(
-            {entry["name"].get<std::string>(), (directory / entry["file"].get<std::string>()).string()});
+        const std::string file = (directory / entry["file"].get<std::string>()).string();
+        // A scene that is there but no file the game could read (a device, a pipe, a huge file) is
+        // refused now, not when its level is opened; a missing one is refused when it is loaded.
+        std::error_code ec;
+        if (std::filesystem::exists(file, ec)) {
+            std::string problem;
+            if (!std::filesystem::is_regular_file(file, ec)) problem = "is not a regular file";
+            else if (std::filesystem::file_size(file, ec) > MaxSceneFileBytes)
+                problem = "is larger than " + std::to_string(MaxSceneFileBytes) + " bytes, the most a scene file may have";
+            if (!problem.empty()) errors.Add(file, "", "", problem + " (named by " + field + " of " + path + ")");
+        }
+        manifest.scenes.push_back({entry["name"].get<std::string>(), file});
     }
     if (manifest.scenes.empty()) errors.Add(path, "", "scenes", "no boot scene (build index 0)");
     if (!errors.Empty()) return std::nullopt;
