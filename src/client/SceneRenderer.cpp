@@ -507,7 +507,8 @@ void SceneRenderer::CollectSmoke(const engine::GameObject& object, double now) {
         const auto born = static_cast<std::uint32_t>(std::llround((now - age) * 120.0));
         const std::uint32_t h = Hash(born * 31u + index++ % 4u);
         const float angle = static_cast<float>(h & 0xffffu) / 65535.f * 2.f * std::numbers::pi_v<float>;
-        const float drift = 0.35f * life * spread + 0.3f * (spread - 1.f);
+        // A wide one blows its puffs out from a ring round the foot of what it stands at.
+        const float drift = 0.35f * life * spread + (spread > 1.f ? 0.6f * spread : 0.f);
         const float size = 0.25f + 0.45f * life;
         const engine::Vector3 at{p.x + std::cos(angle) * drift, p.y + 1.6f * life - 0.5f * size,
                                  p.z + std::sin(angle) * drift};
