@@ -17,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "presentation/LevelPlate.h"
 #include "presentation/Progressbar.h"
+#include "presentation/WelcomeBackCard.h"
 #include "frame/ads/AdService.h"
 #include "progression/BonusRewardMenu.h"
 #include "progression/GroundArrowTutorPointer.h"
@@ -371,6 +372,16 @@ float DrawQuestPanel(const engine::Engine& engine, float pixelsPerPoint, Control
 
 void DrawRewardMenus(const engine::Engine& engine, const Mat4& viewProjection, float pixelsPerPoint, float bottomTaken,
                      ControlsCover& cover) {
+    ForEachActive<WelcomeBackCard>(engine, [&](WelcomeBackCard& card) {
+        if (!card.Shown()) return true;
+        Popup popup;
+        popup.title = "Welcome back!";
+        popup.sprite = "Money";
+        popup.description = card.Line();
+        if (engine::Button* collect = card.CollectButton()) popup.Add(collect, Caption(*collect, "Collect"), kCollectGreen);
+        DrawPopup(popup, card.Panel(), pixelsPerPoint, cover);
+        return false;
+    });
     // Under a card that holds the window (the level map) a banner would only wait.
     if (cover.modal) return;
     ForEachActive<RewardMenu>(engine, [&](RewardMenu& menu) {
@@ -418,7 +429,8 @@ void DrawAdvertisement(float pixelsPerPoint, ControlsCover& cover) {
 bool LaidOutByPanels(const engine::Engine& engine, const engine::Button& button) {
     const engine::GameObject& object = button.gameObject();
     if (object.GetComponentInParent<QuestPanel>() || object.GetComponentInParent<RewardMenu>() ||
-        object.GetComponentInParent<BonusRewardMenu>() || object.GetComponentInParent<LevelPlate>())
+        object.GetComponentInParent<BonusRewardMenu>() || object.GetComponentInParent<LevelPlate>() ||
+        object.GetComponentInParent<WelcomeBackCard>())
         return true;
     // The level map's own buttons sit beside its plates.
     if (const engine::Transform* parent = object.transform().Parent())

@@ -10,6 +10,7 @@
 #include "presentation/ConsumerGathererView.h"
 #include "presentation/DissapearAnimation.h"
 #include "presentation/LevelPlate.h"
+#include "presentation/WelcomeBackCard.h"
 #include "presentation/MoneyNotification.h"
 #include "presentation/Options.h"
 #include "presentation/Settings.h"
@@ -38,6 +39,7 @@ void RegisterPresentationComponents(engine::ComponentRegistry& registry) {
     registry.Register<PunchAnimation>("PunchAnimation");
     registry.Register<BusAnimation>("BusAnimation");
     registry.Register<LevelPlate>("LevelPlate");
+    registry.Register<WelcomeBackCard>("WelcomeBackCard");
     registry.AddRule<LevelPlate>("the doubled collect pays with an advertisement", [](LevelPlate& plate, engine::AuthoringContext& context) {
         ::AdButton::Require(context, "_adButton", plate.AdButton() ? &plate.AdButton()->gameObject() : nullptr);
     });

@@ -38,7 +38,7 @@ const std::set<std::string> kClientReachesInto = {
     "upgrades/UpgradePanel.h",      "upgrades/UpgradePlate.h",               "cheats/DebugPanel.h",
     "progression/QuestPanel.h",     "presentation/Progressbar.h",            "progression/GroundArrowTutorPointer.h",
     "progression/RewardMenu.h",     "progression/BonusRewardMenu.h",         "progression/SwitchCarRewardMenu.h",
-    "presentation/LevelPlate.h",    "frame/ads/AdService.h"};
+    "presentation/LevelPlate.h",    "frame/ads/AdService.h",                 "presentation/WelcomeBackCard.h"};
 
 // Includes still against the order, each waiting for the small interface
 // that will let it go. The list only shrinks: an include that is no longer

@@ -23,6 +23,7 @@
 #include "platform/ui/Text.h"
 #include "presentation/LevelPlate.h"
 #include "presentation/UIMenu.h"
+#include "presentation/WelcomeBackCard.h"
 #include "progression/GroundArrowTutorPointer.h"
 #include "progression/QuestPanel.h"
 #include "progression/RewardMenu.h"
@@ -298,7 +299,32 @@ TEST_F(Level1WindowProgression, TheLevelMapShowsItsPlatesAndItsButtonsWork) {
     Clock::Advance(TimeSpan::FromSeconds(660));
     ASSERT_TRUE(manager->LoadSceneNow(1, errors)) << errors.ToString();
     engine->Step(kStep);
-    ASSERT_TRUE(Object("LevelMapPanel").ActiveInHierarchy()) << "the map opens on coming back";
+    // First the welcome: what the farm earned meanwhile, on a card that pays it; then the map.
+    const WelcomeBackCard& welcome = *Object("WelcomeBack").GetComponent<WelcomeBackCard>();
+    ASSERT_TRUE(welcome.Shown()) << "a card greets the player coming back";
+    EXPECT_FALSE(Object("LevelMapPanel").ActiveInHierarchy()) << "before the map";
+    const std::string line = welcome.Line();
+    ASSERT_EQ(line.rfind("While you were away: +", 0), 0u) << line;
+    const std::int32_t away = std::stoi(line.substr(22));
+    EXPECT_GT(away, 0);
+    const Pixels card = DrawAndRead();
+    Save(card, "welcome");
+    EXPECT_GT(Count(card, {560.f, 300.f}, {720.f, 340.f}, Paper), 3000) << "the card in the middle";
+    const std::int32_t before = Money();
+    Click(*welcome.CollectButton());
+    EXPECT_EQ(Money(), before + away) << "the card pays what it says";
+    EXPECT_FALSE(welcome.Shown());
+    ASSERT_TRUE(Object("LevelMapPanel").ActiveInHierarchy()) << "then the map opens";
+    EXPECT_TRUE(Object("LevelMapPanel/Plate1/Timer").ActiveInHierarchy()) << "the income taken, its countdown runs again";
+
+    // Away from the map for another eleven minutes: its plate has the income ready.
+    ASSERT_TRUE(Button::PressByPath(*engine, "LevelMapPanel/Close"));
+    ASSERT_FALSE(Object("LevelMapPanel").ActiveInHierarchy());
+    Clock::Advance(TimeSpan::FromSeconds(660));
+    ASSERT_TRUE(Button::PressByPath(*engine, "LevelMapButton"));
+    ASSERT_TRUE(Object("LevelMapPanel").ActiveInHierarchy());
+    engine->Step(kStep);
+    DrawAndRead();
     const LevelPlate& plate = *Object("LevelMapPanel/Plate1").GetComponent<LevelPlate>();
     ASSERT_NE(plate.Model(), nullptr);
     const Pixels map = DrawAndRead();

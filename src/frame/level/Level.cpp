@@ -24,6 +24,7 @@
 #include "platform/trace/TraceLog.h"
 #include "platform/ui/Button.h"
 #include "presentation/LevelPlate.h"
+#include "presentation/WelcomeBackCard.h"
 #include "frame/ads/AdButton.h"
 #include "progression/RewardSpawner.h"
 #include "upgrades/BaseWorkerUpgrader.h"
@@ -59,6 +60,7 @@ void Level::Fields(engine::FieldVisitor& v) {
     v.Field("_openRewardDoubleButton", _openRewardDoubleButton);
     v.Field("_openButton", _openButton);
     v.Field("_closeButton", _closeButton);
+    v.Field("_welcomeBack", _welcomeBack);
 }
 
 void Level::Inject(engine::Container& container) {
@@ -88,6 +90,7 @@ void Level::Awake() {
         ad->GrantedEvent.Subscribe(this, &Level::TakeOpenRewardDoubled);
     Subscribe(_openButton, &Level::OpenMap);
     Subscribe(_closeButton, &Level::CloseMap);
+    if (_welcomeBack) Subscribe(_welcomeBack->CollectButton(), &Level::CollectWelcome);
 }
 
 void Level::Start() {
@@ -120,6 +123,7 @@ void Level::OnDestroy() {
         ad->GrantedEvent.Unsubscribe(this, &Level::TakeOpenRewardDoubled);
     Unsubscribe(_openButton, &Level::OpenMap);
     Unsubscribe(_closeButton, &Level::CloseMap);
+    if (_welcomeBack && !_welcomeBack->IsDestroyed()) Unsubscribe(_welcomeBack->CollectButton(), &Level::CollectWelcome);
 }
 
 void Level::Subscribe(engine::Button* button, void (Level::*handler)()) {
@@ -264,10 +268,43 @@ void Level::OpenLevelChangerMenu() {
     if (_currentLevelmodel && !_arrivedByTransition && prefs.GetInt(PreferenceKeys::IsTransition, 0) == 0 &&
         Convertor::CalculateTimeSpanToCurrentMomentInSeconds(_currentLevelmodel->ExitTime()) > kSecondsBeforeMapOpens &&
         !(_quest && _quest->HasPendingRewards())) {
-        OpenMap();
+        if (!Welcome()) OpenMap();
     }
     prefs.SetInt(PreferenceKeys::IsTransition, 0);
     _arrivedByTransition = false;
+}
+
+// The time away counted on every earning level's countdown now (as its plate
+// would when shown), so that what ran out can be paid; the card shows the sum.
+bool Level::Welcome() {
+    if (!_welcomeBack) return false;
+    std::int64_t earned = 0;
+    const engine::DateTime now = engine::Clock::Now();
+    for (const std::shared_ptr<LevelModel>& model : _levelsModels) {
+        if (!model->IsUnlcok() || model->Progress() < kEarningProgress) continue;
+        if (model->ExitTime() != engine::DateTime{}) {
+            const std::int64_t away = Convertor::CalculateTimeSpanToCurrentMomentInSeconds(model->ExitTime());
+            const std::int64_t left = static_cast<std::int64_t>(model->TimeToReward()) - std::max<std::int64_t>(away, 0);
+            model->SetTimeToReward(static_cast<std::int32_t>(
+                std::clamp<std::int64_t>(left, INT32_MIN, std::max<std::int32_t>(model->MaxTimeToReward(), 0))));
+            model->SetExitTime(now);
+            SaveModel(*model);
+        }
+        if (model->TimeToReward() <= 0)
+            earned += static_cast<std::int64_t>(static_cast<double>(model->Progress()) * model->Reward());
+    }
+    if (earned <= 0) return false;
+    CloseMenu();
+    _welcomeBack->Show(earned);
+    return true;
+}
+
+void Level::CollectWelcome() {
+    if (!_welcomeBack || !_welcomeBack->Shown()) return;
+    _welcomeBack->Hide();
+    for (const std::shared_ptr<LevelModel>& model : _levelsModels)
+        if (model->TimeToReward() <= 0) GatherOfflineMoney(model->Level());
+    OpenMap();
 }
 
 bool Level::SomeIncomeReady() const {

@@ -28,6 +28,12 @@
 // player: how the player arrived ("IsTransition") is read when the map is
 // created, before the level's way out clears the key for the next start.
 //
+// Coming back after a while, the map is shown after _welcomeBack, when set:
+// a card with what the farms earned while the player was away (the income of
+// every level whose countdown ran out meanwhile), whose collect control pays
+// it, as the plates' collect controls would, and then opens the map. Nothing
+// earned, no card.
+//
 // _openButton and _closeButton, when set, open and close the map panel
 // _levelChangerUI. Opening it recomputes the level's progress, so the map shows
 // what was bought since the level started, and closes the main menu _uiMenu,
@@ -56,6 +62,7 @@ class ILevelQuest;
 class IMainMenu;
 class LevelPlate;
 class RewardSpawner;
+class WelcomeBackCard;
 
 class Level final : public engine::Component, public ILevelRecords, public ILevelMap {
 public:
@@ -100,6 +107,8 @@ private:
     void CloseMenu();
     void OpenMap();
     void CloseMap();
+    bool Welcome();
+    void CollectWelcome();
     void TakeOpenReward() { GatherOpenFarmReward(1.f); }
     void TakeOpenRewardDoubled() { GatherOpenFarmReward(2.f); }
     void Subscribe(engine::Button* button, void (Level::*handler)());
@@ -120,6 +129,7 @@ private:
     engine::Button* _openRewardDoubleButton = nullptr;
     engine::Button* _openButton = nullptr;
     engine::Button* _closeButton = nullptr;
+    WelcomeBackCard* _welcomeBack = nullptr;
 
     engine::SceneManager* _sceneManager = nullptr;
     engine::Container* _container = nullptr;
