@@ -10,7 +10,7 @@
 void HumanGatherer::Fields(engine::FieldVisitor& v) {
     BaseGatherer::Fields(v);
     v.Field("_gatheringAnimationLayerIndex", _gatheringAnimationLayerIndex, engine::Range{0, engine::kMostAnimatorLayers - 1});
-    v.Field("_animator", _animator);
+    v.Field("_animator", _animator, engine::Required{});
 }
 
 void HumanGatherer::Gather(BaseConsumableObject* crop) {

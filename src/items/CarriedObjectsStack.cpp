@@ -27,7 +27,11 @@ void CarriedObjectsStack::Fields(engine::FieldVisitor& v) {
     // Items are parented to it and laid out from it.
     v.Field("_startPoint", _startPoint, engine::Required{});
     v.Field("_maxIdentefier", _maxIdentefier);
-    v.Field("_maxIdentifierTarget", _maxIdentifierTarget);
+    // A full label needs the point it turns to; a stack without a label needs none.
+    if (_maxIdentefier)
+        v.Field("_maxIdentifierTarget", _maxIdentifierTarget, engine::Required{});
+    else
+        v.Field("_maxIdentifierTarget", _maxIdentifierTarget);
     v.Field("_offset", _offset);
 }
 

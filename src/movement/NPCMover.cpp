@@ -10,7 +10,7 @@ NPCMover::~NPCMover() = default;
 
 void NPCMover::Fields(engine::FieldVisitor& v) {
     BaseMover::Fields(v);
-    v.Field("_animator", _animator);
+    v.Field("_animator", _animator, engine::Required{});
     v.Field("_durationBetweenPathfinding", _durationBetweenPathfinding);
     v.Field("_stopDistance", _stopDistance);
     v.Field("_startSpedCoef", _startSpedCoef);

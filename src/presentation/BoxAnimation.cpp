@@ -9,7 +9,7 @@ BoxAnimation::~BoxAnimation() = default;
 
 void BoxAnimation::Fields(engine::FieldVisitor& v) {
     BaseProceduralAnimation::Fields(v);
-    v.Field("_animator", _animator);
+    v.Field("_animator", _animator, engine::Required{});
     v.Field("_duration", _duration);
 }
 

@@ -14,7 +14,7 @@ void BusAnimation::Fields(engine::FieldVisitor& v) {
     v.Field("_stopDoorAnimationTime", _stopDoorAnimationTime);
     v.Field("_target", _target);
     v.Field("_finishPosition", _finishPosition);
-    v.Field("_animator", _animator);
+    v.Field("_animator", _animator, engine::Required{});
     v.Field("_particles", _particles);
 }
 

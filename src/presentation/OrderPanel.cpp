@@ -9,7 +9,7 @@
 void OrderPanel::Fields(engine::FieldVisitor& v) {
     v.Field("_text", _text);
     v.Field("_image", _image);
-    v.Field("_cloud", _cloud);
+    v.Field("_cloud", _cloud, engine::Required{});
     v.Field("_slider", _slider);
 }
 

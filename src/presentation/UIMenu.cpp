@@ -5,8 +5,8 @@
 
 void UIMenu::Fields(engine::FieldVisitor& v) {
     v.Field("_uiElements", _uiElements);
-    v.Field("_levelChanger", _levelChanger);
-    v.Field("_upgrades", _upgrades);
+    v.Field("_levelChanger", _levelChanger, engine::Required{});
+    v.Field("_upgrades", _upgrades, engine::Required{});
 }
 
 void UIMenu::Open() {

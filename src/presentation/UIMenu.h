@@ -2,7 +2,8 @@
 // controller opens it again when the camera director has finished.
 //   Open()   its own object on, then every HUD control of _uiElements
 //   Close()  every control of _uiElements off; its own object is left alone
-// _levelChanger is the level map button, _upgrades the upgrades control.
+// _levelChanger is the level map button, _upgrades the upgrades control; a
+// scene lacking either is refused.
 // OpenEvent follows every Open(), for elements that show only at times (the
 // quest panel once the chain is done); CloseEvent every Close(), for menus
 // that are not its elements and close with it (the upgrade menu).

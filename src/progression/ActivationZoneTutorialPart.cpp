@@ -12,7 +12,7 @@
 void ActivationZoneTutorialPart::Fields(engine::FieldVisitor& v) {
     BaseTutorialPart::Fields(v);
     v.Field("_buyPlace", _buyPlace);
-    v.Field("_questPanel", _questPanel);
+    v.Field("_questPanel", _questPanel, engine::Required{});
     v.Field("_anim", _anim);
     v.Field("_groundArrow", _groundArrow);
 }

@@ -260,8 +260,8 @@ TEST(ValidateCommand, RecordOwnersAreCheckedByTheFileTheyWillWrite) {
 TEST(ValidateCommand, AHugeNameIsCutInItsLine) {
     const std::string path = ::testing::TempDir() + "barnloop_huge_name_" + std::to_string(getpid()) + ".json";
     std::ofstream(path) << R"({"objects": [{"name": ")" << std::string(10'000'000, 'n')
-                        << R"(", "components": [{"type": "PlayerGatherer", "fields": {"_stack": {"_startPoint": "Spot"}}}]},)"
-                        << R"({"name": "Spot"}]})";
+                        << R"(", "components": [{"type": "PlayerGatherer", "fields": {"_animator": "Spot", "_stack": {"_startPoint": "Spot"}}}]},)"
+                        << R"({"name": "Spot", "components": [{"type": "Animator"}]}]})";
     const Outcome run = Validate({path});
     std::remove(path.c_str());
     EXPECT_EQ(run.status, 2);

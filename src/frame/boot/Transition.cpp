@@ -19,7 +19,7 @@
 void Transition::Fields(engine::FieldVisitor& v) {
     v.Field("_activationZone", _activationZone);
     v.Field("_player", _player);
-    v.Field("_pointer", _pointer);
+    v.Field("_pointer", _pointer, engine::Required{});
     v.Field("_level", _level);
     v.Field("_closedText", _closedText);
 }

@@ -1,7 +1,8 @@
 // The way out of a level: standing in its activation zone opens the next level.
 //
-// When created it points the tutor pointer at itself unless the way onward was
-// taken once already ("TransitionLevel" + next index) and listens to the zone;
+// When created it points its tutor pointer (required: a scene without one is
+// refused) at itself unless the way onward was taken once already
+// ("TransitionLevel" + next index) and listens to the zone;
 // before its first frame it clears "IsTransition" (after the level map has
 // read it when created). GoToLevel(N) records the way as taken, reloads the
 // level records, stores the level change ("IsTransition" = 1,
