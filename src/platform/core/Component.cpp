@@ -6,6 +6,11 @@
 
 namespace engine {
 
+const std::shared_ptr<LifeRecord>& Component::Life() const {
+    if (!life_ && !destroyed_) life_ = std::make_shared<LifeRecord>();
+    return life_;
+}
+
 Transform& Component::transform() const { return object_->transform(); }
 Scene& Component::scene() const { return object_->scene(); }
 Engine& Component::engine() const { return object_->scene().engine(); }

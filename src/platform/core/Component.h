@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,14 @@ class FieldVisitor;
 class GameObject;
 class Scene;
 class Transform;
+
+// What outlives a component to tell whether it still stands (the record is
+// gone once it is destroyed) and whether its pooled object was handed out
+// anew since (the generation). Handles (Handle.h) and event subscriptions hold
+// it weakly.
+struct LifeRecord {
+    std::uint32_t generation = 0;
+};
 
 class Component {
 public:
@@ -47,6 +56,9 @@ public:
     bool IsActiveAndEnabled() const { return live_; }
     // Set once OnDestroy has run (or is running); such a component hears nothing more.
     bool IsDestroyed() const { return destroyed_; }
+    // The component's life record, made when first asked for; empty once the
+    // component is destroyed. Handles and event subscriptions watch it.
+    const std::shared_ptr<LifeRecord>& Life() const;
 
     // Runs a routine on this component. Refused (empty handle) while the
     // component is not active and enabled.
@@ -86,8 +98,13 @@ private:
     friend class Scene;
     friend class Engine;
     friend class RoutineScheduler;
+    friend class ObjectPool;
 
     void RefreshLive();
+    // Its pooled object is handed out again: handles made before go stale.
+    void Renew() {
+        if (life_) ++life_->generation;
+    }
 
     GameObject* object_ = nullptr;
     RoutineTask* routines_ = nullptr;
@@ -99,6 +116,7 @@ private:
     bool startQueued_ = false;
     bool destroyPending_ = false;
     bool destroyed_ = false;
+    mutable std::shared_ptr<LifeRecord> life_;
 };
 
 }  // namespace engine

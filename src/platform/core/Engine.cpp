@@ -198,6 +198,7 @@ void Engine::RunDestruction() {
 void Engine::DestroyNow(Component& c) {
     if (c.destroyed_) return;
     c.destroyed_ = true;
+    c.life_.reset();
     c.RefreshLive();
     if (c.startQueued_) std::replace(pendingStart_.begin(), pendingStart_.end(), &c, static_cast<Component*>(nullptr));
     if (c.awoken_) c.OnDestroy();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 
 namespace engine {
 
@@ -13,6 +14,11 @@ void ForEachPoolable(GameObject& object, const std::function<void(IPoolable&)>& 
     }
 }
 }  // namespace
+
+void ObjectPool::Renew(GameObject& object) {
+    for (const auto& c : object.Components()) c->Renew();
+    for (Transform* child : object.transform().Children()) Renew(child->gameObject());
+}
 
 ObjectPool::ObjectPool(Factory create, std::size_t initialSize) : create_(std::move(create)) {
     all_.reserve(initialSize);
@@ -37,6 +43,8 @@ GameObject& ObjectPool::Spawn() {
     } else {
         object = &Grow();
     }
+    // Handed out anew: handles to the object's last life go stale.
+    Renew(*object);
     object->SetActive(true);
     ForEachPoolable(*object, [this](IPoolable& p) { p.OnSpawned(*this); });
     return *object;

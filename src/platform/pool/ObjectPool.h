@@ -51,6 +51,7 @@ public:
     std::size_t IndexOf(const GameObject& object) const;
 
 private:
+    static void Renew(GameObject& object);
     GameObject& Grow();
 
     Factory create_;
