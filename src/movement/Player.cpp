@@ -40,8 +40,6 @@ void Player::Start() {
 }
 
 void Player::OnDestroy() {
-    if (_directCamera && !_directCamera->IsDestroyed())
-        _directCamera->FinishEvent.Unsubscribe(this, &Player::ResumeAfterShow);
     ReportLevelFinish(_isTransition ? "leave" : "game_closed");
     engine::Preferences().SetInt(PreferenceKeys::IsTransition, _isTransition ? 1 : 0);
 }

@@ -22,10 +22,6 @@ void Options::Awake() {
     if (_button) _button->onClick.Subscribe(this, &Options::ToggleMenu);
 }
 
-void Options::OnDestroy() {
-    if (_button && !_button->IsDestroyed()) _button->onClick.Unsubscribe(this, &Options::ToggleMenu);
-}
-
 void Options::ToggleMenu() {
     _isActive = !_isActive;
     if (_panel) _panel->SetActive(_isActive);

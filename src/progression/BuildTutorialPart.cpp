@@ -75,7 +75,3 @@ void BuildTutorialPart::Unsubscribe() {
         _player->Gatherer()->MoneyChangedEvent.Unsubscribe(this, &BuildTutorialPart::CheckPlayerMoney);
 }
 
-void BuildTutorialPart::OnDestroy() {
-    Unsubscribe();
-    BaseTutorialPart::OnDestroy();
-}

@@ -26,7 +26,6 @@ public:
     BaseProceduralAnimation* Anim() const { return _anim; }
 
 protected:
-    void OnDestroy() override;
 
 private:
     void OnBuilt();

@@ -19,16 +19,6 @@ void ComplecsTutorialPart::Awake() {
     if (_parts.back()) _parts.back()->FinishTutorPartEvent.Subscribe(this, &ComplecsTutorialPart::OnLastFinished);
 }
 
-void ComplecsTutorialPart::OnDestroy() {
-    for (std::size_t i = 0; i < _parts.size(); ++i) {
-        BaseTutorialPart* part = _parts[i];
-        if (!part || part->IsDestroyed()) continue;
-        part->FinishTutorPartEvent.Unsubscribe(this, &ComplecsTutorialPart::StartNext);
-        part->FinishTutorPartEvent.Unsubscribe(this, &ComplecsTutorialPart::OnLastFinished);
-    }
-    BaseTutorialPart::OnDestroy();
-}
-
 void ComplecsTutorialPart::StartTutorPart() {
     BaseTutorialPart::StartTutorPart();
     if (!_parts.empty() && _parts.front()) _parts.front()->StartTutorPart();

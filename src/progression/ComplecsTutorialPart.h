@@ -18,7 +18,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     void StartNext(BaseTutorialPart* next);

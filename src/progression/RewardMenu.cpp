@@ -29,10 +29,6 @@ void RewardMenu::Awake() {
         _collectButton->onClick.Subscribe(this, &RewardMenu::TakePlain);
 }
 
-void RewardMenu::OnDestroy() {
-    if (_collectButton && !_collectButton->IsDestroyed()) _collectButton->onClick.Unsubscribe(this, &RewardMenu::TakePlain);
-}
-
 engine::Routine RewardMenu::ShowButtonLater() {
     co_await engine::WaitForSecondsRealtime{_durationToShowGatherButton};
     if (_buttonReward) _buttonReward->SetActive(true);

@@ -63,7 +63,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     engine::Routine ShowButtonLater();

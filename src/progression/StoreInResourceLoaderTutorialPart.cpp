@@ -16,12 +16,6 @@ void StoreInResourceLoaderTutorialPart::Fields(engine::FieldVisitor& v) {
 
 engine::GameObject* StoreInResourceLoaderTutorialPart::TargetObject() const { return &gameObject(); }
 
-void StoreInResourceLoaderTutorialPart::OnDestroy() {
-    if (_storage && !_storage->IsDestroyed())
-        _storage->LoadingEvent.Unsubscribe(this, &StoreInResourceLoaderTutorialPart::OnLoaded);
-    BaseTutorialPart::OnDestroy();
-}
-
 void StoreInResourceLoaderTutorialPart::StartTutorPart() {
     BaseTutorialPart::StartTutorPart();
     _currentCount = 0;

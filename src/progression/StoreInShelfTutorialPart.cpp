@@ -18,11 +18,6 @@ void StoreInShelfTutorialPart::Fields(engine::FieldVisitor& v) {
 
 engine::GameObject* StoreInShelfTutorialPart::TargetObject() const { return &gameObject(); }
 
-void StoreInShelfTutorialPart::OnDestroy() {
-    if (_storage && !_storage->IsDestroyed()) _storage->PushEvent.Unsubscribe(this, &StoreInShelfTutorialPart::OnPush);
-    BaseTutorialPart::OnDestroy();
-}
-
 void StoreInShelfTutorialPart::StartTutorPart() {
     _currentCount = 0;
     if (_storage) {

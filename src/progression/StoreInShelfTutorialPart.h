@@ -27,7 +27,6 @@ public:
     std::int32_t CurrentCount() const { return _currentCount; }
 
 protected:
-    void OnDestroy() override;
 
 private:
     void OnPush();

@@ -26,8 +26,3 @@ void TradeTutorialPart::OnServed() {
     Activate();
 }
 
-void TradeTutorialPart::OnDestroy() {
-    if (_orderLoader && !_orderLoader->IsDestroyed())
-        _orderLoader->CompletedQuestEvent.Unsubscribe(this, &TradeTutorialPart::OnServed);
-    BaseTutorialPart::OnDestroy();
-}

@@ -14,7 +14,6 @@ public:
     float GetProgress() const override { return _complitePart; }
 
 protected:
-    void OnDestroy() override;
 
 private:
     void OnServed();

@@ -40,8 +40,6 @@ void WaitTutorialPart::Awake() {
 }
 
 void WaitTutorialPart::OnDestroy() {
-    if (_orderLoader && !_orderLoader->IsDestroyed())
-        _orderLoader->StartQuestEvent.Unsubscribe(this, &WaitTutorialPart::OnFirstOrder);
     _after.Kill();
     BaseTutorialPart::OnDestroy();
 }

@@ -82,10 +82,6 @@ void BaseBuyPlace::Awake() {
 
 void BaseBuyPlace::OnDestroy() {
     if (_waiter) _waiter->Stop();
-    if (_storage && !_storage->IsDestroyed()) {
-        _storage->CheckingEvent.Unsubscribe(this, &BaseBuyPlace::CanPay);
-        _storage->SuccessEvent.Unsubscribe(this, &BaseBuyPlace::StartPayment);
-    }
     // Money already off the player's wallet lands now, so quitting mid-flight
     // loses none of it.
     std::vector<Piece> flying;

@@ -26,7 +26,6 @@ void BuildPlace::Prepare() {
 
 void BuildPlace::OnDestroy() {
     if (IsBought()) DestroingEvent.Invoke();
-    if (Anim() && !Anim()->IsDestroyed()) Anim()->FinishAnimEvent.Unsubscribe(this, &BuildPlace::OnAnimationFinished);
     BaseBuyPlace::OnDestroy();
 }
 

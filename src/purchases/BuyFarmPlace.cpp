@@ -18,11 +18,6 @@ void BuyFarmPlace::Fields(engine::FieldVisitor& v) {
 
 void BuyFarmPlace::Prepare() { BuyEvent.Subscribe(this, &BuyFarmPlace::PlayDissapear); }
 
-void BuyFarmPlace::OnDestroy() {
-    BuyEvent.Unsubscribe(this, &BuyFarmPlace::PlayDissapear);
-    BaseBuyPlace::OnDestroy();
-}
-
 void BuyFarmPlace::PlayDissapear() {
     if (_dissapearAnimation) _dissapearAnimation->Play();
 }

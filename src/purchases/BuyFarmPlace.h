@@ -20,7 +20,6 @@ public:
 
 protected:
     void Prepare() override;
-    void OnDestroy() override;
     void Buy() override;
     void RestoreBought() override;
     void LeftBought() override;

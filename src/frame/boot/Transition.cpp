@@ -41,11 +41,6 @@ void Transition::Awake() {
 // at its creation whether a level change brought the player.
 void Transition::Start() { engine::Preferences().SetInt(PreferenceKeys::IsTransition, 0); }
 
-void Transition::OnDestroy() {
-    if (_activationZone && !_activationZone->IsDestroyed())
-        _activationZone->ActivatingEvent.Unsubscribe(this, &Transition::GoToNextLevel);
-}
-
 void Transition::GoToNextLevel() { GoToLevel(scene().BuildIndex() + 1); }
 
 bool Transition::LevelExists(std::int32_t buildIndex) const {

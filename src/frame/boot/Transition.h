@@ -43,7 +43,6 @@ protected:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
 private:
     bool LevelExists(std::int32_t buildIndex) const;

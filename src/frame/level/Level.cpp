@@ -116,22 +116,10 @@ void Level::OnDisable() {
 void Level::OnDestroy() {
     CalculateProgress();
     SaveLevelsData();
-    Unsubscribe(_openRewardButton, &Level::TakeOpenReward);
-    if (AdButton* ad = AdButton::On(_openRewardDoubleButton && !_openRewardDoubleButton->IsDestroyed()
-                                        ? &_openRewardDoubleButton->gameObject()
-                                        : nullptr))
-        ad->GrantedEvent.Unsubscribe(this, &Level::TakeOpenRewardDoubled);
-    Unsubscribe(_openButton, &Level::OpenMap);
-    Unsubscribe(_closeButton, &Level::CloseMap);
-    if (_welcomeBack && !_welcomeBack->IsDestroyed()) Unsubscribe(_welcomeBack->CollectButton(), &Level::CollectWelcome);
 }
 
 void Level::Subscribe(engine::Button* button, void (Level::*handler)()) {
     if (button) button->onClick.Subscribe(this, handler);
-}
-
-void Level::Unsubscribe(engine::Button* button, void (Level::*handler)()) {
-    if (button && !button->IsDestroyed()) button->onClick.Unsubscribe(this, handler);
 }
 
 // ---- records

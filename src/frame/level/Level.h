@@ -112,7 +112,6 @@ private:
     void TakeOpenReward() { GatherOpenFarmReward(1.f); }
     void TakeOpenRewardDoubled() { GatherOpenFarmReward(2.f); }
     void Subscribe(engine::Button* button, void (Level::*handler)());
-    void Unsubscribe(engine::Button* button, void (Level::*handler)());
 
     std::vector<LevelPlate*> _plates;
     RewardSpawner* _rewardSpawner = nullptr;
