@@ -333,17 +333,20 @@ TEST_F(Level1WindowSettingsPhone, TheSettingsTabIsDrawnAndUsable) { UseTheSettin
 // The settings chosen in one run of the game are those of the next: a first
 // run turns the effects off and the music down to 30 through the tab, and the
 // second, pressing nothing, plays the music at half the loudness a fresh
-// start (60) plays it.
+// start (60) plays it. The presses lie half a second and more apart: a press
+// reaches only a control the window drew in an earlier frame, and under the
+// sanitizers on a loaded machine a frame of the window was seen to take long
+// enough for two close presses to fall into one.
 TEST_F(Level1WindowSound, TheSettingsHoldAfterARestart) {
     const fs::path bin = fs::read_symlink("/proc/self/exe").parent_path() / "barnloop";
     const fs::path script = data.Path() / "settings.json";
     std::ofstream(script) << R"({"events": [
         {"t": 1.0, "button": "OptionsButton"},
-        {"t": 1.4, "button": "OptionsPanel/Tabs/Settings"},
-        {"t": 1.6, "button": "OptionsPanel/SettingsTab/Sound"},
-        {"t": 1.7, "button": "OptionsPanel/SettingsTab/MusicLess"},
-        {"t": 1.8, "button": "OptionsPanel/SettingsTab/MusicLess"},
-        {"t": 1.9, "button": "OptionsPanel/SettingsTab/MusicLess"}]})";
+        {"t": 2.0, "button": "OptionsPanel/Tabs/Settings"},
+        {"t": 3.0, "button": "OptionsPanel/SettingsTab/Sound"},
+        {"t": 3.5, "button": "OptionsPanel/SettingsTab/MusicLess"},
+        {"t": 4.0, "button": "OptionsPanel/SettingsTab/MusicLess"},
+        {"t": 4.5, "button": "OptionsPanel/SettingsTab/MusicLess"}]})";
     const auto run = [&](const fs::path& dir, const std::string& args, const char* audio) {
         fs::create_directories(dir);
         const std::string command = "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + (data.Path() / audio).string() + " " +
@@ -352,7 +355,7 @@ TEST_F(Level1WindowSound, TheSettingsHoldAfterARestart) {
         return ReadAudio(data.Path() / audio);
     };
     const fs::path kept = data.Path() / "kept", fresh = data.Path() / "fresh";
-    run(kept, "--seconds 2.5 --input " + script.string(), "first.raw");
+    run(kept, "--seconds 5.5 --input " + script.string(), "first.raw");
     const nlohmann::json prefs = nlohmann::json::parse(std::ifstream(kept / "preferences.json"), nullptr, false);
     ASSERT_FALSE(prefs.is_discarded());
     std::printf("preferences after the first run: %s\n", prefs.dump().c_str());
