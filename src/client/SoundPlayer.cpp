@@ -55,9 +55,9 @@ std::unique_ptr<SoundPlayer> SoundPlayer::Open(const SoundTable& table, SoundBan
     Mix_GroupChannels(1, table.channels, kEffectsGroup);
     for (std::size_t c = 0; c < engine::kCueCount; ++c) {
         Sound& sound = player->sounds_[c];
-        sound.spec = &*player->table_.sounds[c];
-        sound.perFrame = sound.spec->perFrame;
-        sound.queue = sound.spec->queue;
+        sound.recipe = &*player->table_.sounds[c];
+        sound.perFrame = sound.recipe->perFrame;
+        sound.queue = sound.recipe->queue;
         for (const Samples& variant : bank.variants[c]) sound.frames.push_back(Stereo(variant));
         for (auto& frames : sound.frames) sound.chunks.push_back(Chunk(frames));
     }
@@ -131,7 +131,7 @@ void SoundPlayer::Frame(engine::Engine& engine, const Mat4& viewProjection, floa
 void SoundPlayer::Start(const engine::SoundCue& cue, const Mat4& viewProjection, float width, float height) {
     Sound& sound = sounds_[static_cast<std::size_t>(cue.cue)];
     if (sound.chunks.empty()) return;
-    Mix_Chunk* chunk = sound.chunks[static_cast<std::size_t>(std::clamp<int>(VariantOf(*sound.spec, cue), 0,
+    Mix_Chunk* chunk = sound.chunks[static_cast<std::size_t>(std::clamp<int>(VariantOf(*sound.recipe, cue), 0,
                                                                            static_cast<int>(sound.chunks.size()) - 1))];
     int channel = Mix_PlayChannel(-1, chunk, 0);
     if (channel < 0) {

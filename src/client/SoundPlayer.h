@@ -60,7 +60,7 @@ private:
         std::vector<std::vector<std::int16_t>> frames;  // per variant, stereo
         std::vector<Mix_Chunk*> chunks;
         int perFrame = 1, queue = 0;
-        const SoundSpec* spec = nullptr;
+        const SoundRecipe* recipe = nullptr;
     };
     SoundTable table_;
     std::array<Sound, engine::kCueCount> sounds_;

@@ -95,24 +95,24 @@ private:
     }
 };
 
-bool ReadSound(Reader& r, const nlohmann::json& j, SoundSpec& spec, const std::string& where) {
+bool ReadSound(Reader& r, const nlohmann::json& j, SoundRecipe& recipe, const std::string& where) {
     if (!r.Known(j, {"voices", "variants", "step", "pitch_by", "level", "per_frame", "queue"}, where)) return false;
     if (!j.contains("voices") || !j["voices"].is_array() || j["voices"].empty())
         return r.Fail(where + ".voices: a list of one voice or more");
     for (std::size_t i = 0; i < j["voices"].size(); ++i) {
-        Voice& v = spec.voices.emplace_back();
+        Voice& v = recipe.voices.emplace_back();
         if (!r.Voice(j["voices"][i], v, where + ".voices[" + std::to_string(i) + "]")) return false;
     }
     if (j.contains("pitch_by")) {
         const nlohmann::json& by = j["pitch_by"];
-        if (by == "index") spec.pitchBy = PitchBy::Index;
-        else if (by == "item") spec.pitchBy = PitchBy::Item;
-        else if (by == "none") spec.pitchBy = PitchBy::None;
+        if (by == "index") recipe.pitchBy = PitchBy::Index;
+        else if (by == "item") recipe.pitchBy = PitchBy::Item;
+        else if (by == "none") recipe.pitchBy = PitchBy::None;
         else return r.Fail(where + ".pitch_by: one of none, index, item");
     }
-    return r.Whole(j, "variants", spec.variants, 1, 24, where) && r.Number(j, "step", spec.step, -12.f, 12.f, where) &&
-           r.Number(j, "level", spec.level, 0.f, 1.f, where) && r.Whole(j, "per_frame", spec.perFrame, 1, 8, where) &&
-           r.Whole(j, "queue", spec.queue, 0, 32, where);
+    return r.Whole(j, "variants", recipe.variants, 1, 24, where) && r.Number(j, "step", recipe.step, -12.f, 12.f, where) &&
+           r.Number(j, "level", recipe.level, 0.f, 1.f, where) && r.Whole(j, "per_frame", recipe.perFrame, 1, 8, where) &&
+           r.Whole(j, "queue", recipe.queue, 0, 32, where);
 }
 
 bool ReadMusic(Reader& r, const nlohmann::json& j, MusicSpec& m) {
@@ -227,11 +227,11 @@ void RenderVoice(const Voice& v, float pitch, int sampleRate, std::vector<float>
     }
 }
 
-std::vector<float> RenderSound(const SoundSpec& spec, int variant, int sampleRate) {
+std::vector<float> RenderSound(const SoundRecipe& recipe, int variant, int sampleRate) {
     std::vector<float> out;
-    const float pitch = std::exp2(static_cast<float>(variant) * spec.step / 12.f);
+    const float pitch = std::exp2(static_cast<float>(variant) * recipe.step / 12.f);
     std::uint32_t seed = 0x9e3779b9u;
-    for (const Voice& voice : spec.voices) RenderVoice(voice, pitch, sampleRate, out, seed += 0x6d2b79f5u);
+    for (const Voice& voice : recipe.voices) RenderVoice(voice, pitch, sampleRate, out, seed += 0x6d2b79f5u);
     return out;
 }
 
@@ -286,10 +286,10 @@ Samples ToPeak(const std::vector<float>& samples, float peak) {
     return out;
 }
 
-int VariantOf(const SoundSpec& spec, const engine::SoundCue& cue) {
-    switch (spec.pitchBy) {
-        case PitchBy::Index: return std::clamp(cue.index, 0, spec.variants - 1);
-        case PitchBy::Item: return (cue.item % spec.variants + spec.variants) % spec.variants;
+int VariantOf(const SoundRecipe& recipe, const engine::SoundCue& cue) {
+    switch (recipe.pitchBy) {
+        case PitchBy::Index: return std::clamp(cue.index, 0, recipe.variants - 1);
+        case PitchBy::Item: return (cue.item % recipe.variants + recipe.variants) % recipe.variants;
         case PitchBy::None: break;
     }
     return 0;
@@ -304,9 +304,9 @@ SoundBank SoundBank::Render(const SoundTable& table) {
     std::future<std::vector<float>> evenBars = std::async(std::launch::async, half, 0);
     std::future<std::vector<float>> oddBars = std::async(std::launch::async, half, 1);
     for (std::size_t c = 0; c < engine::kCueCount; ++c) {
-        const SoundSpec& spec = *table.sounds[c];
-        for (int v = 0; v < spec.variants; ++v)
-            bank.variants[c].push_back(ToPeak(RenderSound(spec, v, table.sampleRate), spec.level * table.effectPeak));
+        const SoundRecipe& recipe = *table.sounds[c];
+        for (int v = 0; v < recipe.variants; ++v)
+            bank.variants[c].push_back(ToPeak(RenderSound(recipe, v, table.sampleRate), recipe.level * table.effectPeak));
     }
     std::vector<float> loop = evenBars.get();
     const std::vector<float> odd = oddBars.get();
@@ -341,8 +341,8 @@ std::optional<SoundTable> SoundTable::Parse(const std::string& text, std::string
                 ok = r.Fail("sounds." + name + ": no cue has that name");
                 break;
             }
-            SoundSpec& spec = table.sounds[static_cast<std::size_t>(cue)].emplace();
-            if (!(ok = ReadSound(r, row, spec, "sounds." + name))) break;
+            SoundRecipe& recipe = table.sounds[static_cast<std::size_t>(cue)].emplace();
+            if (!(ok = ReadSound(r, row, recipe, "sounds." + name))) break;
         }
     }
     for (std::size_t c = 0; ok && c < engine::kCueCount; ++c)

@@ -48,7 +48,7 @@ struct Voice {
 
 enum class PitchBy { None, Index, Item };
 
-struct SoundSpec {
+struct SoundRecipe {
     std::vector<Voice> voices;
     int variants = 1;
     float step = 0.f;  // semitones between variants
@@ -74,7 +74,7 @@ struct SoundTable {
     int sampleRate = 44100;
     int channels = 6;
     float effectPeak = 0.13f, musicPeak = 0.15f;
-    std::array<std::optional<SoundSpec>, engine::kCueCount> sounds;
+    std::array<std::optional<SoundRecipe>, engine::kCueCount> sounds;
     MusicSpec music;
 
     // Every cue without a row is an error, as is any value out of its range.
@@ -96,12 +96,12 @@ struct SoundBank {
 
 // A voice or a sound alone, into floats (for the bank and the tests).
 void RenderVoice(const Voice& voice, float pitch, int sampleRate, std::vector<float>& into, std::uint32_t seed);
-std::vector<float> RenderSound(const SoundSpec& spec, int variant, int sampleRate);
+std::vector<float> RenderSound(const SoundRecipe& recipe, int variant, int sampleRate);
 // The loop, or the bars b of it with b % parts == part (and the notes that start in them).
 std::vector<float> RenderMusic(const MusicSpec& music, int sampleRate, int parts = 1, int part = 0);
 // Scaled so its loudest sample is `peak`, as 16-bit samples.
 Samples ToPeak(const std::vector<float>& samples, float peak);
 // Which variant a cue plays.
-int VariantOf(const SoundSpec& spec, const engine::SoundCue& cue);
+int VariantOf(const SoundRecipe& recipe, const engine::SoundCue& cue);
 
 }  // namespace client

@@ -40,12 +40,12 @@ TEST(Synth, TheShippedTableRendersEveryCueAndTheMusicAtTheirPeaks) {
     std::printf("the sounds and the music rendered in %.1f ms\n", bank.renderMilliseconds);
     EXPECT_LT(static_cast<float>(table->channels) * table->effectPeak + table->musicPeak, 1.f);
     for (std::size_t c = 0; c < engine::kCueCount; ++c) {
-        const SoundSpec& spec = *table->sounds[c];
+        const SoundRecipe& recipe = *table->sounds[c];
         const std::string name(engine::CueName(static_cast<engine::Cue>(c)));
-        ASSERT_EQ(bank.variants[c].size(), static_cast<std::size_t>(spec.variants)) << name;
+        ASSERT_EQ(bank.variants[c].size(), static_cast<std::size_t>(recipe.variants)) << name;
         for (const Samples& variant : bank.variants[c]) {
             EXPECT_GT(variant.size(), static_cast<std::size_t>(table->sampleRate / 100)) << name << " lasts 10 ms or more";
-            EXPECT_NEAR(Peak(variant), spec.level * table->effectPeak * 32767.f, 1.5f) << name;
+            EXPECT_NEAR(Peak(variant), recipe.level * table->effectPeak * 32767.f, 1.5f) << name;
         }
     }
     const float seconds = table->music.Seconds();
@@ -100,23 +100,23 @@ TEST(Synth, VoicesSoundAtTheirPitchSlideAndRiseByVariant) {
     EXPECT_LT(Pitch(s, start, start + quarter / 5, kRate), 300.f) << "starts low";
     EXPECT_NEAR(Pitch(s, start + quarter + 100, s.size(), kRate), 800.f, 10.f) << "ends where the slide ends";
 
-    SoundSpec spec;
-    spec.voices = {a};
-    spec.variants = 3;
-    spec.step = 12.f;
-    spec.pitchBy = PitchBy::Index;
-    const float low = Pitch(RenderSound(spec, 0, kRate), 0, kRate / 2, kRate);
-    const float high = Pitch(RenderSound(spec, 2, kRate), 0, kRate / 2, kRate);
+    SoundRecipe recipe;
+    recipe.voices = {a};
+    recipe.variants = 3;
+    recipe.step = 12.f;
+    recipe.pitchBy = PitchBy::Index;
+    const float low = Pitch(RenderSound(recipe, 0, kRate), 0, kRate / 2, kRate);
+    const float high = Pitch(RenderSound(recipe, 2, kRate), 0, kRate / 2, kRate);
     EXPECT_NEAR(high / low, 4.f, 0.05f) << "two octaves up";
     // The n-th bill of a burst plays the n-th variant, and the last for any beyond.
     engine::SoundCue cue;
     for (const auto& [index, variant] : {std::pair{0, 0}, {1, 1}, {7, 2}, {-1, 0}}) {
         cue.index = index;
-        EXPECT_EQ(VariantOf(spec, cue), variant) << index;
+        EXPECT_EQ(VariantOf(recipe, cue), variant) << index;
     }
-    spec.pitchBy = PitchBy::Item;
+    recipe.pitchBy = PitchBy::Item;
     cue.item = 7;
-    EXPECT_EQ(VariantOf(spec, cue), 1);
+    EXPECT_EQ(VariantOf(recipe, cue), 1);
 }
 
 TEST(Synth, ATableWithAFaultIsRefusedWithItsPlace) {
