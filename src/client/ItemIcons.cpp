@@ -6,39 +6,22 @@
 #include <cmath>
 #include <numbers>
 
+#include "items/ConsumableType.h"
+
 namespace client {
 
 namespace {
 
-constexpr ItemIcon kIcons[] = {
-    {"Money", {0.3f, 0.72f, 0.32f}, {0.78f, 0.92f, 0.7f}, IconGlyph::Bill},
-    {"Wheat", {0.93f, 0.78f, 0.3f}, {0.72f, 0.6f, 0.2f}, IconGlyph::Sheaf},
-    {"Corn", {1.f, 0.84f, 0.1f}, {0.35f, 0.62f, 0.2f}, IconGlyph::Cob},
-    {"Egg", {0.98f, 0.93f, 0.82f}, {0.8f, 0.7f, 0.55f}, IconGlyph::Round},
-    {"Milk", {0.97f, 0.97f, 0.95f}, {0.25f, 0.45f, 0.9f}, IconGlyph::Bottle},
-    {"Flour", {0.93f, 0.91f, 0.86f}, {0.3f, 0.5f, 0.85f}, IconGlyph::Sack},
-    {"Bread", {0.78f, 0.5f, 0.22f}, {0.9f, 0.68f, 0.38f}, IconGlyph::Loaf},
-    {"Strawberry", {0.88f, 0.1f, 0.18f}, {0.3f, 0.65f, 0.2f}, IconGlyph::Round},
-    {"Jam", {0.62f, 0.05f, 0.2f}, {0.9f, 0.75f, 0.3f}, IconGlyph::Jar},
-    {"Yougurt", {0.96f, 0.95f, 0.92f}, {0.95f, 0.5f, 0.7f}, IconGlyph::Cup},
-    {"Tomato", {0.95f, 0.25f, 0.15f}, {0.3f, 0.6f, 0.2f}, IconGlyph::Round},
-    {"Coffee", {0.45f, 0.28f, 0.16f}, {0.96f, 0.95f, 0.92f}, IconGlyph::Cup},
-    {"Pizza", {0.95f, 0.75f, 0.35f}, {0.85f, 0.25f, 0.15f}, IconGlyph::Slice},
-    {"CoffeeBeans", {0.35f, 0.2f, 0.1f}, {0.55f, 0.35f, 0.2f}, IconGlyph::Sack},
-    {"Cheese", {1.f, 0.8f, 0.25f}, {0.9f, 0.65f, 0.15f}, IconGlyph::Slice},
-    {"Ketchup", {0.8f, 0.08f, 0.08f}, {0.96f, 0.95f, 0.92f}, IconGlyph::Bottle},
-    {"IceCream", {0.98f, 0.8f, 0.85f}, {0.85f, 0.62f, 0.35f}, IconGlyph::Cap},
-    {"MilkShake", {0.95f, 0.7f, 0.8f}, {0.96f, 0.95f, 0.92f}, IconGlyph::Cup},
-    {"Muffin", {0.6f, 0.36f, 0.2f}, {0.95f, 0.85f, 0.7f}, IconGlyph::Cap},
-    {"CakePiece", {0.98f, 0.9f, 0.8f}, {0.9f, 0.3f, 0.45f}, IconGlyph::Slice},
-    {"Honeycomb", {0.98f, 0.7f, 0.1f}, {0.8f, 0.5f, 0.05f}, IconGlyph::Jar},
-    {"Flower", {0.95f, 0.45f, 0.75f}, {1.f, 0.9f, 0.3f}, IconGlyph::Flower},
-    {"TeaCup", {0.7f, 0.85f, 0.6f}, {0.96f, 0.95f, 0.92f}, IconGlyph::Cup},
-    {"Mushroom", {0.85f, 0.3f, 0.2f}, {0.97f, 0.93f, 0.85f}, IconGlyph::Cap},
-    {"TomatoPizza", {0.95f, 0.75f, 0.35f}, {0.95f, 0.25f, 0.15f}, IconGlyph::Slice},
-    {"CheesePizza", {0.95f, 0.75f, 0.35f}, {1.f, 0.85f, 0.3f}, IconGlyph::Slice},
-    {"MushroomPizza", {0.95f, 0.75f, 0.35f}, {0.6f, 0.45f, 0.35f}, IconGlyph::Slice},
-};
+// From the money and goods rows of the item table.
+#define BARNLOOP_ICON_RGB(r, g, b) engine::Color(r, g, b)
+#define BARNLOOP_MONEY_ICON(name, number, glyph, color, accent) \
+    ItemIcon{#name, BARNLOOP_ICON_RGB color, BARNLOOP_ICON_RGB accent, IconGlyph::glyph},
+#define BARNLOOP_GOODS_ICON(name, number, one, many, glyph, color, accent) \
+    BARNLOOP_MONEY_ICON(name, number, glyph, color, accent)
+constexpr ItemIcon kIcons[] = {BARNLOOP_ITEM_KINDS(BARNLOOP_ITEM_SKIP, BARNLOOP_MONEY_ICON, BARNLOOP_GOODS_ICON)};
+#undef BARNLOOP_GOODS_ICON
+#undef BARNLOOP_MONEY_ICON
+#undef BARNLOOP_ICON_RGB
 
 ImU32 Col(engine::Color c) {
     const auto channel = [](float v) { return static_cast<int>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };

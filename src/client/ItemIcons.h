@@ -1,5 +1,6 @@
 // How each item kind reads at a glance: one colour and one simple glyph per
-// kind, drawn with ImGui's shapes wherever the window shows a kind on its own
+// kind, given by the kind's row of the item table (items/ConsumableType.h),
+// drawn with ImGui's shapes wherever the window shows a kind on its own
 // (an order bubble, an icon lying on a pad). The carried models in the scene
 // files use the same colours.
 #pragma once

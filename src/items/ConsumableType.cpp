@@ -11,8 +11,8 @@ struct KindEntry {
 };
 
 constexpr std::array kKinds{
-#define BARNLOOP_KIND_ENTRY(name, number) KindEntry{#name, number},
-    BARNLOOP_CONSUMABLE_TYPES(BARNLOOP_KIND_ENTRY)
+#define BARNLOOP_KIND_ENTRY(name, number, ...) KindEntry{#name, number},
+    BARNLOOP_ITEM_KINDS(BARNLOOP_KIND_ENTRY, BARNLOOP_KIND_ENTRY, BARNLOOP_KIND_ENTRY)
 #undef BARNLOOP_KIND_ENTRY
 };
 

@@ -8,32 +8,9 @@
 
 void RegisterItemsComponents(engine::ComponentRegistry& registry) {
     registry.Register<Order>("Order");
-    registry.Register<CarriedWheat>("CarriedWheat");
-    registry.Register<CarriedCorn>("CarriedCorn");
-    registry.Register<CarriedEgg>("CarriedEgg");
-    registry.Register<CarriedMilk>("CarriedMilk");
-    registry.Register<CarriedFlour>("CarriedFlour");
-    registry.Register<CarriedBread>("CarriedBread");
-    registry.Register<CarriedStrawberry>("CarriedStrawberry");
-    registry.Register<CarriedJam>("CarriedJam");
-    registry.Register<CarriedYougurt>("CarriedYougurt");
-    registry.Register<CarriedTomato>("CarriedTomato");
-    registry.Register<CarriedCoffee>("CarriedCoffee");
-    registry.Register<CarriedPizza>("CarriedPizza");
-    registry.Register<CarriedCoffeeBeans>("CarriedCoffeeBeans");
-    registry.Register<CarriedCheese>("CarriedCheese");
-    registry.Register<CarriedKetchup>("CarriedKetchup");
-    registry.Register<CarriedIceCream>("CarriedIceCream");
-    registry.Register<CarriedMilkShake>("CarriedMilkShake");
-    registry.Register<CarriedMuffin>("CarriedMuffin");
-    registry.Register<CarriedCakePiece>("CarriedCakePiece");
-    registry.Register<CarriedHoneycomb>("CarriedHoneycomb");
-    registry.Register<CarriedFlower>("CarriedFlower");
-    registry.Register<CarriedTeaCup>("CarriedTeaCup");
-    registry.Register<CarriedMushroom>("CarriedMushroom");
-    registry.Register<CarriedTomatoPizza>("CarriedTomatoPizza");
-    registry.Register<CarriedCheesePizza>("CarriedCheesePizza");
-    registry.Register<CarriedMushroomPizza>("CarriedMushroomPizza");
+#define BARNLOOP_REGISTER_CARRIED(name, ...) registry.Register<Carried##name>("Carried" #name);
+    BARNLOOP_EACH_GOODS(BARNLOOP_REGISTER_CARRIED)
+#undef BARNLOOP_REGISTER_CARRIED
     registry.Register<CarriedMoney>("CarriedMoney");
     registry.Register<CarriedMaxIdentifier>("CarriedMaxIdentifier");
 

@@ -29,7 +29,8 @@ namespace {
 // "+N" pop-ups, the order panels, the options menu and its tab bar, the
 // labels' rich text, the upgrade menu's plates and panels, the developer
 // panel, the quest panel and bar, the ground pointer, the reward pop-ups, the
-// level plates and the test advertisement's card. No gatherer, storage or other game object: the HUD once
+// level plates and the test advertisement's card; and the item table, whose
+// rows give each kind's icon. No gatherer, storage or other game object: the HUD once
 // read the wallet straight from the player's gatherer, and the fixture tree
 // below keeps that include refused.
 const std::set<std::string> kClientReachesInto = {
@@ -38,7 +39,8 @@ const std::set<std::string> kClientReachesInto = {
     "upgrades/UpgradePanel.h",      "upgrades/UpgradePlate.h",               "cheats/DebugPanel.h",
     "progression/QuestPanel.h",     "presentation/Progressbar.h",            "progression/GroundArrowTutorPointer.h",
     "progression/RewardMenu.h",     "progression/BonusRewardMenu.h",         "progression/SwitchCarRewardMenu.h",
-    "presentation/LevelPlate.h",    "frame/ads/AdService.h",                 "presentation/WelcomeBackCard.h"};
+    "presentation/LevelPlate.h",    "frame/ads/AdService.h",                 "presentation/WelcomeBackCard.h",
+    "items/ConsumableType.h"};
 
 // Includes still against the order, each waiting for the small interface
 // that will let it go. The list only shrinks: an include that is no longer

@@ -13,6 +13,7 @@
 #include "customers/AvailableShelfs.h"
 #include "frame/GameComponents.h"
 #include "frame/installers/BindInstaller.h"
+#include "frame/installers/ItemPoolsInstaller.h"
 #include "items/CarriedGoods.h"
 #include "items/CarriedMoney.h"
 #include "movement/DirectCamera.h"
@@ -132,30 +133,26 @@ TEST_F(CoffeeLevel, ComponentsOfOneSceneShareTheRegistriesAndTheNextSceneGetsNew
     EXPECT_FALSE(next->HasItemOf(ConsumableType::Coffee));
 }
 
-// Every item-pool installer, from a generated scene with one template per pooled class.
+// Every item-pool installer the game registers, with the classes it pools in
+// binding order, as the installer itself names them.
 struct InstallerCase {
-    const char* installer;
-    std::vector<std::string> classes;  // binding order
+    std::string installer;
+    std::vector<std::string> classes;
 };
 
-const InstallerCase kInstallers[] = {
-    {"ConsumablesPoolsInstallerLevel1", {"CarriedWheat", "CarriedMilk", "CarriedMoney", "CarriedCorn", "CarriedEgg",
-                                         "CarriedFlour", "CarriedBread", "CarriedStrawberry", "CarriedJam", "CarriedYougurt"}},
-    {"ConsumablesPoolsInstallerLevel", {"CarriedWheat", "CarriedMilk", "CarriedMoney", "CarriedCorn", "CarriedEgg",
-                                        "CarriedFlour", "CarriedBread", "CarriedStrawberry", "CarriedJam", "CarriedYougurt"}},
-    {"ConsumablesPoolsInstallerLevel2", {"CarriedWheat", "CarriedMilk", "CarriedTomato", "CarriedCoffee", "CarriedFlour",
-                                         "CarriedCoffeeBeans", "CarriedKetchup", "CarriedPizza", "CarriedCheese"}},
-    {"ConsumablesPoolBreadFabricInstaller",
-     {"CarriedMoney", "CarriedWheat", "CarriedCorn", "CarriedEgg", "CarriedFlour", "CarriedBread"}},
-    {"ConsumablesPoolCoffeeLevelInstaller", {"CarriedMoney", "CarriedFlour", "CarriedMuffin", "CarriedCakePiece",
-                                             "CarriedHoneycomb", "CarriedFlower", "CarriedTeaCup", "CarriedCoffee",
-                                             "CarriedCoffeeBeans"}},
-    {"ConsumablesPoolIceCreamLevelInstaller",
-     {"CarriedMoney", "CarriedWheat", "CarriedMilk", "CarriedStrawberry", "CarriedMilkShake", "CarriedIceCream"}},
-    {"ConsumablesPoolPizzaFabricInstaller", {"CarriedMoney", "CarriedTomato", "CarriedFlour", "CarriedKetchup",
-                                             "CarriedMushroom", "CarriedCheese", "CarriedCheesePizza",
-                                             "CarriedTomatoPizza", "CarriedMushroomPizza"}},
-};
+void PrintTo(const InstallerCase& c, std::ostream* out) { *out << c.installer; }
+
+std::vector<InstallerCase> EveryItemPoolsInstaller() {
+    std::vector<InstallerCase> cases;
+    for (const std::string& name : Registry().Names()) {
+        const std::unique_ptr<Component> made = Registry().Create(name);
+        if (const auto* pools = dynamic_cast<const BaseItemPoolsInstaller*>(made.get())) {
+            const std::span<const char* const> classes = pools->PooledClasses();
+            cases.push_back({name, {classes.begin(), classes.end()}});
+        }
+    }
+    return cases;
+}
 
 class ItemPools : public ::testing::TestWithParam<InstallerCase> {
 protected:
@@ -175,7 +172,7 @@ protected:
              {{{"name", "Templates"}, {"active", false}, {"children", templates}},
               {{"name", "Installers"}, {"components", {{{"type", c.installer}, {"fields", fields}}}}}}}};
         path_ = (std::filesystem::temp_directory_path() /
-                 ("barnloop_" + std::string(c.installer) + "_" + std::to_string(getpid()) + ".json"))
+                 ("barnloop_" + c.installer + "_" + std::to_string(getpid()) + ".json"))
                     .string();
         std::ofstream(path_) << scene.dump();
         return path_;
@@ -220,8 +217,8 @@ TEST_P(ItemPools, RefusesAMissingTemplateAndATemplateOfAnotherLevel) {
     EXPECT_TRUE(engine.Scenes().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(EachInstaller, ItemPools, ::testing::ValuesIn(kInstallers),
-                         [](const auto& info) { return std::string(info.param.installer); });
+INSTANTIATE_TEST_SUITE_P(EachInstaller, ItemPools, ::testing::ValuesIn(EveryItemPoolsInstaller()),
+                         [](const auto& info) { return info.param.installer; });
 
 TEST(BindInstallerRule, FillsMenuAndCamerasOnLoad) {
     Engine engine;

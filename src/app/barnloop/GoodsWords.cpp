@@ -10,34 +10,11 @@ struct Words {
     const char* many;
 };
 
-// Uncountable goods say the same for one and many.
+// From the goods rows of the item table; uncountable goods say the same for one and many.
 constexpr Words kWords[] = {
-    {ConsumableType::Wheat, "wheat", "wheat"},
-    {ConsumableType::Corn, "corn", "corn"},
-    {ConsumableType::Egg, "egg", "eggs"},
-    {ConsumableType::Milk, "milk", "milk"},
-    {ConsumableType::Flour, "flour", "flour"},
-    {ConsumableType::Bread, "bread", "bread"},
-    {ConsumableType::Strawberry, "strawberry", "strawberries"},
-    {ConsumableType::Jam, "jam", "jam"},
-    {ConsumableType::Yougurt, "yogurt", "yogurt"},
-    {ConsumableType::Tomato, "tomato", "tomatoes"},
-    {ConsumableType::Coffee, "coffee", "coffee"},
-    {ConsumableType::Pizza, "pizza", "pizzas"},
-    {ConsumableType::CoffeeBeans, "coffee beans", "coffee beans"},
-    {ConsumableType::Cheese, "cheese", "cheese"},
-    {ConsumableType::Ketchup, "ketchup", "ketchup"},
-    {ConsumableType::IceCream, "ice cream", "ice cream"},
-    {ConsumableType::MilkShake, "milkshake", "milkshakes"},
-    {ConsumableType::Muffin, "muffin", "muffins"},
-    {ConsumableType::CakePiece, "piece of cake", "pieces of cake"},
-    {ConsumableType::Honeycomb, "honeycomb", "honeycombs"},
-    {ConsumableType::Flower, "flower", "flowers"},
-    {ConsumableType::TeaCup, "cup of tea", "cups of tea"},
-    {ConsumableType::Mushroom, "mushroom", "mushrooms"},
-    {ConsumableType::TomatoPizza, "tomato pizza", "tomato pizzas"},
-    {ConsumableType::CheesePizza, "cheese pizza", "cheese pizzas"},
-    {ConsumableType::MushroomPizza, "mushroom pizza", "mushroom pizzas"},
+#define BARNLOOP_GOODS_WORDS(name, number, one, many, ...) {ConsumableType::name, one, many},
+    BARNLOOP_EACH_GOODS(BARNLOOP_GOODS_WORDS)
+#undef BARNLOOP_GOODS_WORDS
 };
 
 }  // namespace

@@ -7,9 +7,11 @@
 // an emptied pool makes new copies, so spawning never fails.
 #pragma once
 
+#include <array>
 #include <cctype>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -32,9 +34,18 @@ const std::string& CarriedTemplateFieldName() {
     return name;
 }
 
-template <class... Carried>
-class ItemPoolsInstaller : public engine::Installer {
+// What every item-pool installer answers, whatever its classes.
+class BaseItemPoolsInstaller : public engine::Installer {
 public:
+    // The class names of what it pools, in binding order.
+    virtual std::span<const char* const> PooledClasses() const = 0;
+};
+
+template <class... Carried>
+class ItemPoolsInstaller : public BaseItemPoolsInstaller {
+public:
+    std::span<const char* const> PooledClasses() const override { return kPooledClasses; }
+
     void Fields(engine::FieldVisitor& v) override {
         (v.Field(CarriedTemplateFieldName<Carried>(), std::get<Carried*>(_templates)), ...);
         v.Field("_poolInitialSize", _poolInitialSize, kPoolSizes);
@@ -51,6 +62,8 @@ protected:
     std::string _transformGroupName;
 
 private:
+    static constexpr std::array<const char*, sizeof...(Carried)> kPooledClasses{Carried::ClassName...};
+
     template <class T>
     void BindPool(engine::Container& container) {
         T* templ = std::get<T*>(_templates);
