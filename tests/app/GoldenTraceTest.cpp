@@ -1,11 +1,15 @@
 // A short fixed run of every level, its trace hashed and the hash pinned in
 // tests/app/fixtures/golden-traces.txt. A change of behaviour, anywhere, changes
-// some line of some trace and fails this test. When the change is intended,
-// scripts/pin-golden-traces runs these runs again and writes the new hashes.
+// some line of some trace and fails this test. A trace of a few thousand lines
+// at most is kept as text beside its hash (golden-traces/level<N>.jsonl), so
+// that a failure shows the first lines that differ. When the change is
+// intended, scripts/pin-golden-traces runs these runs again and writes the new
+// hashes and texts.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +18,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -25,6 +30,11 @@ namespace {
 
 const std::string kSource = BARNLOOP_SOURCE_DIR;
 const std::string kPins = kSource + "/tests/app/fixtures/golden-traces.txt";
+const fs::path kTexts = kSource + "/tests/app/fixtures/golden-traces";
+// A trace of more lines is pinned by its hash alone.
+constexpr std::size_t kLongestKeptTrace = 4000;
+// How many differing lines a failure shows.
+constexpr std::size_t kShownDifferences = 4;
 
 struct GoldenRun {
     double seconds = 10.0;
@@ -90,6 +100,46 @@ std::string TraceOf(int level, const GoldenRun& run, const fs::path& dir) {
     return bytes.str();
 }
 
+fs::path TextOf(int level) { return kTexts / ("level" + std::to_string(level) + ".jsonl"); }
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The first lines where `now` leaves `pinned`, numbered from 1.
+std::string FirstDifferences(const std::string& pinned, const std::string& now) {
+    const std::vector<std::string> was = Lines(pinned), is = Lines(now);
+    std::size_t line = 0;
+    while (line < was.size() && line < is.size() && was[line] == is[line]) ++line;
+    std::ostringstream out;
+    out << "first difference at line " << line + 1 << " (pinned " << was.size() << " lines, now " << is.size()
+        << "):\n";
+    for (std::size_t i = line; i < std::max(was.size(), is.size()) && i < line + kShownDifferences; ++i) {
+        out << "  pinned " << i + 1 << ": " << (i < was.size() ? was[i] : "(none)") << "\n";
+        out << "  now    " << i + 1 << ": " << (i < is.size() ? is[i] : "(none)") << "\n";
+    }
+    return out.str();
+}
+
+void PinText(int level, const std::string& trace) {
+    if (Lines(trace).size() > kLongestKeptTrace) {
+        fs::remove(TextOf(level));
+        return;
+    }
+    fs::create_directories(kTexts);
+    std::ofstream(TextOf(level), std::ios::binary | std::ios::trunc) << trace;
+}
+
 }  // namespace
 
 TEST(GoldenTrace, EveryLevelsFixedRunWritesThePinnedTrace) {
@@ -106,11 +156,21 @@ TEST(GoldenTrace, EveryLevelsFixedRunWritesThePinnedTrace) {
         if (pinning) {
             std::printf("level %d: %s -> %s\n", level, run.hash.empty() ? "(new)" : run.hash.c_str(), hash.c_str());
             run.hash = hash;
+            PinText(level, trace);
             continue;
         }
+        const bool kept = fs::exists(TextOf(level));
+        const std::string pinned = kept ? ReadText(TextOf(level)) : std::string();
+        if (kept) {
+            EXPECT_EQ(Fnv1a(pinned), run.hash) << TextOf(level) << " is not the trace its hash was pinned from";
+        }
         EXPECT_EQ(hash, run.hash) << "level " << level << ": the trace of its fixed run changed. If the change of "
-                                  << "behaviour is intended, run scripts/pin-golden-traces and commit the new hash.";
+                                  << "behaviour is intended, run scripts/pin-golden-traces and commit the new hash"
+                                  << (kept ? " and text.\n" + FirstDifferences(pinned, trace) : ".");
     }
     std::erase_if(pins, [levels](const auto& pin) { return pin.first > levels; });
-    if (pinning) WritePins(pins);
+    if (pinning) {
+        WritePins(pins);
+        for (int gone = levels + 1; fs::exists(TextOf(gone)); ++gone) fs::remove(TextOf(gone));
+    }
 }
