@@ -52,7 +52,7 @@ std::vector<nlohmann::json> JsonLines(const fs::path& file) {
 }
 
 TEST(AnalyticsRun, LevelCountGoesOnAcrossLaunchesAndTheLoopCountStartsAgain) {
-    testsupport::TemporaryDataDirectory dir("barnloop-analytics-run", testsupport::TemporaryDataDirectory::Use::Plain);
+    testsupport::TemporaryDirectory dir("barnloop-analytics-run");
     const fs::path data = dir.Path() / "data";
     fs::create_directories(data);
     for (int launch = 1; launch <= 2; ++launch) {
@@ -95,7 +95,7 @@ TEST(AnalyticsRun, ServiceBsKeyIsNeverWritten) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testsupport::TemporaryDataDirectory dir("barnloop-key", testsupport::TemporaryDataDirectory::Use::Plain);
+        testsupport::TemporaryDirectory dir("barnloop-key");
         const fs::path data = dir.Path() / "data";
         fs::create_directories(data);
         if (c.keyFileInData) std::ofstream(data / "analytics.cfg") << "service_b_key = " << key << "\n";

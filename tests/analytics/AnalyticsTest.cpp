@@ -381,7 +381,7 @@ TEST_F(Analytics, ServiceBsKeyComesFromTheEnvironmentThenTheDataDirectoryThenWha
     const std::string environment = "0123456789abcdef0123456789abcdef";
     const std::string local = "fedcba9876543210fedcba9876543210";
     const std::string shipped = "5c0e7d18fa93b26e40d1c8a7f3e96b25";
-    testsupport::TemporaryDataDirectory scratch("barnloop-shipped", testsupport::TemporaryDataDirectory::Use::Plain);
+    testsupport::TemporaryDirectory scratch("barnloop-shipped");
     const std::string shippedFile = (scratch.Path() / "analytics.cfg").string();
     std::ofstream(shippedFile) << "# shipped\nservice_b_key = " << shipped << "\n";
     AnalyticsConfig::SetShippedFile(shippedFile);

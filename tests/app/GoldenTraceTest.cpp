@@ -143,7 +143,7 @@ void PinText(int level, const std::string& trace) {
 }  // namespace
 
 TEST(GoldenTrace, EveryLevelsFixedRunWritesThePinnedTrace) {
-    testsupport::TemporaryDataDirectory scratch{"barnloop-golden", testsupport::TemporaryDataDirectory::Use::Plain};
+    testsupport::TemporaryDirectory scratch{"barnloop-golden"};
     const bool pinning = std::getenv("BARNLOOP_PIN_GOLDEN_TRACES") != nullptr;
     std::map<int, GoldenRun> pins = ReadPins();
     const int levels = LevelCount();

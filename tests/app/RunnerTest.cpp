@@ -74,7 +74,7 @@ std::string ReadFile(const fs::path& path) {
 
 class Runner : public ::testing::Test {
 protected:
-    testsupport::TemporaryDataDirectory scratch{"barnloop-runner", testsupport::TemporaryDataDirectory::Use::Plain};
+    testsupport::TemporaryDirectory scratch{"barnloop-runner"};
     const fs::path& dir = scratch.Path();
 
     // `environment`: a command prefix such as "env DISPLAY=:1".
@@ -133,6 +133,8 @@ struct BadCase {
     std::string args;
     const char* said;  // part of the message on stderr
 };
+
+void PrintTo(const BadCase& c, std::ostream* out) { *out << c.name; }
 
 class BadArguments : public Runner, public ::testing::WithParamInterface<BadCase> {};
 

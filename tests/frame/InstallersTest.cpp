@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -171,15 +170,11 @@ protected:
             {"objects",
              {{{"name", "Templates"}, {"active", false}, {"children", templates}},
               {{"name", "Installers"}, {"components", {{{"type", c.installer}, {"fields", fields}}}}}}}};
-        path_ = (std::filesystem::temp_directory_path() /
-                 ("barnloop_" + c.installer + "_" + std::to_string(getpid()) + ".json"))
-                    .string();
+        path_ = scratch_.File(c.installer + ".json");
         std::ofstream(path_) << scene.dump();
         return path_;
     }
-    void TearDown() override {
-        if (!path_.empty()) std::filesystem::remove(path_);
-    }
+    testsupport::TemporaryDirectory scratch_{"barnloop-installers"};
     std::string path_;
 };
 

@@ -73,6 +73,8 @@ struct Breakage {
     std::vector<std::string> said;  // parts of the report; "$item" stands for the item's path
 };
 
+void PrintTo(const Breakage& c, std::ostream* out) { *out << c.name; }
+
 class BrokenOnPurpose : public Level1Checked, public ::testing::WithParamInterface<Breakage> {};
 
 TEST_P(BrokenOnPurpose, TheNextFrameReportsTheObjectsInvolved) {

@@ -171,7 +171,7 @@ TEST(InputScriptParse, RejectsBadScriptsNamingFileAndEvent) {
 }
 
 TEST(InputScriptParse, LoadsFilesAndNamesAMissingOne) {
-    const testsupport::TemporaryDataDirectory scratch{"barnloop-input", testsupport::TemporaryDataDirectory::Use::Plain};
+    const testsupport::TemporaryDirectory scratch{"barnloop-input"};
     const std::filesystem::path& dir = scratch.Path();
     const auto file = dir / "walk.json";
     std::ofstream(file) << R"({"events":[{"t":0,"joystick":[1,0]}]})";

@@ -263,7 +263,7 @@ TEST(QuestChainKilled, ARestartResumesTheStepItWasOnAndPaysEachRewardOnce) {
     for (const InputEvent& event : script.events)
         if (event.kind == InputEvent::Kind::Button && event.path == kCollectRewards) walkSeconds = event.t + 3.0;
     ASSERT_GT(walkSeconds, 0.0) << "the demo walk takes its quest rewards";
-    const testsupport::TemporaryDataDirectory kills{"barnloop-kills", testsupport::TemporaryDataDirectory::Use::Plain};
+    const testsupport::TemporaryDirectory kills{"barnloop-kills"};
     Clock::Set(*DateTime::FromParts(2026, 6, 1, 12, 0, 0, DateTimeKind::Local));
 
     std::unique_ptr<ScriptedInput> input;
@@ -301,7 +301,7 @@ TEST(QuestChainKilled, ARestartResumesTheStepItWasOnAndPaysEachRewardOnce) {
 TEST(QuestChainKilled, BuildingsBoughtBeforeTheirStepsTurnKeepTheirRewardsForIt) {
     const std::optional<SceneManifest> manifest = Level1Manifest();
     ASSERT_TRUE(manifest);
-    const testsupport::TemporaryDataDirectory kills{"barnloop-kills", testsupport::TemporaryDataDirectory::Use::Plain};
+    const testsupport::TemporaryDirectory kills{"barnloop-kills"};
     Clock::Set(*DateTime::FromParts(2026, 6, 1, 12, 0, 0, DateTimeKind::Local));
 
     std::unique_ptr<testsupport::GreedyPlayer> player;

@@ -45,6 +45,8 @@ struct Lack {
     const char* reported;   // the field as the refusal names it
 };
 
+void PrintTo(const Lack& c, std::ostream* out) { *out << c.file << ": " << c.object << ": " << c.component << "." << c.field; }
+
 const Lack kLacks[] = {
     {"Level1.json", "UI", "UIMenu", "_levelChanger", "UIMenu._levelChanger"},
     {"Level1.json", "UI", "UIMenu", "_upgrades", "UIMenu._upgrades"},
@@ -63,7 +65,7 @@ const Lack kLacks[] = {
 class RequiredReferences : public ::testing::TestWithParam<Lack> {
 protected:
     testsupport::TemporaryDataDirectory data{"barnloop-required-references"};
-    testsupport::TemporaryDataDirectory copy{"barnloop-required-levels", testsupport::TemporaryDataDirectory::Use::Plain};
+    testsupport::TemporaryDirectory copy{"barnloop-required-levels"};
     testsupport::GameWorld game;
 };
 

@@ -40,6 +40,15 @@ std::vector<T*> All(Scene& scene) {
     return found;
 }
 
+}  // namespace
+
+namespace engine {
+// A level of the manifest prints as its name, not as the bytes of its entry.
+void PrintTo(const SceneManifest::Entry& level, std::ostream* out) { *out << level.name << " (" << level.file << ")"; }
+}  // namespace engine
+
+namespace {
+
 class ShippedLevel : public ::testing::TestWithParam<SceneManifest::Entry> {
 protected:
     testsupport::TemporaryDataDirectory data{"barnloop-shipped-levels"};

@@ -152,6 +152,8 @@ struct CutCase {
     double settle;
 };
 
+void PrintTo(const CutCase& c, std::ostream* out) { *out << c.name; }
+
 class CutShortOnTheWayHome : public CameraRig, public ::testing::WithParamInterface<CutCase> {};
 
 TEST_P(CutShortOnTheWayHome, DropsWhatWasQueuedThenShowsItWhenAskedAgain) {
@@ -200,6 +202,8 @@ struct QueueCase {
     bool readyForSend;
 };
 
+void PrintTo(const QueueCase& c, std::ostream* out) { *out << c.name; }
+
 class Queue : public CameraRig, public ::testing::WithParamInterface<QueueCase> {};
 
 TEST_P(Queue, ReadyForSendWithFewerThanTwoQueued) {
@@ -243,6 +247,8 @@ struct FollowCase {
     float cameraSpeed;
     float share;  // of the way covered in one frame
 };
+
+void PrintTo(const FollowCase& c, std::ostream* out) { *out << c.name; }
 
 class Following : public CameraRig, public ::testing::WithParamInterface<FollowCase> {};
 

@@ -36,6 +36,8 @@ struct NearCase {
     bool arrivesAtOnce;
 };
 
+void PrintTo(const NearCase& c, std::ostream* out) { *out << c.name; }
+
 class StopDistance : public NPCOnTheFloor, public ::testing::WithParamInterface<NearCase> {};
 
 TEST_P(StopDistance, IsMeasuredOnTheGroundAlone) {

@@ -47,6 +47,8 @@ struct SteerCase {
     float expectedSpeedShare;
 };
 
+void PrintTo(const SteerCase& c, std::ostream* out) { *out << c.name; }
+
 class Steering : public PlayerOnTheFloor, public ::testing::WithParamInterface<SteerCase> {};
 
 Vector3 FlatForward(float yaw) { return {std::sin(yaw * kDeg), 0.f, std::cos(yaw * kDeg)}; }

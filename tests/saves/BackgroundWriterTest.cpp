@@ -299,7 +299,7 @@ TEST(BackgroundWriter, DestructionWritesWhatIsPending) {
 }
 
 TEST(AtomicFile, ReplacesWholeFileAndLeavesNoTemporary) {
-    TempDir dir;
+    TemporaryDirectory dir;
     const std::string path = dir.File("sub/dir/Level1");
     engine::WriteFileAtomically(path, Of("a much longer first version"));
     engine::WriteFileAtomically(path, Of("short"));
@@ -326,7 +326,7 @@ TEST(AtomicFile, ReplacesWholeFileAndLeavesNoTemporary) {
 }
 
 TEST(AtomicFile, FailureRaisesAndKeepsTheOldFile) {
-    TempDir dir;
+    TemporaryDirectory dir;
     const std::string path = dir.File("Level1");
     engine::WriteFileAtomically(path, Of("old"));
     WriteFile(dir.File("blocker"), Of("a file, not a directory"));
@@ -341,7 +341,7 @@ TEST(AtomicFile, FailureRaisesAndKeepsTheOldFile) {
     EXPECT_EQ(ReadFile(path), Of("old"));
 }
 
-std::vector<std::string> NamesIn(const TempDir& dir) {
+std::vector<std::string> NamesIn(const TemporaryDirectory& dir) {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(dir.Path())) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
@@ -351,7 +351,7 @@ std::vector<std::string> NamesIn(const TempDir& dir) {
 // A commit of several files lands whole and leaves only the files; one that
 // fails before its journal is written changes nothing and leaves nothing.
 TEST(CommitJournal, ACommitLandsWholeOrNotAtAll) {
-    TempDir dir;
+    TemporaryDirectory dir;
     const Bytes one = Of("one"), two = Of("two"), three = Of("three");
     const std::string wallet = dir.File("Player"), pile = dir.File("MoneyPile"), place = dir.File("Mill");
     engine::CommitFiles(std::vector<engine::FileToCommit>{{wallet, one}, {pile, two}}, 7);
@@ -370,7 +370,7 @@ TEST(CommitJournal, ACommitLandsWholeOrNotAtAll) {
 // start makes the rest; a journal cut short is dropped with nothing renamed.
 TEST(CommitJournal, AStartFinishesACommitWhoseJournalIsWholeAndDropsOneCutShort) {
     LogCapture log;
-    TempDir dir;
+    TemporaryDirectory dir;
     WriteFile(dir.File("Player"), Of("old wallet"));
     WriteFile(dir.File("MoneyPile"), Of("old pile"));
     const std::string wallet = engine::WriteTemporarySibling(dir.File("Player"), Of("new wallet"));
@@ -414,7 +414,7 @@ TEST(CommitJournal, AStartFinishesACommitWhoseJournalIsWholeAndDropsOneCutShort)
 
 // A writer killed at a random moment leaves the old or the new record, never a mix.
 TEST(AtomicFile, KilledWriterLeavesOneWholeRecord) {
-    TempDir dir;
+    TemporaryDirectory dir;
     const std::string path = dir.File("Tutorial");
     const auto cases = AllRecordCases();
     const Bytes shortRecord = SaveSystem::Encode(*cases[8].make());   // Tutorial

@@ -61,7 +61,7 @@ TEST(Shortened, LongTextsKeepTheirHeadAndSayHowLongTheyWere) {
 }
 
 TEST(OpenDataDirectory, RemovesOnlyTheLeftoversOfInterruptedWrites) {
-    TempDir dir;
+    TemporaryDirectory dir;
     const std::filesystem::path data = dir.Path() / "data";
     std::filesystem::create_directories(data / "Cellar.tmp-abcdef");  // a directory is not ours to remove
     const char* leftovers[] = {"Player.tmp-AbC123", "preferences.json.tmp-000000", "write-probe.tmp-zzzzzz"};
@@ -94,7 +94,7 @@ TEST(OpenDataDirectory, RemovesOnlyTheLeftoversOfInterruptedWrites) {
 // While one holder has the directory, another is told who, and touches
 // nothing: not the holder's temporary files, not its unfinished commit.
 TEST(OpenDataDirectory, ADirectoryHeldByOneIsLeftAloneByTheNext) {
-    TempDir dir;
+    TemporaryDirectory dir;
     const std::string data = dir.DataPath();
     std::optional<engine::DataDirectoryState> first = engine::OpenDataDirectory(data);
     ASSERT_TRUE(first->lock.lock);
@@ -120,7 +120,7 @@ TEST(OpenDataDirectory, ADirectoryHeldByOneIsLeftAloneByTheNext) {
 }
 
 TEST(OpenDataDirectory, MakesAMissingDirectoryAndTellsWhenOneCannotBeWritten) {
-    TempDir dir;
+    TemporaryDirectory dir;
     const std::string fresh = dir.File("a/b/data") + "/";
     EXPECT_EQ(engine::OpenDataDirectory(fresh).unwritable, "");
     EXPECT_TRUE(std::filesystem::is_directory(fresh));

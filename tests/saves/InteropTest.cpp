@@ -71,8 +71,8 @@ protected:
         return RunCommand(std::string(Mono) + " " + InteropExe + " " + args, input, scratch);
     }
 
-    TempDir scratch;
-    TempDir files;
+    TemporaryDirectory scratch;
+    TemporaryDirectory files;
 };
 
 TEST_F(Interop, FormatterReadsEveryFileWeWrite) {

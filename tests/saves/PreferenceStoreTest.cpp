@@ -17,7 +17,7 @@ namespace {
 
 class PreferenceStoreTest : public ::testing::Test {
 protected:
-    TempDir dir;
+    TemporaryDirectory dir;
     std::string path = dir.File("preferences.json");
     BackgroundWriter writer;
 };
@@ -185,7 +185,7 @@ TEST(DataDirectory, ResolutionOrder) {
 }
 
 TEST(DataDirectory, GamePreferencesFollowTheDataPath) {
-    TempDir a, b;
+    TemporaryDirectory a, b;
     const std::string previous = engine::DataPath();
     engine::SetDataPath(a.Path().string());
     EXPECT_EQ(engine::DataPath(), a.DataPath());

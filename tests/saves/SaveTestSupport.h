@@ -26,32 +26,13 @@
 #include "frame/save/TutorialPartModel.h"
 #include "frame/save/UpgraderModel.h"
 #include "platform/persistence/PersistenceLog.h"
+#include "support/TemporaryDataDirectory.h"
 
 namespace savetest {
 
 using Bytes = std::vector<std::uint8_t>;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "barnloop-test-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-    // The data path string, with its trailing separator.
-    std::string DataPath() const { return path_.string() + "/"; }
-
-private:
-    std::filesystem::path path_;
-};
+using testsupport::TemporaryDirectory;
 
 inline Bytes ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -74,7 +55,7 @@ struct CommandResult {
 };
 
 // Runs a shell command with `input` on stdin; `scratch` holds the redirections.
-inline CommandResult RunCommand(const std::string& command, const std::string& input, const TempDir& scratch) {
+inline CommandResult RunCommand(const std::string& command, const std::string& input, const TemporaryDirectory& scratch) {
     WriteFile(scratch.File("stdin"), Bytes(input.begin(), input.end()));
     const std::string line = command + " <" + scratch.File("stdin") + " >" + scratch.File("stdout") + " 2>" +
                              scratch.File("stderr");

@@ -26,7 +26,7 @@ protected:
         engine::SetDataPath(previous_);
     }
 
-    TempDir dir;
+    TemporaryDirectory dir;
 
 private:
     std::string previous_;

@@ -28,8 +28,8 @@ protected:
         return path;
     }
 
-    TempDir dir;
-    TempDir data;
+    TemporaryDirectory dir;
+    TemporaryDirectory data;
 };
 
 TEST_F(ToolTest, DumpPrintsMembersInFileOrder) {

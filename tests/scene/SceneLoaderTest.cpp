@@ -165,6 +165,8 @@ struct BadCase {
     const char* prefab;  // the prefab file it was found in, when inside an instance
 };
 
+void PrintTo(const BadCase& c, std::ostream* out) { *out << c.fixture; }
+
 const BadCase kBadCases[] = {
     {"bad_unknown_component.json", "bad_unknown_component.json", "Farm/Field", "components[0].type",
      "unknown component type \"Sprinkler\"", ""},

@@ -163,7 +163,7 @@ TEST(ValidateCommand, RefusesValuesBeyondTheLimitsOfTheirFields) {
 // (expanding children, copying values, printing them into a message) is refused
 // from the text, before any of it runs.
 TEST(ValidateCommand, RefusesNestingBeyondItsDepthBeforeRecursing) {
-    testsupport::TemporaryDataDirectory scratch("barnloop-nesting", testsupport::TemporaryDataDirectory::Use::Plain);
+    testsupport::TemporaryDirectory scratch("barnloop-nesting");
     auto repeat = [](const std::string& text, std::size_t n) {
         std::string out;
         out.reserve(text.size() * n);
@@ -197,7 +197,7 @@ TEST(ValidateCommand, RefusesNestingBeyondItsDepthBeforeRecursing) {
 }
 
 TEST(ValidateCommand, RefusesAListLongerThanItsFieldAllowsAndAChainOfPrefabsTooDeep) {
-    testsupport::TemporaryDataDirectory scratch("barnloop-lengths", testsupport::TemporaryDataDirectory::Use::Plain);
+    testsupport::TemporaryDirectory scratch("barnloop-lengths");
     const std::filesystem::path prefabs = scratch.Path() / "prefabs";
     std::filesystem::create_directories(prefabs);
     // Link0 holds Link1, which holds Link2, … down to Link11.

@@ -1,5 +1,9 @@
-// A fresh directory under the system's temporary directory, for one test or
-// one test program, removed with all it holds when it goes.
+// Fresh directories under the system's temporary directory, removed with all
+// they hold when they go: the one helper of the tests for scratch files and
+// data directories.
+//
+//   testsupport::TemporaryDirectory scratch{"barnloop-golden"};  // files of one test
+//   std::string trace = scratch.File("trace.jsonl");
 //
 //   testsupport::TemporaryDataDirectory data{"barnloop-npc"};  // now the data path
 //   Engine engine;                                               // declared after it
@@ -11,6 +15,9 @@
 // declared before them, and when it goes it first writes out what is still
 // pending (the preference store, then the background writer), then gives the
 // previous data path back, and only then removes the directory.
+//
+// A test program whose every test saves as it goes (storages, saves) points
+// the data path into one for the whole run with TemporaryDataPathForEveryTest.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,6 +25,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -27,40 +35,64 @@
 
 namespace testsupport {
 
-class TemporaryDataDirectory {
+class TemporaryDirectory {
 public:
-    enum class Use { AsDataPath, Plain };
-
     // `prefix` names the directory: PREFIX-XXXXXX, made unique by mkdtemp.
-    explicit TemporaryDataDirectory(std::string_view prefix, Use use = Use::AsDataPath) {
+    explicit TemporaryDirectory(std::string_view prefix = "barnloop-test") {
         std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
         if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot make " << pattern;
         path_ = pattern;
-        if (use == Use::AsDataPath) {
-            previous_ = engine::DataPath();
-            dataPath_ = true;
-            engine::SetDataPath(path_.string());
-        }
     }
-    TemporaryDataDirectory(const TemporaryDataDirectory&) = delete;
-    TemporaryDataDirectory& operator=(const TemporaryDataDirectory&) = delete;
+    TemporaryDirectory(const TemporaryDirectory&) = delete;
+    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
 
-    ~TemporaryDataDirectory() {
-        if (dataPath_) {
-            engine::Preferences().Flush();
-            engine::SharedWriter().Flush();
-            engine::SetDataPath(previous_);
-        }
+    ~TemporaryDirectory() {
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);
     }
 
     const std::filesystem::path& Path() const { return path_; }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+    // The path with its trailing separator, as a data path is written.
+    std::string DataPath() const { return path_.string() + "/"; }
 
 private:
     std::filesystem::path path_;
+};
+
+class TemporaryDataDirectory : public TemporaryDirectory {
+public:
+    explicit TemporaryDataDirectory(std::string_view prefix) : TemporaryDirectory(prefix), previous_(engine::DataPath()) {
+        engine::SetDataPath(Path().string());
+    }
+
+    ~TemporaryDataDirectory() {
+        engine::Preferences().Flush();
+        engine::SharedWriter().Flush();
+        engine::SetDataPath(previous_);
+    }
+
+private:
     std::string previous_;
-    bool dataPath_ = false;
+};
+
+// The data path of a whole test program, also named in BARNLOOP_DATA_DIR for
+// the programs its tests start. Registered once per program:
+//   [[maybe_unused]] auto* const environment =
+//       ::testing::AddGlobalTestEnvironment(new testsupport::TemporaryDataPathForEveryTest("barnloop-saves"));
+class TemporaryDataPathForEveryTest : public ::testing::Environment {
+public:
+    explicit TemporaryDataPathForEveryTest(std::string prefix) : prefix_(std::move(prefix)) {}
+
+    void SetUp() override {
+        dir_ = std::make_unique<TemporaryDataDirectory>(prefix_);
+        setenv("BARNLOOP_DATA_DIR", dir_->DataPath().c_str(), 1);
+    }
+    void TearDown() override { dir_.reset(); }
+
+private:
+    std::string prefix_;
+    std::unique_ptr<TemporaryDataDirectory> dir_;
 };
 
 }  // namespace testsupport
