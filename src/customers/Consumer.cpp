@@ -118,7 +118,7 @@ void Consumer::OnDespawned() {
     }
     if (_currentModel) _currentModel->SetActive(false);
     _orders.clear();
-    _moneyStorage = nullptr;
+    _moneyStorage.Reset();
     _cost = 0;
     // Whoever listened to this life (generator, queues, counters) is done with it.
     GoingPayEvent.Clear();
@@ -144,7 +144,7 @@ void Consumer::TraceOrders() const {
 
 void Consumer::StartQuest(std::vector<Order*> orders, ::MoneyStorage* moneyStorage) {
     StartQuest(std::move(orders));
-    _moneyStorage = moneyStorage;
+    _moneyStorage.Reset(moneyStorage);
     if (_mover) {
         _mover->GoalAchievingEvent.Unsubscribe(this, &Consumer::RotateToTrade);
         _mover->GoalAchievingEvent.Subscribe(this, &Consumer::RotateToTrade);
@@ -226,10 +226,10 @@ void Consumer::CompleteQuest() {
     if (trace.Enabled()) {
         trace.Emit(engine::trace::Pay,
                    {{"customer", _id},
-                    {"storage", _moneyStorage ? _moneyStorage->gameObject().Path() : std::string()},
+                    {"storage", MoneyStorage() ? MoneyStorage()->gameObject().Path() : std::string()},
                     {"amount", _cost}});
     }
-    if (_gatherer) _gatherer->Pay(_cost, _moneyStorage);
+    if (_gatherer) _gatherer->Pay(_cost, MoneyStorage());
     if (_mover) _mover->GoalAchievingEvent.Unsubscribe(this, &Consumer::RotateToTrade);
     if (_box) {
         _box->Finish();

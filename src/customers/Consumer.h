@@ -31,6 +31,7 @@
 
 #include "items/ConsumableType.h"
 #include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 #include "platform/events/Event.h"
 #include "platform/math/Vector.h"
 #include "platform/pool/ObjectPool.h"
@@ -78,7 +79,8 @@ public:
     NPCMover* Mover() const { return _mover; }
     ConsumerGatherer* Gatherer() const { return _gatherer; }
     CarriedBox* Box() const { return _box; }
-    ::MoneyStorage* MoneyStorage() const { return _moneyStorage; }
+    // Where its bills go; nullptr once that pile is gone.
+    ::MoneyStorage* MoneyStorage() const { return _moneyStorage.Get(); }
     const std::vector<Order*>& Orders() const { return _orders; }
     engine::ObjectPool* Pool() const { return _pool; }
     engine::GameObject* CurrentModel() const { return _currentModel; }
@@ -130,7 +132,8 @@ protected:
     std::vector<engine::Animator*> _vipCustomerAnimators;
 
     engine::ObjectPool* _pool = nullptr;
-    ::MoneyStorage* _moneyStorage = nullptr;
+    // Handed over by the counter of each visit; the pile may go before a pooled customer.
+    engine::Handle<::MoneyStorage> _moneyStorage;
     engine::GameObject* _currentModel = nullptr;
     std::vector<Order*> _orders;
     engine::Vector3 _startBoxPos{};

@@ -13,6 +13,7 @@
 #include "platform/scene/FieldVisitor.h"
 #include "presentation/ConsumerGathererView.h"
 #include "storages/BaseStorage.h"
+#include "storages/MoneyStorage.h"
 
 IndependentConsumer::IndependentConsumer() = default;
 IndependentConsumer::~IndependentConsumer() = default;
@@ -69,7 +70,7 @@ void IndependentConsumer::OnDespawned() {
 }
 
 void IndependentConsumer::StartQuest(std::vector<Order*>, ::MoneyStorage* moneyStorage) {
-    _moneyStorage = moneyStorage;
+    _moneyStorage.Reset(moneyStorage);
     if (_mover) {
         _mover->GoalAchievingEvent.Unsubscribe<Consumer>(this, &IndependentConsumer::RotateToTrade);
         _mover->GoalAchievingEvent.Subscribe<Consumer>(this, &IndependentConsumer::RotateToTrade);
@@ -113,15 +114,18 @@ void IndependentConsumer::OrderGeneration() {
 }
 
 void IndependentConsumer::ReleaseShelf() {
-    if (!_shelf) return;
-    if (_stayOnQueue) {
+    BaseStorage* shelf = _shelf.Get();
+    // A shelf that is gone has no line or place to give back.
+    if (shelf && _stayOnQueue) {
         // Leaves the line itself: the customer at the front is not always the one done.
-        if (ConsumersQueue* queue = _shelf->Queue()) queue->CompleteQuest(this);
-    } else if (_shelfPosition) {
-        _shelf->AddPosition(_shelfPosition);
+        if (ConsumersQueue* queue = shelf->Queue()) queue->CompleteQuest(this);
+    } else if (shelf && _shelfPosition) {
+        shelf->AddPosition(_shelfPosition);
     }
-    if (_positionTimer) _positionTimer->Stop();
-    _shelf = nullptr;
+    if (shelf || _shelfPosition) {
+        if (_positionTimer) _positionTimer->Stop();
+    }
+    _shelf.Reset();
     _shelfPosition = nullptr;
 }
 
@@ -152,7 +156,7 @@ void IndependentConsumer::FindShelf() {
         if (found != shelves.end()) shelf = *found;
     }
     if (shelf && _stayOnQueue && shelf->HasAvailableQueuePosition()) {
-        _shelf = shelf;
+        _shelf.Reset(shelf);
         if (view) {
             view->TurnPanels(true, _orders);
             view->TurnPanel();
@@ -162,7 +166,7 @@ void IndependentConsumer::FindShelf() {
     }
     if (shelf && !_stayOnQueue) {
         if (engine::Transform* position = shelf->GetPosition()) {
-            _shelf = shelf;
+            _shelf.Reset(shelf);
             _shelfPosition = position;
             if (view) view->TurnPanels(true, _orders);
             if (_positionTimer) _positionTimer->Start();

@@ -23,6 +23,7 @@
 #include "customers/AvailableOrderLoaders.h"
 #include "customers/AvailableShelfs.h"
 #include "customers/Consumer.h"
+#include "platform/core/Handle.h"
 
 class BaseStorage;
 class OrderGenerator;
@@ -44,7 +45,8 @@ public:
     void OnSpawned(engine::ObjectPool& pool) override;
     void OnDespawned() override;
 
-    BaseStorage* Shelf() const { return _shelf; }
+    // The shelf it queues at or stands beside; nullptr once that shelf is gone.
+    BaseStorage* Shelf() const { return _shelf.Get(); }
     bool IsShopping() const { return _shopping; }
 
 protected:
@@ -65,7 +67,8 @@ private:
     OrderGenerator* _generator = nullptr;
     AvailableShelfs* _shelfs = nullptr;
     AvailableOrderLoaders* _loaders = nullptr;
-    BaseStorage* _shelf = nullptr;
+    // A shelf may go before its customers (with its object); the handle says so.
+    engine::Handle<BaseStorage> _shelf;
     engine::Transform* _shelfPosition = nullptr;
     bool _started = false;
     // Between adopting an order and joining a checkout.

@@ -16,7 +16,7 @@ void Assistant::Fields(engine::FieldVisitor& v) {
 
 void Assistant::Awake() {
     _selectRoutine = std::make_unique<CoroutineWrapper::CoroutineObject>(*this, [this] { return Select(); });
-    Subscribe(true);
+    SubscribeToTargets();
     BaseWorkerAI::Awake();
     if (_mover) _mover->GoalAchievingEvent.Subscribe(this, &Assistant::OnArrived);
 }
@@ -41,14 +41,6 @@ void Assistant::Start() {
     SelectStorage();
 }
 
-void Assistant::OnDestroy() {
-    Subscribe(false);
-    if (_mover && !_mover->IsDestroyed()) {
-        _mover->GoalAchievingEvent.Unsubscribe(this, &Assistant::OnArrived);
-    }
-    BaseWorkerAI::OnDestroy();
-}
-
 // The subscriptions are made once, when created, and the events are switched
 // on and off by a flag: a worker busy all day then never touches the heap for
 // its event lists.
@@ -56,19 +48,15 @@ void Assistant::TurnOnEvents() { _eventsOn = true; }
 
 void Assistant::TurnOffEvents() { _eventsOn = false; }
 
-void Assistant::Subscribe(bool on) {
+// Once, when created; the subscriptions end with the worker.
+void Assistant::SubscribeToTargets() {
     for (StorageWithPath& path : _storagesWithPath) {
-        if (BaseStorage* target = path.GetStorage(); target && !target->IsDestroyed()) {
-            on ? target->SuccessEvent.Subscribe(this, &Assistant::OnTargetChanged)
-               : target->SuccessEvent.Unsubscribe(this, &Assistant::OnTargetChanged);
-            if (BaseFabric* fabric = target->Fabric(); fabric && !fabric->IsDestroyed())
-                on ? fabric->ProduceEvent.Subscribe(this, &Assistant::OnTargetChanged)
-                   : fabric->ProduceEvent.Unsubscribe(this, &Assistant::OnTargetChanged);
+        if (BaseStorage* target = path.GetStorage()) {
+            target->SuccessEvent.Subscribe(this, &Assistant::OnTargetChanged);
+            if (BaseFabric* fabric = target->Fabric()) fabric->ProduceEvent.Subscribe(this, &Assistant::OnTargetChanged);
         }
-        if (Storage* source = path.ResourceStorage(); source && !source->IsDestroyed()) {
-            if (BaseFabric* fabric = source->Fabric(); fabric && !fabric->IsDestroyed())
-                on ? fabric->ProduceEvent.Subscribe(this, &Assistant::OnTargetChanged)
-                   : fabric->ProduceEvent.Unsubscribe(this, &Assistant::OnTargetChanged);
+        if (Storage* source = path.ResourceStorage()) {
+            if (BaseFabric* fabric = source->Fabric()) fabric->ProduceEvent.Subscribe(this, &Assistant::OnTargetChanged);
         }
     }
 }

@@ -34,14 +34,13 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
 
 private:
     engine::Routine Select();
     void FindResource(StorageWithPath& path);
     void ChangePosition();
-    void Subscribe(bool on);
+    void SubscribeToTargets();
     void OnTargetChanged();
     void OnArrived();
     BaseWorkerAI* Self() { return this; }

@@ -22,7 +22,10 @@ void BaseWorkerAI::UpgradeCapacity(std::int32_t value) {
 }
 
 void BaseWorkerAI::Awake() {
-    if (_mover) _mover->GoalAchievingEvent.Subscribe(static_cast<BaseMover*>(_mover), &BaseMover::StopMove);
+    if (_mover) {
+        _mover->GoalAchievingEvent.Subscribe(static_cast<BaseMover*>(_mover), &BaseMover::StopMove);
+        _moverLife.Reset(_mover);
+    }
     if (_gatherer) {
         _gatherer->GatherLastItemEvent.Subscribe(this, &BaseWorkerAI::GoToLoadPoint);
         _gatherer->PutLastItemEvent.Subscribe(this, &BaseWorkerAI::OnPutLastItem);
@@ -31,14 +34,12 @@ void BaseWorkerAI::Awake() {
     TurnOnEvents();
 }
 
+// The worker's own subscriptions end with it. The mover's stop on arrival is
+// the mover's subscription, made for this worker: it ends here, if the mover
+// still stands.
 void BaseWorkerAI::OnDestroy() {
-    if (_mover && !_mover->IsDestroyed())
-        _mover->GoalAchievingEvent.Unsubscribe(static_cast<BaseMover*>(_mover), &BaseMover::StopMove);
-    if (_gatherer && !_gatherer->IsDestroyed()) {
-        _gatherer->GatherLastItemEvent.Unsubscribe(this, &BaseWorkerAI::GoToLoadPoint);
-        _gatherer->PutLastItemEvent.Unsubscribe(this, &BaseWorkerAI::OnPutLastItem);
-        _gatherer->PutNotLastItemEvent.Unsubscribe(this, &BaseWorkerAI::OnPutNotLastItem);
-    }
+    if (NPCMover* mover = _moverLife.Get())
+        mover->GoalAchievingEvent.Unsubscribe(static_cast<BaseMover*>(mover), &BaseMover::StopMove);
 }
 
 void BaseWorkerAI::WalkTo(engine::Transform* target) {

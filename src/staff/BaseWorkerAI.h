@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 #include "storages/ITrashcanThrowing.h"
 #include "upgrades/IUpgradable.h"
 
@@ -63,6 +64,8 @@ protected:
     engine::Transform* _waitPoint = nullptr;
     engine::Transform* _trashcanThrowPoint = nullptr;
     NPCMover* _mover = nullptr;
+    // The same mover, to know in OnDestroy whether it still stands.
+    engine::Handle<NPCMover> _moverLife;
     AssistantGatherer* _gatherer = nullptr;
 
 private:

@@ -201,6 +201,34 @@ TEST_F(Checkout, ACustomerQueuesOnlyForItsFirstUnfinishedLine) {
     EXPECT_TRUE(wheatShelf.Queue()->Contains(&c));
 }
 
+// A pooled customer keeps the shelf it queues at by a handle: when the shelf
+// goes first, the customer reports no shelf, and leaving its line on the way
+// back to the pool calls nothing of it (the shelf's memory is gone by then).
+TEST_F(Checkout, ACustomerWhoseShelfIsGoneLeavesNoLineOnItsWayBackToThePool) {
+    orderGenerator = &MakeOrderGenerator({Weight("Wheat", 1.f)});
+    ObjectPool& shoppers = CustomerPool<IndependentConsumer>();
+    GameObject& object = scene.CreateObject("WheatShelf");
+    GameObject& line = scene.CreateObject("Line", &object.transform());
+    SetFields(*line.AddComponent<ConsumersQueue>(), {{"_queuePoses", {Spot("Place", {0.f, 0.f, 0.f}).gameObject().Path()}}});
+    Storage& shelf = *object.AddComponent<Storage>();
+    SetFields(shelf, {{"_consumableType", "Wheat"}, {"_queue", line.Path()}});
+    scene.Awaken();
+    shelfs.Add(shelf);
+    consumables.AddConsumable(ConsumableType::Wheat);
+    auto& c = *shoppers.Spawn().GetComponent<IndependentConsumer>();
+    Frames(2);
+    ASSERT_EQ(c.Shelf(), &shelf) << "it has drawn its order and queues for it";
+    ASSERT_TRUE(shelf.Queue()->Contains(&c));
+
+    engine.Destroy(object);
+    Frames(1);
+    EXPECT_EQ(c.Shelf(), nullptr) << "the shelf is gone";
+    c.Despawn();
+    Frames(1);
+    EXPECT_FALSE(c.gameObject().ActiveSelf());
+    EXPECT_EQ(c.Shelf(), nullptr);
+}
+
 TEST_F(Checkout, ACustomerOfAnotherLineWalkingThroughIsIgnored) {
     IndependentOrderLoader& checkout = SelfService();
     auto& player = Someone<StandInTrader>("Player");
