@@ -6,7 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/scene/FieldVisitor.h"
-#include "upgrades/UpgradePlateSorter.h"
+#include "presentation/IUpgradeOffer.h"
 
 void UINotificationAnimation::Fields(engine::FieldVisitor& v) {
     BaseProceduralAnimation::Fields(v);
@@ -52,7 +52,7 @@ void UINotificationAnimation::TurnNotification(bool state) {
 
 bool UINotificationAnimation::AnyAvailable() const {
     return std::any_of(_sorters.begin(), _sorters.end(),
-                       [](const UpgradePlateSorter* sorter) { return sorter && sorter->IsAvailable(); });
+                       [](const IUpgradeOffer* sorter) { return sorter && sorter->IsAvailable(); });
 }
 
 // The sorter may play it before its object was ever active, so before its

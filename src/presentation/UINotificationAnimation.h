@@ -21,7 +21,7 @@ namespace engine {
 class GameObject;
 class Transform;
 }  // namespace engine
-class UpgradePlateSorter;
+class IUpgradeOffer;
 
 class UINotificationAnimation final : public BaseProceduralAnimation {
 public:
@@ -48,5 +48,5 @@ private:
     int _vibrato = 5;
     float _elasticity = 1.f;
     engine::GameObject* _notificitionIdentificator = nullptr;
-    std::vector<UpgradePlateSorter*> _sorters;
+    std::vector<IUpgradeOffer*> _sorters;
 };

@@ -11,7 +11,7 @@
 #include "platform/trace/TraceLog.h"
 #include "upgrades/IUpgradable.h"
 #include "upgrades/UpgradePlate.h"
-#include "upgrades/UpgradePlateSorter.h"
+#include "upgrades/IPlateOrder.h"
 
 void UpgradableObjectInfo::Fields(engine::FieldVisitor& v) {
     v.Field("_speedUpgradeInfo", _speedUpgradeInfo);

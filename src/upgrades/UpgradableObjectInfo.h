@@ -30,7 +30,7 @@ class FieldVisitor;
 class IUpgradable;
 class Player;
 class UpgradePlate;
-class UpgradePlateSorter;
+class IPlateOrder;
 
 class UpgradableObjectInfo {
 public:
@@ -49,8 +49,8 @@ public:
     const UpgradeInfo<std::int32_t>& CapacityUpgradeInfo() const { return _capacityUpgradeInfo; }
     UpgradePlate* GetUpgradePlate() const { return _upgradePlate; }
     void SetUpgradePlate(UpgradePlate* plate) { _upgradePlate = plate; }
-    UpgradePlateSorter* UpgadeSorter() const { return _upgadeSorter; }
-    void SetUpgadeSorter(UpgradePlateSorter* sorter) { _upgadeSorter = sorter; }
+    IPlateOrder* UpgadeSorter() const { return _upgadeSorter; }
+    void SetUpgadeSorter(IPlateOrder* sorter) { _upgadeSorter = sorter; }
     UpgraderModel& Model() { return _model; }
     const std::string& SaveName() const { return _saveName; }
     IUpgradable* UpgradableObject() const { return _upgradableObject; }
@@ -84,7 +84,7 @@ private:
     UpgradeInfo<float> _speedUpgradeInfo;
     UpgradeInfo<std::int32_t> _capacityUpgradeInfo;
     UpgradePlate* _upgradePlate = nullptr;
-    UpgradePlateSorter* _upgadeSorter = nullptr;
+    IPlateOrder* _upgadeSorter = nullptr;
     Player* _player = nullptr;
     UpgraderModel _model;
     std::string _saveName;

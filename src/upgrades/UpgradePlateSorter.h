@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "presentation/IUpgradeOffer.h"
+#include "upgrades/IPlateOrder.h"
 
 namespace engine {
 class GameObject;
@@ -22,7 +24,7 @@ class UpgradePanel;
 template <class T>
 class UpgradeInfo;
 
-class UpgradePlateSorter final : public engine::Component {
+class UpgradePlateSorter final : public engine::Component, public IUpgradeOffer, public IPlateOrder {
 public:
     ~UpgradePlateSorter() override;
 
@@ -30,12 +32,12 @@ public:
     void Constructor(Player* player);
     void Inject(engine::Container& container) override;
 
-    bool IsAvailable() const { return _isAvailable; }
+    bool IsAvailable() const override { return _isAvailable; }
     const std::vector<UpgradableObjectInfo*>& Upgadables() const { return _upgadables; }
 
     void Add(UpgradableObjectInfo* info);
-    void Sort(UpgradableObjectInfo* info);
-    void ResolveUpgradeTarget();
+    void Sort(UpgradableObjectInfo* info) override;
+    void ResolveUpgradeTarget() override;
     // A station going away takes its infos out of the list.
     void Remove(UpgradableObjectInfo* info);
 

@@ -51,7 +51,6 @@ const std::set<std::string> kNotYetInOrder = {
     "customers/CustomersComponents.cpp: includes staff/Cashier.h (customers lies below staff)",
     "customers/OrderLoader.cpp: includes staff/Cashier.h (customers lies below staff)",
     "movement/Player.cpp: includes gatherers/PlayerGatherer.h (movement lies below gatherers)",
-    "presentation/UINotificationAnimation.cpp: includes upgrades/UpgradePlateSorter.h (presentation lies below upgrades)",
     "storages/BaseStorage.cpp: includes customers/ConsumersQueue.h (storages lies below customers)",
     "storages/BaseStorage.cpp: includes gatherers/BaseGatherer.h (storages lies below gatherers)",
     "storages/BaseStorage.cpp: includes production/BaseFabric.h (storages lies below production)",
@@ -81,7 +80,6 @@ const std::set<std::string> kCirclesNotYetBroken = {
     "client/Controls <-> client/ProgressionDrawing",
     "customers/CarriedBox <-> customers/Consumer <-> customers/ConsumersQueue <-> gatherers/AssistantGatherer <-> gatherers/BaseGatherer <-> gatherers/ConsumerGatherer <-> gatherers/HumanGatherer <-> gatherers/PlayerGatherer <-> movement/Player <-> production/BaseFabric <-> staff/BaseWorkerAI <-> storages/BaseStorage <-> storages/MoneyStorage <-> storages/Storage <-> storages/Trashcan",
     "customers/ConsumerGenerator <-> progression/Quest",
-    "upgrades/UpgradableObjectInfo <-> upgrades/UpgradePlateSorter",
 };
 
 const std::regex kQuoted(R"re(^\s*#\s*include\s*"([^"]+)")re");
