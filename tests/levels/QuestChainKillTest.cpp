@@ -37,6 +37,7 @@
 #include "platform/scene/SceneManager.h"
 #include "progression/BaseTutorialPart.h"
 #include "progression/Quest.h"
+#include "purchases/BaseBuyPlace.h"
 #include "support/GameWorld.h"
 #include "support/Level1Players.h"
 #include "support/SceneSteps.h"
@@ -79,12 +80,23 @@ struct ChainGame : testsupport::GameWorld {
     }
 };
 
-ChainState ChainStateOf(const Quest& quest, long frame) {
+// A step whose buy place (the place its arrow points at) has had the last of
+// its price sent: the bills still in the air count as landed in the place's
+// record, so a game killed now comes back with the place bought, and the step done.
+bool PaidOnDisk(const BaseTutorialPart& part) {
+    const Transform* target = part.PointerTarget();
+    const BaseBuyPlace* place = target ? target->gameObject().GetComponent<BaseBuyPlace>() : nullptr;
+    return place && place->Cost() > 0 && place->Cost() - place->InFlight() <= 0;
+}
+
+// The chain as the live game holds it, or (`asSaved`) as a game killed now
+// finds it on coming back: the same, but for places whose price is all in the air.
+ChainState ChainStateOf(const Quest& quest, long frame, bool asSaved) {
     ChainState state;
     state.frame = frame;
     for (const BaseTutorialPart* part : quest.TutorialParts()) {
         const std::string name = part->gameObject().Name();
-        if (!part->IsComplite()) {
+        if (!part->IsComplite() && !(asSaved && PaidOnDisk(*part))) {
             if (state.current.empty()) state.current = name;
             continue;
         }
@@ -180,13 +192,14 @@ std::vector<ChainState> KillsAlong(const SceneManifest& manifest, const Play& pl
         again = moved;
         // Killed here: what the writer was handed is on disk, nothing more.
         SharedWriter().Flush();
-        ChainState state = ChainStateOf(*quest, frame);
         // What the live game offers: every step finished and handed over, not taken.
+        const ChainState live = ChainStateOf(*quest, frame, false);
         std::vector<std::string> handedOver;
-        for (const std::string& name : state.waiting)
-            if (std::find(state.running.begin(), state.running.end(), name) == state.running.end())
+        for (const std::string& name : live.waiting)
+            if (std::find(live.running.begin(), live.running.end(), name) == live.running.end())
                 handedOver.push_back(name);
         EXPECT_EQ(PendingOf(*quest), handedOver) << "live, after frame " << frame;
+        ChainState state = ChainStateOf(*quest, frame, true);
         state.data = kills / std::to_string(frame);
         fs::create_directories(state.data);
         for (const auto& file : fs::directory_iterator(data.Path()))

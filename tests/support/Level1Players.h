@@ -235,8 +235,13 @@ private:
         }
         CollectRewardBills();
         Checkout();
-        // What has nowhere to go (more than the shelves took) goes into the bin.
-        Stand(At("TrashBin", {0.f, 0.f, -1.2f}), 0.f, 12.f, [this] { return Empty(); });
+        // What has nowhere to go (more than the shelves took) goes into the bin,
+        // from inside its volume: standing 1.2 m before the bin, the farmer was
+        // outside it, and what he did not throw while walking past stayed on
+        // his stack round after round (eggs, the egg shelf being full) until it
+        // left room for three sheaves a harvest, and the wheat and bread shelves
+        // stood empty.
+        Stand(At("TrashBin", {0.f, 0.f, -0.6f}), 0.f, 12.f, [this] { return Empty(); });
     }
 
 protected:
