@@ -18,11 +18,13 @@
 #include "client/LevelMapDrawing.h"
 #include "client/OrderPanelDrawing.h"
 #include "client/ProgressionDrawing.h"
+#include "client/SceneQuery.h"
 #include "client/SceneRenderer.h"
 #include "client/Sight.h"
 #include "client/SoundPlayer.h"
 #include "client/ViewMath.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
 
 namespace client {
 
@@ -243,6 +245,26 @@ void GameWindow::Draw(engine::Engine& engine) {
     // What is drawn over the scene gives way to the farmer, and labels and bubbles to each other.
     FiguresOnScreen(renderer_->Figures(), renderer_->ViewProjection(), pixelsPerPoint, overlay_->figures);
     overlay_->taken.clear();
+    // The HUD's bars along the top and the bottom as the last frame drew them
+    // (they are laid out after the labels, and stand still from frame to frame).
+    // A menu or card across the middle is left out: what it covers waits under it.
+    overlay_->panels.clear();
+    overlay_->middle = 0.5f * ImGui::GetIO().DisplaySize.y;
+    if (!controls_.modal && !controls_.held) {
+        const float edge = 0.45f * ImGui::GetIO().DisplaySize.y;
+        const auto bar = [&](engine::Vector2 pixelLow, engine::Vector2 pixelHigh) {
+            const ImVec2 low(pixelLow.x / pixelsPerPoint, pixelLow.y / pixelsPerPoint);
+            const ImVec2 high(pixelHigh.x / pixelsPerPoint, pixelHigh.y / pixelsPerPoint);
+            if (high.x > low.x && (high.y < edge || low.y > 2.f * overlay_->middle - edge)) overlay_->panels.push_back({low, high});
+        };
+        for (std::size_t i = 0; i < controls_.count; ++i) bar(controls_.rects[i].low, controls_.rects[i].high);
+        ForEachActive<engine::Button>(engine, [&](engine::Button& button) {
+            if (button.IsActiveAndEnabled() && IsHudButton(engine, button))
+                bar(button.ScreenPosition(), button.ScreenPosition() + button.ScreenSize());
+            return true;
+        });
+        bar(money_.CounterLow() * pixelsPerPoint, money_.CounterHigh() * pixelsPerPoint);
+    }
     DrawWorldImages(renderer_->Images(), renderer_->ViewProjection(), pixelsPerPoint, *overlay_);
     DrawTutorPointers(engine, renderer_->ViewProjection(), pixelsPerPoint);
     DrawLabels(renderer_->Labels(), renderer_->ViewProjection(), pixelsPerPoint, *overlay_);

@@ -95,6 +95,8 @@ public:
     // Of the last Draw: the HUD as laid out, and what its panels and menus cover.
     const HudModel& Hud() const { return hud_; }
     const ControlsCover& Covered() const { return controls_; }
+    // The labels and bubbles as laid out over the scene, and the HUD's bars they kept clear of.
+    const OverlayLayout& Overlay() const { return *overlay_; }
     const MoneyCounterDrawing& MoneyCounter() const { return money_; }
 
 private:

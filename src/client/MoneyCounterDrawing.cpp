@@ -109,6 +109,8 @@ void MoneyCounterDrawing::Draw(const engine::Engine& engine, const Mat4& viewPro
         const ImVec2 extent = MeasureRichText(size, text, Weight::Bold);
         const ImVec2 low(kLeft, kTop);
         const ImVec2 high(kLeft + std::max(150.f * k, extent.x + 32.f * k), kTop + kHeight * k);
+        counterLow_ = {low.x, low.y};
+        counterHigh_ = {high.x, high.y};
         draw.AddRectFilled(ImVec2(low.x + 2.f, low.y + 4.f), ImVec2(high.x + 2.f, high.y + 4.f), IM_COL32(0, 0, 0, 70), 14.f);
         draw.AddRectFilled(low, high, IM_COL32(70, 45, 25, 225), 14.f);
         draw.AddRect(low, high, IM_COL32(250, 200, 70, 255), 14.f, 0, 2.5f);
@@ -122,6 +124,7 @@ void MoneyCounterDrawing::Draw(const engine::Engine& engine, const Mat4& viewPro
     } else {
         coinCount_ = 0;
         shown_.clear();
+        counterLow_ = counterHigh_ = {};
     }
 
     const float width = io.DisplaySize.x * pixelsPerPoint, height = io.DisplaySize.y * pixelsPerPoint;

@@ -45,6 +45,9 @@ public:
               std::optional<engine::Vector2> farmer);
     // Where the coins in the air were drawn by the last Draw (points, y down).
     const std::vector<engine::Vector2>& CoinsShown() const { return shown_; }
+    // Where the last Draw drew the counter (points, y down); empty when it drew none.
+    engine::Vector2 CounterLow() const { return counterLow_; }
+    engine::Vector2 CounterHigh() const { return counterHigh_; }
 
 private:
     struct Coin {
@@ -60,6 +63,7 @@ private:
     std::size_t coinCount_ = 0;
     std::uint64_t coinFrame_ = ~std::uint64_t{0};
     std::vector<engine::Vector2> shown_;
+    engine::Vector2 counterLow_{}, counterHigh_{};
 };
 
 }  // namespace client

@@ -25,14 +25,27 @@ void FiguresOnScreen(const std::vector<SightedFigure>& figures, const Mat4& view
 float OverlayLayout::Place(ImVec2& low, ImVec2& high) {
     constexpr float kGap = 2.f;
     float moved = 0.f;
-    // Each step clears one box; a few are as many as ever stand in one place.
-    for (int step = 0; step < 12; ++step) {
-        const auto over = std::find_if(taken.begin(), taken.end(), [&](const ScreenBox& t) { return t.Overlaps(low, high); });
-        if (over == taken.end()) break;
-        const float up = high.y - over->low.y + kGap;
+    const auto by = [&](float up) {
         low.y -= up;
         high.y -= up;
         moved += up;
+    };
+    bool down = false;  // pushed below a panel at the top: moving up again would bring it back under
+    // Each step clears one box; a few are as many as ever stand in one place.
+    for (int step = 0; step < 16; ++step) {
+        const auto overlaps = [&](const ScreenBox& t) { return t.Overlaps(low, high); };
+        if (const auto over = std::find_if(taken.begin(), taken.end(), overlaps); over != taken.end()) {
+            by(down ? low.y - over->high.y - kGap : high.y - over->low.y + kGap);
+            continue;
+        }
+        const auto under = std::find_if(panels.begin(), panels.end(), overlaps);
+        if (under == panels.end()) break;
+        if (0.5f * (under->low.y + under->high.y) < middle) {
+            by(low.y - under->high.y - kGap);
+            down = true;
+        } else {
+            by(high.y - under->low.y + kGap);
+        }
     }
     taken.push_back({low, high});
     return moved;

@@ -27,14 +27,20 @@ struct ScreenBox {
     }
 };
 
-// The frame's overlay over the scene: the figures to keep in sight, and the
-// labels and bubbles laid out so far, which later ones keep clear of.
+// The frame's overlay over the scene: the figures to keep in sight, the HUD's
+// panels and buttons (drawn over the scene, so what lies under them is not
+// read), and the labels and bubbles laid out so far, which later ones keep clear of.
 struct OverlayLayout {
     std::vector<ScreenBox> figures;
+    std::vector<ScreenBox> panels;
     std::vector<ScreenBox> taken;
+    // Half the window's height: a panel above it pushes labels down, one below it up.
+    float middle = 0.f;
 
     // Moves the box from `low` to `high` up until it overlaps nothing laid
-    // out before it, and lays it out there; returns how far it moved.
+    // out before it, and out from under the panels (below one in the upper
+    // half of the window, after which it keeps clear of the others by moving
+    // down), and lays it out there; returns how far it moved up (negative: down).
     float Place(ImVec2& low, ImVec2& high);
 };
 

@@ -9,9 +9,11 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/Level1Window.h"
+#include "client/Sight.h"
 #include "gatherers/PlayerGatherer.h"
 #include "items/BaseConsumableObject.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -117,6 +119,25 @@ protected:
         const Rgb chest = this->At(shown, this->Object("Player").transform().Position() + Vector3{0.f, 1.f, 0.f});
         EXPECT_TRUE(Base::Shirt(chest)) << "the farmer: " << chest.r << "," << chest.g << "," << chest.b;
     }
+    // Every sign, count and bubble laid out where the HUD's bars (the quest
+    // panel, the buttons) leave it readable, and on the screen.
+    void TheLabelsStandClearOfTheHud(Vector3 standing, const char* name) {
+        BuildEverything();
+        StandAt(standing);
+        this->DrawAndRead();  // the HUD is laid out once
+        const Pixels shown = this->DrawAndRead();
+        this->Save(shown, name);
+        const client::OverlayLayout& overlay = this->window->Overlay();
+        ASSERT_GE(overlay.panels.size(), 2u) << "the quest panel and the buttons";
+        ASSERT_GE(overlay.taken.size(), 4u) << "signs and counts in view";
+        for (const client::ScreenBox& label : overlay.taken) {
+            if (label.high.y < 0.f || label.low.y > Height || label.high.x < 0.f || label.low.x > Width) continue;
+            for (const client::ScreenBox& panel : overlay.panels)
+                EXPECT_FALSE(panel.Overlaps(label.low, label.high))
+                    << "a label at " << label.low.x << "," << label.low.y << " under the HUD's box at " << panel.low.x
+                    << "," << panel.low.y << " - " << panel.high.x << "," << panel.high.y;
+        }
+    }
 };
 
 using Level1WindowSight = Level1Sight<1280, 720>;
@@ -173,6 +194,19 @@ using Level1WindowPhoneSight = Level1Sight<360, 640>;
 // shop are drawn at the start, the farmer where he stands.
 TEST_F(Level1WindowTall, ShowsBothFieldsAndTheShop) { BothFieldsAndTheShopInView("tall"); }
 TEST_F(Level1WindowPhoneSight, ShowsBothFieldsAndTheShop) { BothFieldsAndTheShopInView("phone-view"); }
+
+// By the mill's pallets the quest panel lies over the mill and the bakery; on
+// a phone the buttons lie over the shop's signs and the quest panel along the
+// bottom over the counts by it.
+TEST_F(Level1WindowSight, TheLabelsStandClearOfTheHud) {
+    TheLabelsStandClearOfTheHud(OnZone("Mill/Wheat/Zone", 0.f, 0.f) + Vector3{0.f, 0.f, -1.5f}, "labels-clear");
+}
+TEST_F(Level1WindowPhoneSight, TheLabelsStandClearOfTheHud) {
+    for (const auto& [path, name] : {std::pair{"BuyFarm", "phone-labels-gate"}, std::pair{"Shop/CornShelf/Zone", "phone-labels-shop"}}) {
+        SCOPED_TRACE(path);
+        TheLabelsStandClearOfTheHud(Object(path).transform().Position(), name);
+    }
+}
 
 TEST_F(Level1WindowSight, TheHudFitsTheWindow) { TheHudFitsTheWindow(); }
 TEST_F(Level1WindowTall, TheHudFitsTheWindow) { TheHudFitsTheWindow(); }
