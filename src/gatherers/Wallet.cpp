@@ -6,6 +6,7 @@
 
 #include "frame/guards/MoneyFlow.h"
 #include "frame/save/OwnerLoad.h"
+#include "frame/save/RecordRepair.h"
 #include "frame/save/Saver.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
@@ -62,6 +63,8 @@ void Wallet::LoadModel() {
     _modelLoaded = true;
     if (auto saved = SaveSystem::LoadForOwner<PlayerGathererModel>(_owner.gameObject().Name())) {
         _playerModel = std::move(*saved);
+        _playerModel.SetMoney(SaveSystem::Repaired(_owner, _owner.gameObject().Name(), "_money", _playerModel.Money(), 0,
+                                                   std::numeric_limits<std::int32_t>::max()));
         MoneyFlow::Record(_owner, MoneyFlow::Reason::Restore, _playerModel.Money());
         return;
     }

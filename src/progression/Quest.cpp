@@ -8,6 +8,7 @@
 #include "customers/ConsumerGenerator.h"
 #include "frame/utilities/SystemPause.h"
 #include "frame/save/OwnerLoad.h"
+#include "frame/save/RecordRepair.h"
 #include "frame/save/Saver.h"
 #include "gatherers/PlayerGatherer.h"
 #include "movement/DirectCamera.h"
@@ -105,7 +106,12 @@ void Quest::Start() {
             _takeListener = take->onClick.Subscribe([this] { OpenRewardMenu(); });
     }
     _subscribed = true;
-    if (auto saved = SaveSystem::LoadForOwner<TutorialModel>(gameObject().Name())) _model = *saved;
+    if (auto saved = SaveSystem::LoadForOwner<TutorialModel>(gameObject().Name())) {
+        _model = *saved;
+        _model.SetCurrentPartIndex(SaveSystem::Repaired(*this, gameObject().Name(), "_currentPartIndex",
+                                                        _model.CurrentPartIndex(), 0,
+                                                        static_cast<std::int32_t>(_tutorialParts.size()) - 1));
+    }
     Prepare();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frame/save/OwnerLoad.h"
+#include "frame/save/RecordRepair.h"
 #include "frame/save/Saver.h"
 #include "movement/Player.h"
 #include "platform/container/Container.h"
@@ -41,6 +42,9 @@ void Tutorial::Start() {
     if (_tutorialParts.empty()) return;
     if (auto saved = SaveSystem::LoadForOwner<TutorialModel>(gameObject().Name())) {
         _model = *saved;
+        _model.SetCurrentPartIndex(SaveSystem::Repaired(*this, gameObject().Name(), "_currentPartIndex",
+                                                        _model.CurrentPartIndex(), 0,
+                                                        static_cast<std::int32_t>(_tutorialParts.size()) - 1));
         const int index = _model.CurrentPartIndex();
         _curPart = index >= 0 && index < static_cast<int>(_tutorialParts.size()) ? _tutorialParts[index] : nullptr;
         if (const std::vector<std::int32_t>* rewards = _model.RewardsIndexes()) {

@@ -1,8 +1,10 @@
 #include "purchases/BaseBuyPlace.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "frame/guards/MoneyFlow.h"
+#include "frame/save/RecordRepair.h"
 #include "frame/save/Saver.h"
 #include "gatherers/PlayerGatherer.h"
 #include "items/BaseCarriedObject.h"
@@ -68,9 +70,14 @@ void BaseBuyPlace::Awake() {
     }
     _waiter = std::make_unique<CoroutineWrapper::CoroutineObject>(*this, [this] { return EnterWait(); });
     Prepare();
-    if (auto saved = SaveSystem::LoadForOwner<BuyPlaceModel>(_savePath)) _model = *saved;
-    // A price below 0 can only come from an old or edited file; it counts as paid.
-    if (_model.Cost() < 0) _model.SetCost(0);
+    // What the level asks for the place bounds what is still to pay on it.
+    const float levelPrice = _model.StartCost();
+    if (auto saved = SaveSystem::LoadForOwner<BuyPlaceModel>(_savePath)) {
+        _model = *saved;
+        const auto most = levelPrice >= 1.f && levelPrice < 2e9f ? static_cast<std::int32_t>(levelPrice)
+                                                                  : std::numeric_limits<std::int32_t>::max();
+        _model.SetCost(SaveSystem::Repaired(*this, _savePath, "_cost", _model.Cost(), 0, most));
+    }
     if (_model.Cost() == 0) {
         _bought = true;
         RestoreBought();

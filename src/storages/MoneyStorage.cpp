@@ -6,6 +6,7 @@
 
 #include "frame/guards/MoneyFlow.h"
 #include "frame/save/OwnerLoad.h"
+#include "frame/save/RecordRepair.h"
 #include "frame/save/Saver.h"
 #include "gatherers/AssistantGatherer.h"
 #include "gatherers/IMoneyGatherer.h"
@@ -45,6 +46,9 @@ void MoneyStorage::Awake() {
     SetMaxCount(GetMaxCount());
     if (std::optional<StorageModel> saved = SaveSystem::LoadForOwner<StorageModel>(_savePath)) {
         _model = *saved;
+        // A pile keeps more bills than it shows (they wait in the record for room), so only a count below zero is wrong.
+        _model.SetCount(SaveSystem::Repaired(*this, _savePath, "_count", _model.Count(), 0,
+                                             std::numeric_limits<std::int32_t>::max()));
         _initCount = _model.Count();
     } else {
         _model = StorageModel{};

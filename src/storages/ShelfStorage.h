@@ -15,12 +15,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "customers/AvailableShelfs.h"
 #include "customers/ConsumersQueue.h"
 #include "frame/save/OwnerLoad.h"
+#include "frame/save/RecordRepair.h"
 #include "frame/save/Saver.h"
 #include "frame/save/StorageModel.h"
 #include "gatherers/AssistantGatherer.h"
@@ -126,12 +128,18 @@ protected:
         // next paid level would shrink it.
         if (!_capacityGiven) UpgradeCapacity(static_cast<std::int32_t>(Stacks().size()));
         _model = SaveSystem::LoadForOwner<StorageModel>(_savePath).value_or(StorageModel{});
+        _model.SetCount(SaveSystem::Repaired(*this, _savePath, "_count", _model.Count(), 0,
+                                             std::numeric_limits<std::int32_t>::max()));
         _loaded = true;
-        for (std::int32_t restored = 0; restored < _model.Count() && HasRoom(); ++restored) {
+        std::int32_t restored = 0;
+        for (; restored < _model.Count() && HasRoom(); ++restored) {
             T* item = _factory.Create();
-            if (!item) break;  // no pool of T in this level
+            if (!item) return;  // no pool of T in this level
             PushObject(item, 1.f, 0.1f);
         }
+        // The shelf shows what fits; the record keeps its count until the shelf next changes.
+        if (restored < _model.Count())
+            SaveSystem::ReportRepair(this, _savePath, "_count", _model.Count(), restored);
     }
 
     void OnDestroy() override {

@@ -1,6 +1,7 @@
 #include "upgrades/UpgradableObjectInfo.h"
 
 #include "frame/save/OwnerLoad.h"
+#include "frame/save/RecordRepair.h"
 #include "frame/save/Saver.h"
 #include "gatherers/PlayerGatherer.h"
 #include "movement/Player.h"
@@ -30,6 +31,14 @@ void UpgradableObjectInfo::Init(const std::string& saveName) {
         _model = *saved;
         UpgradeSpeed(_model.CurrentSpeedLevel());
         UpgradeCapacity(_model.CurrentCapacityLevel());
+        // The restores settle a level beyond a table; what they settled on is
+        // reported, and the record keeps its value until the next purchase.
+        if (_speedUpgradeInfo.CurrentLevel() != _model.CurrentSpeedLevel())
+            SaveSystem::ReportRepair(_station, _saveName, "_currentSpeedLevel", _model.CurrentSpeedLevel(),
+                                     _speedUpgradeInfo.CurrentLevel());
+        if (_capacityUpgradeInfo.CurrentLevel() != _model.CurrentCapacityLevel())
+            SaveSystem::ReportRepair(_station, _saveName, "_currentCapacityLevel", _model.CurrentCapacityLevel(),
+                                     _capacityUpgradeInfo.CurrentLevel());
         return;
     }
     _model = UpgraderModel{};

@@ -21,6 +21,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Level1Money.h"
+
 #include "frame/guards/MoneyFlow.h"
 #include "frame/save/BuyPlaceModel.h"
 #include "frame/save/LevelModel.h"
@@ -49,6 +51,12 @@
 #include "support/TraceText.h"
 
 namespace fs = std::filesystem;
+using apptest::Level1Prices;
+using apptest::MoneyIn;
+using apptest::MoneyTraced;
+using apptest::PricesOfLevel1;
+using apptest::SavedMoney;
+using apptest::TracedMoney;
 
 namespace {
 
@@ -329,130 +337,6 @@ std::unique_ptr<T> Record(const fs::path& file) {
     std::unique_ptr<T> typed(dynamic_cast<T*>(record.get()));
     if (typed) record.release();
     return typed;
-}
-
-// What the save records of Level1 are worth, from the level as it loads: the
-// price tables behind each upgrade record and the value of the bills each
-// money pile's record counts.
-struct Level1Prices {
-    std::map<std::string, std::vector<std::int32_t>> upgradeCosts;  // record name: costs of speed, then capacity
-    std::map<std::string, std::int32_t> upgradeSpeedLevels;         // record name: levels of the speed table
-    std::map<std::string, std::int32_t> pileBill;                   // record name: value of one bill
-    std::int64_t starting = 0;                                      // money of a first start: starting piles
-};
-
-Level1Prices PricesOfLevel1() {
-    Level1Prices prices;
-    const testsupport::TemporaryDataDirectory data{"barnloop-prices"};
-    testsupport::GameWorld game;
-    engine::Engine& engine = game.engine;
-    engine::SceneErrors errors;
-    engine::Scene* scene = game.LoadLevel("Level1", 1, errors);
-    EXPECT_NE(scene, nullptr) << errors.ToString();
-    if (!scene) return prices;
-    // Buildings behind buy places stand hidden, and so do their stations: raise them all to read their tables.
-    for (const auto& object : scene->Objects())
-        for (const auto& component : object->Components())
-            if (auto* place = dynamic_cast<BuildPlace*>(component.get()); place && place->Building())
-                place->Building()->gameObject().SetActive(true);
-    engine.Step(1.f / 60.f);  // stations set up their tables and records, piles lay out their bills
-    if (const MoneyFlow::Ledger* ledger = MoneyFlow::LedgerOf(*scene)) prices.starting = ledger->Net();
-    const auto add = [&](UpgradableObjectInfo& info) {
-        std::vector<std::int32_t> costs = info.SpeedUpgradeInfo().Costs();
-        costs.resize(static_cast<std::size_t>(info.SpeedUpgradeInfo().MaxLevel()), 0);
-        prices.upgradeSpeedLevels[info.SaveName()] = static_cast<std::int32_t>(costs.size());
-        for (std::int32_t cost : info.CapacityUpgradeInfo().Costs()) costs.push_back(cost);
-        prices.upgradeCosts[info.SaveName()] = costs;
-    };
-    auto& moneyFactory = engine::Container::Of(*scene)->Resolve<BaseCarriedObject::Factory<CarriedMoney>>();
-    for (const auto& object : scene->Objects()) {
-        for (const auto& component : object->Components()) {
-            if (auto* station = dynamic_cast<BaseWorkerUpgrader*>(component.get())) {
-                add(station->BuildingInfo());
-                add(station->HelperWorkerInfo());
-            } else if (auto* playerStation = dynamic_cast<PlayerUpgrader*>(component.get())) {
-                add(playerStation->PlayerInfo());
-            } else if (auto* pile = dynamic_cast<MoneyStorage*>(component.get())) {
-                CarriedMoney* bill = moneyFactory.Create();
-                EXPECT_NE(bill, nullptr);
-                if (!bill) continue;
-                prices.pileBill[pile->SavePath()] = bill->Cost();
-                bill->Despawn();
-            }
-        }
-    }
-    engine.UnloadAllScenes();
-    return prices;
-}
-
-// The money a data directory's records hold, each kind apart.
-struct SavedMoney {
-    std::int64_t wallet = 0;
-    std::int64_t piles = 0;
-    std::int64_t paidIn = 0;  // into buy places and upgrade levels
-    std::string problems;
-    std::int64_t Total() const { return wallet + piles + paidIn; }
-};
-
-SavedMoney MoneyIn(const fs::path& data, const Level1Prices& prices) {
-    SavedMoney money;
-    for (const auto& entry : fs::directory_iterator(data)) {
-        const std::string name = entry.path().filename().string();
-        if (!engine::RecordFileNameProblem(name).empty()) continue;  // the preferences, the lock
-        const std::string bytes = ReadFile(entry.path());
-        const std::unique_ptr<SaveSystem::IData> record =
-            SaveSystem::Decode({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
-        if (const auto* wallet = dynamic_cast<const PlayerGathererModel*>(record.get())) {
-            money.wallet += wallet->Money();
-        } else if (const auto* place = dynamic_cast<const BuyPlaceModel*>(record.get())) {
-            money.paidIn += static_cast<std::int64_t>(place->StartCost()) - place->Cost();
-        } else if (const auto* levels = dynamic_cast<const UpgraderModel*>(record.get())) {
-            // Level 1 of each table is free: such a record has paid nothing, whoever owns it (a
-            // station of a building not raised yet has not set up its tables to be found).
-            if (levels->CurrentSpeedLevel() <= 1 && levels->CurrentCapacityLevel() <= 1) continue;
-            const auto costs = prices.upgradeCosts.find(name);
-            if (costs == prices.upgradeCosts.end()) {
-                money.problems += " " + name + ": an upgrade record no station of Level1 owns;";
-                continue;
-            }
-            // Level L has paid the prices of levels 2 to L.
-            const std::int32_t speedLevels = prices.upgradeSpeedLevels.at(name);
-            for (std::int32_t level = 1; level < levels->CurrentSpeedLevel(); ++level)
-                money.paidIn += costs->second.at(static_cast<std::size_t>(level));
-            for (std::int32_t level = 1; level < levels->CurrentCapacityLevel(); ++level)
-                money.paidIn += costs->second.at(static_cast<std::size_t>(speedLevels + level));
-        } else if (const auto* storage = dynamic_cast<const StorageModel*>(record.get())) {
-            // Shelves hold goods; only a pile's count is money.
-            const auto bill = prices.pileBill.find(name);
-            if (bill != prices.pileBill.end()) money.piles += static_cast<std::int64_t>(storage->Count()) * bill->second;
-        } else if (!dynamic_cast<const LevelModel*>(record.get()) && !dynamic_cast<const TutorialModel*>(record.get()) &&
-                   !dynamic_cast<const TutorialPartModel*>(record.get())) {
-            money.problems += " " + name + ": not a record the game reads;";
-        }
-    }
-    return money;
-}
-
-// What a run's trace says of the money: what entered the level after it was
-// set up (customers' payments, rewards, less what was thrown away or stolen)
-// and what purchases took out of it. A level closed before its first frame
-// never restores its starting pile, yet keeps it in its record.
-struct TracedMoney {
-    std::int64_t takenIn = 0;
-    std::int64_t spent = 0;
-};
-
-TracedMoney MoneyTraced(const std::string& trace) {
-    TracedMoney money;
-    std::istringstream lines(trace);
-    for (std::string line; std::getline(lines, line);) {
-        const nlohmann::json e = nlohmann::json::parse(line);
-        if (!testsupport::IsEvent(e, engine::trace::MoneyFlow)) continue;
-        const std::int64_t amount = e["amount"];
-        if (e["reason"] == "purchase") money.spent -= amount;
-        else if (e["reason"] != "restore") money.takenIn += amount;
-    }
-    return money;
 }
 
 // The first frames of each kind of money move in a trace (a bill banked or

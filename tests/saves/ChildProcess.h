@@ -10,6 +10,15 @@
 
 namespace savetest {
 
+// How a child loading a record it cannot open ends (owner-load-*): 0 when all
+// went as it should. Above 1, which the sanitizers exit with.
+namespace OwnerLoadExit {
+inline constexpr int RecordCameBack = 11;
+inline constexpr int NotMovedAside = 12;
+inline constexpr int NotReported = 13;
+inline constexpr int NoSetup = 14;
+}  // namespace OwnerLoadExit
+
 // Starts this test binary again as `role` working on `path`; returns its pid.
 pid_t SpawnChild(const std::string& role, const std::string& path);
 // Waits for the child; true when a signal ended it.

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "SaveTestSupport.h"
 #include "frame/save/OwnerLoad.h"
 #include "frame/save/Saver.h"
@@ -136,6 +139,46 @@ TEST_F(SaverTest, UnreadableFileRaisesAndTheOwnerMovesItAside) {
         // Nothing left to trip over: the next start is a clean one.
         EXPECT_FALSE(SaveSystem::LoadForOwner<LevelModel>("Level1"));
         EXPECT_EQ(log.Lines().size(), 1u);
+    }
+}
+
+// A record that is there but cannot be opened (no permission, no descriptor
+// left, a loop of links) is no missing record: the owner must not start
+// afresh over it without a word. It is moved aside, whole, and the log says why.
+TEST_F(SaverTest, ARecordThatCannotBeOpenedIsMovedAsideAndReportedNeverReplacedQuietly) {
+    PlayerGathererModel wallet;
+    wallet.SetMoney(1234);
+    const Bytes saved = EncodeOf(wallet);
+    struct Row {
+        const char* role;
+        bool loop;  // the record is a link to itself
+    };
+    for (const Row& row : {Row{"owner-load-eacces", false}, Row{"owner-load-emfile", false}, Row{"owner-load-eloop", true}}) {
+        SCOPED_TRACE(row.role);
+        TemporaryDirectory own;
+        std::filesystem::permissions(own.Path(), std::filesystem::perms::all);  // a user given up root may work in it
+        const std::string path = own.File("Player");
+        if (row.loop) {
+            std::filesystem::create_symlink("Player", path);
+        } else {
+            WriteFile(path, saved);
+            if (std::string(row.role) == "owner-load-eacces") std::filesystem::permissions(path, std::filesystem::perms::none);
+        }
+        const pid_t child = SpawnChild(row.role, path);
+        ASSERT_GT(child, 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << OwnerLoadExit::RecordCameBack << ": a record came back, "
+                                          << OwnerLoadExit::NotMovedAside << ": not moved aside, "
+                                          << OwnerLoadExit::NotReported << ": not reported, " << OwnerLoadExit::NoSetup
+                                          << ": no setup";
+        if (row.loop) {
+            EXPECT_TRUE(std::filesystem::is_symlink(own.File("Player.corrupt")));
+        } else {
+            std::filesystem::permissions(own.File("Player.corrupt"), std::filesystem::perms::owner_read);
+            EXPECT_EQ(ReadFile(own.File("Player.corrupt")), saved) << "the balance is kept, aside";
+        }
     }
 }
 

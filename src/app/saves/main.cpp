@@ -115,6 +115,7 @@ int CheckJournal(const std::string& dir) {
         const std::filesystem::path temp = std::filesystem::path(dir) / entry.temporary;
         if (!std::filesystem::exists(temp)) continue;
         ++waiting;
+        if (!IsSaveFileName(entry.target)) continue;  // the preference store rides along, as JSON
         try {
             ReadRecord(temp.string());
         } catch (const std::exception& e) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <stdexcept>
@@ -95,9 +96,22 @@ void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     SyncDirectory(target.has_parent_path() ? target.parent_path().string() : ".");
 }
 
+namespace {
+
+int OpenWithTheSystem(const char* path, int flags) { return ::open(path, flags); }
+
+std::atomic<OpenForReading>& OpenCall() {
+    static std::atomic<OpenForReading> call{&OpenWithTheSystem};
+    return call;
+}
+
+}  // namespace
+
+OpenForReading SetOpenForReading(OpenForReading open) { return OpenCall().exchange(open ? open : &OpenWithTheSystem); }
+
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, std::size_t maxBytes) {
     // Non-blocking so that a FIFO in place of a save file is refused rather than waited on.
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    Descriptor fd(OpenCall().load()(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.Get() < 0) {
         if (errno == ENOENT) return std::nullopt;
         Raise(errno, "opening " + path);

@@ -33,6 +33,13 @@ void SyncDirectory(const std::string& dir);
 // cannot be read and std::runtime_error when it is longer than maxBytes.
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, std::size_t maxBytes);
 
+// The call ReadWholeFile opens its file with (::open by default). A test of a
+// failure no file can be made to show puts in one that fails as the system
+// would: no descriptor left (EMFILE) cannot be made for real in a process whose
+// sanitizer runtime needs descriptors of its own to go on. Returns the call it replaces.
+using OpenForReading = int (*)(const char* path, int flags);
+OpenForReading SetOpenForReading(OpenForReading open);
+
 // The whole of a file the game reads as it is given (a scene, a prefab, an
 // input script, a configuration): nullopt with `error` set when it cannot be
 // read ("cannot read the file (…)"), is no regular file (a device, a pipe, a

@@ -31,6 +31,7 @@ inline constexpr std::string_view pref[] = {"key", "value"};
 inline constexpr std::string_view scene_loaded[] = {"scene", "index"};
 inline constexpr std::string_view scene_refused[] = {"index", "problems"};
 inline constexpr std::string_view save[] = {"file"};
+inline constexpr std::string_view repaired[] = {"record", "field", "old", "new"};
 inline constexpr std::string_view gather[] = {"gatherer", "kind", "from", "source", "taken"};
 inline constexpr std::string_view put[] = {"gatherer", "storage", "kind"};
 inline constexpr std::string_view produce[] = {"fabric", "kind"};
@@ -61,6 +62,7 @@ inline constexpr TraceEvent SceneLoaded{"scene_loaded", fields::scene_loaded};
 inline constexpr TraceEvent SceneRefused{"scene_refused", fields::scene_refused};
 // ---- records
 inline constexpr TraceEvent Save{"save", fields::save};
+inline constexpr TraceEvent Repaired{"repaired", fields::repaired};
 // ---- items
 inline constexpr TraceEvent Gather{"gather", fields::gather};
 inline constexpr TraceEvent Put{"put", fields::put};
@@ -91,7 +93,7 @@ inline constexpr TraceEvent QuestFinish{"quest_finish", fields::quest_finish};
 // ---- analytics
 inline constexpr TraceEvent Analytics{"analytics", fields::analytics};
 
-inline constexpr std::array kAll{&Pref,    &SceneLoaded, &SceneRefused, &Save,  &Gather,   &Put,
+inline constexpr std::array kAll{&Pref,    &SceneLoaded, &SceneRefused, &Save, &Repaired, &Gather,   &Put,
                                  &Produce, &Collect,     &Money,        &MoneyFlow, &Customer, &Order,
                                  &Pay,     &Leave,       &BuyPiece,     &Bought, &Hired,    &Upgrade,
                                  &Refused, &Reward, &Progress, &LevelComplete, &OfflineIncome, &QuestStart,
