@@ -126,6 +126,8 @@ TEST_F(SequencerAhead, ARestartOnACompleteStepWhoseHandOverWasNotSavedHandsOverT
         {"unpaid", false, 1, {0}, "Build", {0}},
         // The chain was over: its last step stays done.
         {"chain over", true, 2, {0, 1, 2}, "Third", {0, 1, 2}},
+        // A step past the chain (an edited or foreign record) is its last step: the chain is over.
+        {"past the chain", true, 7, {0, 1, 2}, "Third", {0, 1, 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
