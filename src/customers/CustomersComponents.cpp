@@ -6,7 +6,6 @@
 #include "customers/OrderGenerator.h"
 #include "customers/OrderLoader.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "staff/Cashier.h"
 
 void RegisterCustomersComponents(engine::ComponentRegistry& registry) {
     registry.Register<CarriedBox>("CarriedBox");
@@ -22,5 +21,4 @@ void RegisterCustomersComponents(engine::ComponentRegistry& registry) {
     registry.Register<OrderLoader>("OrderLoader");
     registry.Register<IndependentOrderLoader>("IndependentOrderLoader");
     registry.Register<IndependentTableOrderLoader>("IndependentTableOrderLoader");
-    registry.Register<Cashier>("Cashier");
 }

@@ -4,10 +4,10 @@
 
 #include "customers/Consumer.h"
 #include "customers/ConsumerGenerator.h"
+#include "customers/ICashier.h"
 #include "customers/OrderGenerator.h"
 #include "gatherers/HumanGatherer.h"
 #include "platform/scene/FieldVisitor.h"
-#include "staff/Cashier.h"
 #include "storages/BodyComponent.h"
 #include "storages/CashTableStorage.h"
 #include "storages/MoneyStorage.h"
@@ -28,7 +28,7 @@ void OrderLoader::Fields(engine::FieldVisitor& v) {
 void OrderLoader::Awake() {
     _waiter = engine::WaitForSeconds{_durationBetweenTrade};
     _trade = std::make_unique<CoroutineWrapper::CoroutineObject>(*this, [this] { return Trade(); });
-    if (_cashTableStorage && _cashier) _cashTableStorage->PushEvent.Subscribe(_cashier, &Cashier::WaitTryGather);
+    if (_cashTableStorage) _cashTableStorage->PushEvent.Subscribe(this, &OrderLoader::OnSalesCounterPush);
 }
 
 void OrderLoader::StartSpawning() {
@@ -48,7 +48,6 @@ void OrderLoader::OnDestroy() {
     if (_spawnSubscribed && _orderGenerator) {
         _orderGenerator->FinishAddConsumableEvent.Unsubscribe(this, &OrderLoader::StartSpawning);
     }
-    if (_cashTableStorage && _cashier) _cashTableStorage->PushEvent.Unsubscribe(_cashier, &Cashier::WaitTryGather);
 }
 
 void OrderLoader::UpgradeCapacity(std::int32_t value) {
@@ -64,16 +63,21 @@ void OrderLoader::RestartTrade() {
     if (_trade) _trade->Start();
 }
 
-Cashier* OrderLoader::CashierOf(engine::Collider& other) const { return BodyComponent<Cashier>(other); }
+ICashier* OrderLoader::CashierOf(engine::Collider& other) const { return BodyComponent<ICashier>(other); }
+
+// The cashier who serves here now hears of goods laid out for it.
+void OrderLoader::OnSalesCounterPush() {
+    if (_cashier) _cashier->WaitTryGather();
+}
 
 void OrderLoader::OnTriggerEnter(engine::Collider& other) {
     if (Consumer* consumer = BodyComponent<Consumer>(other)) {
         CustomerEntered(*consumer);
         return;
     }
-    Cashier* cashier = CashierOf(other);
-    if (!cashier || cashier->WithGathering() || !cashier->Gatherer()) return;
-    _gatherers.push_back(cashier->Gatherer());
+    ICashier* cashier = CashierOf(other);
+    if (!cashier || cashier->WithGathering() || !cashier->Hands()) return;
+    _gatherers.push_back(cashier->Hands());
     _cashier = cashier;
     if (!_consumers.empty()) RestartTrade();
 }
@@ -83,9 +87,9 @@ void OrderLoader::OnTriggerExit(engine::Collider& other) {
         CustomerLeft(*consumer);
         return;
     }
-    Cashier* cashier = CashierOf(other);
+    ICashier* cashier = CashierOf(other);
     if (!cashier || cashier->WithGathering()) return;
-    if (auto it = std::find(_gatherers.begin(), _gatherers.end(), cashier->Gatherer()); it != _gatherers.end()) {
+    if (auto it = std::find(_gatherers.begin(), _gatherers.end(), cashier->Hands()); it != _gatherers.end()) {
         _gatherers.erase(it);
     }
     if (_trade) _trade->Stop();
@@ -96,8 +100,8 @@ void OrderLoader::CustomerEntered(Consumer& consumer) {
     _consumers.push_back(&consumer);
     consumer.StartQuest(_orderGenerator ? _orderGenerator->Generate() : std::vector<Order*>{}, _moneyStorage);
     InvokeStartQuestEvent();
-    if (_gatherers.empty() || !_cashier || !_cashier->Gatherer()) return;
-    if (_cashier->Gatherer()->Stack().IsEmpty()) {
+    if (_gatherers.empty() || !_cashier || !_cashier->Hands()) return;
+    if (_cashier->Hands()->Stack().IsEmpty()) {
         _cashier->MakeOrder(consumer.Orders());
         return;
     }
@@ -116,7 +120,7 @@ engine::Routine OrderLoader::Trade() { return CashierTrade(this); }
 
 engine::Routine OrderLoader::CashierTrade(OrderLoader* self) {
     while (true) {
-        HumanGatherer* hands = self->_cashier ? self->_cashier->Gatherer() : nullptr;
+        HumanGatherer* hands = self->_cashier ? self->_cashier->Hands() : nullptr;
         if (!hands || hands->Stack().IsEmpty()) co_return;
         co_await self->_waiter;
         if (self->_consumers.empty()) co_return;

@@ -22,9 +22,9 @@
 
 class BaseConsumerGenerator;
 class CashTableStorage;
-class Cashier;
 class Consumer;
 class HumanGatherer;
+class ICashier;
 class MoneyStorage;
 class OrderGenerator;
 
@@ -75,7 +75,7 @@ protected:
     ::OrderGenerator* _orderGenerator = nullptr;
     BaseConsumerGenerator* _consumerGenerator = nullptr;
     ::MoneyStorage* _moneyStorage = nullptr;
-    Cashier* _cashier = nullptr;
+    ICashier* _cashier = nullptr;
     ::CashTableStorage* _cashTableStorage = nullptr;
     std::int32_t _boostMoneyCoefficient = 1;
 
@@ -86,6 +86,7 @@ protected:
 
 private:
     static engine::Routine CashierTrade(OrderLoader* self);
-    Cashier* CashierOf(engine::Collider& other) const;
+    ICashier* CashierOf(engine::Collider& other) const;
+    void OnSalesCounterPush();
     bool _spawnSubscribed = false;
 };

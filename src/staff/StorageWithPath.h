@@ -27,6 +27,7 @@ public:
     Storage* ResourceStorage() const { return _resourceStorage; }
     const std::vector<engine::Transform*>& WayPoints() const { return _wayPoints; }
     engine::Transform* LoadPoint() const { return _loadPoint; }
+    void SetLoadPoint(engine::Transform* point) { _loadPoint = point; }
 
     void Setup() { _currentPointIndex = 0; }
     engine::Transform* GetCurrentPoint() {
@@ -35,7 +36,7 @@ public:
         return _wayPoints[_currentPointIndex++];
     }
 
-private:
+protected:
     BaseStorage* _storage = nullptr;
     Storage* _resourceStorage = nullptr;
     std::vector<engine::Transform*> _wayPoints;

@@ -48,8 +48,6 @@ const std::set<std::string> kClientReachesInto = {
 const std::set<std::string> kNotYetInOrder = {
     "customers/ConsumerGenerator.cpp: includes progression/BaseTutorialPart.h (customers lies below progression)",
     "customers/ConsumerGenerator.cpp: includes progression/Quest.h (customers lies below progression)",
-    "customers/CustomersComponents.cpp: includes staff/Cashier.h (customers lies below staff)",
-    "customers/OrderLoader.cpp: includes staff/Cashier.h (customers lies below staff)",
     "movement/Player.cpp: includes gatherers/PlayerGatherer.h (movement lies below gatherers)",
     "storages/BaseStorage.cpp: includes customers/ConsumersQueue.h (storages lies below customers)",
     "storages/BaseStorage.cpp: includes gatherers/BaseGatherer.h (storages lies below gatherers)",

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "CustomersFixture.h"
+#include "customers/ICashier.h"
 #include "customers/ITrader.h"
 #include "customers/IndependentConsumer.h"
 #include "customers/IndependentOrderLoader.h"
 #include "customers/OrderLoader.h"
 #include "gatherers/HumanGatherer.h"
-#include "staff/Cashier.h"
 #include "storages/Storage.h"
 
 using namespace engine;
@@ -20,11 +20,18 @@ namespace {
 class StandInTrader : public Component, public ITrader {};
 
 // Fetches nothing; remembers what it was sent for.
-class StandInCashier : public Cashier {
+class StandInCashier : public Component, public ICashier {
 public:
-    void Use(HumanGatherer* hands) { _gatherer = hands; }
+    void Use(HumanGatherer* hands) { _hands = hands; }
+    HumanGatherer* Hands() const override { return _hands; }
+    HumanGatherer* Gatherer() const { return _hands; }
+    bool WithGathering() const override { return false; }
     void MakeOrder(const std::vector<Order*>& orders) override { sentFor.push_back(orders.size()); }
+    void WaitTryGather() override {}
     std::vector<std::size_t> sentFor;
+
+private:
+    HumanGatherer* _hands = nullptr;
 };
 
 class Checkout : public CustomersShop {
