@@ -21,6 +21,8 @@
 // unfinished lines): it would only stand where it came in, in the way.
 #pragma once
 
+#include <algorithm>
+
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -106,6 +108,10 @@ public:
     void CalibrateSizeOnFinish(BaseTutorialPart* part);
     // For a started step at index 2 or later: the cap of the step before it.
     void CalibrateSizeOnStart(BaseTutorialPart* part);
+    // The cap before any quest step raised it: the lowest it ever is.
+    std::int32_t StartingCap() const {
+        return _partWithChange.empty() ? std::max(_maxCount, _defaultSpawnCount) : _maxCount;
+    }
 
 protected:
     void Awake() override;

@@ -6,6 +6,7 @@
 #include "customers/ConsumerGenerator.h"
 #include "customers/ConsumersQueue.h"
 #include "customers/ITrader.h"
+#include "customers/TableConsumer.h"
 #include "items/Order.h"
 #include "gatherers/ConsumerGatherer.h"
 #include "platform/container/Container.h"
@@ -119,7 +120,7 @@ engine::Routine IndependentOrderLoader::PackRoutine(IndependentOrderLoader* self
     for (std::size_t i = 0; i < self->_snapshot.size(); ++i) {
         Consumer* consumer = self->_snapshot[i];
         consumer->PrepareForTradeEvent.Unsubscribe(self, &IndependentOrderLoader::StartTrade);
-        if (consumer->Orders().empty()) co_return;
+        if (!self->Packable(*consumer)) co_return;
         for (Order* order : consumer->Orders()) order->SetCurrentCount(0);
         if (self->_queue) {
             consumer->CompletedQuestEvent.Unsubscribe(self->_queue, &ConsumersQueue::CompleteQuest);
@@ -140,6 +141,12 @@ engine::Routine IndependentOrderLoader::PackRoutine(IndependentOrderLoader* self
         self->AfterPacking(*consumer);
         self->InvokeCompleteQuestEvent();
     }
+}
+
+bool IndependentTableOrderLoader::Packable(const Consumer& consumer) const {
+    // A guest who has eaten has handed its order lines back and comes to pay.
+    const auto* guest = dynamic_cast<const TableConsumer*>(&consumer);
+    return (guest && guest->GoPay()) || IndependentOrderLoader::Packable(consumer);
 }
 
 void IndependentTableOrderLoader::AfterPacking(Consumer& consumer) {

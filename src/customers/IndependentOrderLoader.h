@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "customers/AvailableOrderLoaders.h"
+#include "customers/Consumer.h"
 #include "customers/AvailableShelfs.h"
 #include "customers/OrderLoader.h"
 
@@ -48,6 +49,9 @@ protected:
     engine::Routine Trade() override;
     // Runs after a customer's goods are all in its box.
     virtual void AfterPacking(Consumer&) {}
+    // Whether the checkout has anything to do for it: a customer without
+    // order lines has paid already.
+    virtual bool Packable(const Consumer& consumer) const { return !consumer.Orders().empty(); }
 
     ConsumersQueue* _queue = nullptr;
     AvailableOrderLoaders* _loaders = nullptr;
@@ -67,4 +71,5 @@ private:
 class IndependentTableOrderLoader : public IndependentOrderLoader {
 protected:
     void AfterPacking(Consumer& consumer) override;
+    bool Packable(const Consumer& consumer) const override;
 };

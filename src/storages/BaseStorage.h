@@ -135,6 +135,9 @@ public:
     // False for a storage whose Count is books kept for items held elsewhere
     // (a counter's part): the frame check then does not hold Count to the stacks.
     virtual bool CountsItsStacks() const { return true; }
+    // What its stacks should hold by its books: Count, unless Count counts
+    // something else (a table counts deliveries, some of them eaten since).
+    virtual std::int32_t ExpectedOnStacks() const { return Count(); }
     // The most items this storage's layout can ever hold, which a capacity
     // given by level data must not pass; unbounded for a storage that keeps
     // books for items held elsewhere or grows its places with its capacity.

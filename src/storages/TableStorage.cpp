@@ -22,3 +22,14 @@ CarriedObjectsStack* TableStorage::GetCurrentStackForPop() {
     SetCurrentStackIndex(CurrentStackIndex() - 1);
     return Stacks()[static_cast<std::size_t>(CurrentStackIndex())].get();
 }
+
+BaseCarriedObject* TableStorage::GetObject() {
+    BaseCarriedObject* item = BaseStorage::GetObject();
+    if (item) ++_eaten;
+    return item;
+}
+
+void TableStorage::StartSeating() {
+    SetCount(0);
+    _eaten = 0;
+}

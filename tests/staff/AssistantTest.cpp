@@ -11,6 +11,7 @@
 #include "purchases/PurchaseFixture.h"
 #include "staff/Assistant.h"
 #include "storages/BaseStorage.h"
+#include "support/WalkedByHand.h"
 
 using namespace engine;
 
@@ -27,15 +28,8 @@ protected:
         Frames(2);  // the first selection waits one frame
     }
     Assistant& Worker(const std::string& name) { return Get<Assistant>(name); }
-    std::string Destination(const std::string& name) {
-        Transform* target = Get<NPCMover>(name).Target();
-        return target ? target->gameObject().Name() : "";
-    }
-    void Arrive(const std::string& name) {
-        auto& mover = Get<NPCMover>(name);
-        mover.transform().SetPosition(mover.Target()->Position());
-        mover.GoalAchievingEvent.Invoke();
-    }
+    std::string Destination(const std::string& name) { return testsupport::DestinationOf(Get<NPCMover>(name)); }
+    void Arrive(const std::string& name) { testsupport::ArriveAtTarget(Get<NPCMover>(name)); }
     void Carry(const std::string& name, int count) {
         auto& wheat = Container::Of(*scene)->Resolve<BaseCarriedObject::Factory<CarriedWheat>>();
         auto& gatherer = Get<AssistantGatherer>(name);

@@ -21,6 +21,7 @@
 #include "purchases/PurchaseFixture.h"
 #include "staff/Cashier.h"
 #include "storages/BaseStorage.h"
+#include "support/WalkedByHand.h"
 #include "storages/CashTableStorage.h"
 #include "storages/PartCashTableStorage.h"
 
@@ -39,15 +40,8 @@ protected:
         Frames(2);
     }
     Cashier& Worker(const std::string& name) { return Get<Cashier>(name); }
-    std::string Destination(const std::string& name) {
-        Transform* target = Get<NPCMover>(name).Target();
-        return target ? target->gameObject().Name() : "";
-    }
-    void Arrive(const std::string& name) {
-        auto& mover = Get<NPCMover>(name);
-        mover.transform().SetPosition(mover.Target()->Position());
-        mover.GoalAchievingEvent.Invoke();
-    }
+    std::string Destination(const std::string& name) { return testsupport::DestinationOf(Get<NPCMover>(name)); }
+    void Arrive(const std::string& name) { testsupport::ArriveAtTarget(Get<NPCMover>(name)); }
     template <class Goods>
     Goods* Make() {
         return Container::Of(*scene)->Resolve<BaseCarriedObject::Factory<Goods>>().Create();
@@ -165,9 +159,9 @@ TEST_F(Cashiers, APathWhoseFirstWayPointIsInactiveIsSkippedWithoutMoving) {
     scene->Find("Field")->SetActive(true);
     picker.OnPutLastItem();
     EXPECT_TRUE(picker.IsBusy());
-    EXPECT_EQ(Destination("FieldStocker"), "Row1");
+    EXPECT_EQ(Destination("FieldStocker"), "Field/Row1");
     Arrive("FieldStocker");
-    EXPECT_EQ(Destination("FieldStocker"), "Row2") << "round the field while gathering";
+    EXPECT_EQ(Destination("FieldStocker"), "Field/Row2") << "round the field while gathering";
 }
 
 class CashierUnloading : public Cashiers, public ::testing::WithParamInterface<int> {};

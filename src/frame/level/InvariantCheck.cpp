@@ -142,8 +142,8 @@ void InvariantCheck::CollectClaims(engine::Scene& scene, std::string& problems, 
                 held_.push_back({current, &scene, balance});
             }
             if (const auto* storage = dynamic_cast<const BaseStorage*>(component.get())) {
-                if (storage->CountsItsStacks() && storage->Count() != storage->GetCount()) {
-                    problems += "  storage " + object->Path() + " counts " + std::to_string(storage->Count()) +
+                if (storage->CountsItsStacks() && storage->ExpectedOnStacks() != storage->GetCount()) {
+                    problems += "  storage " + object->Path() + " counts " + std::to_string(storage->ExpectedOnStacks()) +
                                 " items but its stacks hold " + std::to_string(storage->GetCount()) + "\n";
                 }
             }

@@ -42,6 +42,9 @@ inline constexpr std::string_view customer[] = {"customer", "generator"};
 inline constexpr std::string_view order[] = {"customer", "kind", "count"};
 inline constexpr std::string_view pay[] = {"customer", "storage", "amount"};
 inline constexpr std::string_view leave[] = {"customer"};
+inline constexpr std::string_view seat[] = {"customer", "table"};
+inline constexpr std::string_view serve[] = {"table", "kind", "carrier"};
+inline constexpr std::string_view table_done[] = {"table"};
 inline constexpr std::string_view buy_piece[] = {"place", "amount", "left"};
 inline constexpr std::string_view bought[] = {"place"};
 inline constexpr std::string_view hired[] = {"place", "worker"};
@@ -76,6 +79,9 @@ inline constexpr TraceEvent Customer{"customer", fields::customer};
 inline constexpr TraceEvent Order{"order", fields::order};
 inline constexpr TraceEvent Pay{"pay", fields::pay};
 inline constexpr TraceEvent Leave{"leave", fields::leave};
+inline constexpr TraceEvent Seat{"seat", fields::seat};
+inline constexpr TraceEvent Serve{"serve", fields::serve};
+inline constexpr TraceEvent TableDone{"table_done", fields::table_done};
 // ---- purchases and upgrades
 inline constexpr TraceEvent BuyPiece{"buy_piece", fields::buy_piece};
 inline constexpr TraceEvent Bought{"bought", fields::bought};
@@ -95,7 +101,7 @@ inline constexpr TraceEvent Analytics{"analytics", fields::analytics};
 
 inline constexpr std::array kAll{&Pref,    &SceneLoaded, &SceneRefused, &Save, &Repaired, &Gather,   &Put,
                                  &Produce, &Collect,     &Money,        &MoneyFlow, &Customer, &Order,
-                                 &Pay,     &Leave,       &BuyPiece,     &Bought, &Hired,    &Upgrade,
+                                 &Pay,     &Leave,       &Seat,  &Serve,  &TableDone,  &BuyPiece,     &Bought, &Hired,    &Upgrade,
                                  &Refused, &Reward, &Progress, &LevelComplete, &OfflineIncome, &QuestStart,
                                  &QuestFinish, &Analytics};
 
