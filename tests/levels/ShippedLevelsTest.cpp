@@ -2,6 +2,7 @@
 // a new test): what its customers may order and where its hands stand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -9,10 +10,12 @@
 #include "customers/AvailableShelfs.h"
 #include "customers/ConsumersQueue.h"
 #include "customers/OrderGenerator.h"
+#include "customers/TableOrderLoader.h"
 #include "platform/container/Container.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
+#include "production/BaseFabric.h"
 #include "purchases/BuildPlace.h"
 #include "staff/Assistant.h"
 #include "storages/BaseStorage.h"
@@ -63,12 +66,27 @@ protected:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) game.engine.Step(1.f / 60.f);
     }
-    // Every kind the level's order generators may draw now is on an open shelf.
+    // Every kind the level's order generators may draw now is on an open
+    // shelf; a restaurant's guests are served at their tables instead, so what
+    // a table may be asked for is made by a fabric standing in the level.
     static void EveryOrderableKindHasAnOpenShelf(Scene& scene, const std::string& when) {
         const AvailableShelfs& shelfs = Container::Of(scene)->Resolve<AvailableShelfs>();
-        for (const OrderGenerator* orders : All<OrderGenerator>(scene))
-            for (ConsumableType kind : orders->AvailableConsumables())
+        const std::vector<TableOrderLoader*> tables = All<TableOrderLoader>(scene);
+        for (const OrderGenerator* orders : All<OrderGenerator>(scene)) {
+            const bool atTables = std::any_of(tables.begin(), tables.end(),
+                                              [orders](const TableOrderLoader* t) { return t->OrderGenerator() == orders; });
+            for (ConsumableType kind : orders->AvailableConsumables()) {
+                if (atTables) {
+                    const std::vector<BaseFabric*> fabrics = All<BaseFabric>(scene);
+                    EXPECT_TRUE(std::any_of(fabrics.begin(), fabrics.end(), [kind](const BaseFabric* f) {
+                        return f->gameObject().ActiveInHierarchy() && f->OutputStorage() &&
+                               f->OutputStorage()->ConsumableType() == kind;
+                    })) << when << ": " << ConsumableTypeName(kind) << " is ordered at a table, no fabric makes it";
+                    continue;
+                }
                 EXPECT_TRUE(shelfs.HasItemOf(kind)) << when << ": " << ConsumableTypeName(kind) << " is ordered, no shelf sells it";
+            }
+        }
     }
 };
 

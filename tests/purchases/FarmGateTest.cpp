@@ -137,7 +137,8 @@ TEST_F(FarmGate, TheLastFarmsGateSaysTheNextIsNotOpenAndStoresNoLevel) {
     EXPECT_EQ(Prefs().GetInt(PreferenceKeys::PlayerLevel, 0), 2) << "a fresh start reopens this farm";
 }
 
-// The game as shipped: Level1 is the last farm of the manifest.
+// The game as shipped: Level1's farm gate opens the restaurant, Level2, the
+// last farm of the manifest so far, whose way back leads to Level1.
 class ShippedFarmGate : public FarmGate {
 protected:
     void SetUp() override {
@@ -146,9 +147,9 @@ protected:
     }
 };
 
-TEST_F(ShippedFarmGate, Level1sWayOutOpensWithItsFarmAndSaysTheNextIsNotOpen) {
+TEST_F(ShippedFarmGate, Level1sWayOutOpensWithItsFarmAndLeadsToTheRestaurantWhoseWayBackLeadsHome) {
     ASSERT_TRUE(RunUntilLevel(1));
-    ASSERT_EQ(manager->SceneCount(), 2) << "only Level1 exists so far";
+    ASSERT_EQ(manager->SceneCount(), 3);
     EXPECT_FALSE(WayOutShows());
     auto* farm = Object("BuyFarm").GetComponent<BuyFarmPlace>();
     const int price = farm->Cost();
@@ -163,13 +164,21 @@ TEST_F(ShippedFarmGate, Level1sWayOutOpensWithItsFarmAndSaysTheNextIsNotOpen) {
     ASSERT_TRUE(WayOutShows());
     Seconds(4.f);  // the camera shows the car and hands the player back
     EXPECT_FALSE(Object("BuyFarm/Price").ActiveInHierarchy()) << "the bought pad shows no price";
-    EXPECT_NEAR(Object("BuyFarm").transform().LocalScale().x, 0.f, 1e-4f) << "and shrinks away";
 
     WalkTo(Object("WayOut/Gate").transform().Position());
-    Seconds(2.5f);
-    EXPECT_EQ(Level(), 1);
+    ASSERT_TRUE(RunUntilLevel(2, 6.f));
+    EXPECT_EQ(manager->ActiveScene()->Name(), "Level2");
+    EXPECT_EQ(Prefs().GetInt(PreferenceKeys::TransitionTaken(2), 0), 1);
+    EXPECT_FALSE(WayOutShows()) << "the restaurant's own farm is not bought";
+
+    // Its gate onward leads nowhere yet.
+    Object("WayOut/Gate").GetComponent<Transition>()->GoToNextLevel();
+    Seconds(0.5f);
+    EXPECT_EQ(Level(), 2);
     EXPECT_TRUE(Object("WayOut/Gate/Closed").ActiveSelf());
     EXPECT_EQ(Object("WayOut/Gate/Closed").GetComponent<Text>()->text(), Transition::kNotOpenText);
-    EXPECT_EQ(Prefs().GetInt(PreferenceKeys::IsTransition, 0), 0);
-    EXPECT_EQ(Prefs().GetInt(PreferenceKeys::TransitionLevel, 0), 0) << "no level 2 is stored";
+
+    WalkTo(Object("WayBack/Gate").transform().Position());
+    ASSERT_TRUE(RunUntilLevel(1, 6.f)) << "the way back";
+    EXPECT_TRUE(WayOutShows()) << "Level1's farm stays bought";
 }

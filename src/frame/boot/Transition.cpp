@@ -22,6 +22,7 @@ void Transition::Fields(engine::FieldVisitor& v) {
     v.Field("_pointer", _pointer, engine::Required{});
     v.Field("_level", _level);
     v.Field("_closedText", _closedText);
+    v.Field("_targetLevel", _targetLevel, engine::Range{0, 1000});
 }
 
 // A level loaded on its own (a tool, a test) has no manager: its gate then
@@ -32,7 +33,7 @@ void Transition::Inject(engine::Container& container) {
 
 void Transition::Awake() {
     engine::PreferenceStore& prefs = engine::Preferences();
-    const std::int32_t next = scene().BuildIndex() + 1;
+    const std::int32_t next = Target();
     if (_pointer && prefs.GetInt(PreferenceKeys::TransitionTaken(next), 0) == 0) _pointer->PointToTarget(&transform());
     if (_activationZone) _activationZone->ActivatingEvent.Subscribe(this, &Transition::GoToNextLevel);
 }
@@ -41,7 +42,9 @@ void Transition::Awake() {
 // at its creation whether a level change brought the player.
 void Transition::Start() { engine::Preferences().SetInt(PreferenceKeys::IsTransition, 0); }
 
-void Transition::GoToNextLevel() { GoToLevel(scene().BuildIndex() + 1); }
+std::int32_t Transition::Target() const { return _targetLevel > 0 ? _targetLevel : scene().BuildIndex() + 1; }
+
+void Transition::GoToNextLevel() { GoToLevel(Target()); }
 
 bool Transition::LevelExists(std::int32_t buildIndex) const {
     return _sceneManager && buildIndex > 0 && buildIndex < _sceneManager->SceneCount();

@@ -9,6 +9,9 @@
 // "LevelTransition" = N), marks the player as leaving and loads the boot scene,
 // which then opens level N.
 //
+// A way with a _targetLevel leads there instead (a way back to an earlier
+// farm).
+//
 // A way onward to a level the game does not have (the gate of the last farm)
 // leads nowhere: the gate's label says the next farm is not open yet, and no
 // level change is stored, so the next start still opens this level.
@@ -33,7 +36,9 @@ public:
     void Constructor(engine::SceneManager& sceneManager) { _sceneManager = &sceneManager; }
     void Inject(engine::Container& container) override;
 
+    // Goes to its target level: _targetLevel, or the next one.
     void GoToNextLevel();
+    std::int32_t Target() const;
     void GoToLevel(std::int32_t buildIndex);
 
     static constexpr const char* kNotOpenText = "The next farm is not open yet";
@@ -53,5 +58,7 @@ private:
     BaseTutorPointer* _pointer = nullptr;
     ILevelRecords* _level = nullptr;
     engine::Text* _closedText = nullptr;
+    // The level this way leads to; 0: the next one. A way back names its level.
+    std::int32_t _targetLevel = 0;
     engine::SceneManager* _sceneManager = nullptr;
 };
