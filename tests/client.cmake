@@ -1,5 +1,5 @@
 # The client's tests: view math, meshes and input feeding run anywhere; the
-# window tests open Level1 (and a small scene of pop-ups) in a real window under
+# window tests open Level1, the restaurant (and a small scene of pop-ups) in a real window under
 # a virtual display (Xvfb), so they are registered only where xvfb-run is installed.
 if(BARNLOOP_CLIENT)
   file(GLOB client_test_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/client/*.cpp)
@@ -8,7 +8,7 @@ if(BARNLOOP_CLIENT)
   target_include_directories(test_client PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(test_client PRIVATE BARNLOOP_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   barnloop_test_compile_options(test_client)
-  gtest_discover_tests(test_client DISCOVERY_MODE PRE_TEST TEST_FILTER "-Level1Window*:PopUpWindow*")
+  gtest_discover_tests(test_client DISCOVERY_MODE PRE_TEST TEST_FILTER "-Level1Window*:PopUpWindow*:RestaurantWindow*")
 
   find_program(BARNLOOP_XVFB_RUN xvfb-run)
   if(BARNLOOP_XVFB_RUN)
@@ -16,7 +16,7 @@ if(BARNLOOP_CLIENT)
     # held upright (720x1280); software GL (Mesa llvmpipe).
     add_test(NAME client_window_level1
       COMMAND ${BARNLOOP_XVFB_RUN} -a -s "-screen 0 1280x1280x24 -nolisten tcp"
-              $<TARGET_FILE:test_client> --gtest_filter=Level1Window*:PopUpWindow*)
+              $<TARGET_FILE:test_client> --gtest_filter=Level1Window*:PopUpWindow*:RestaurantWindow*)
     set(window_test_environment
       "LIBGL_ALWAYS_SOFTWARE=1;SDL_VIDEODRIVER=x11;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/client/lsan.supp:print_suppressions=0")
     if(BARNLOOP_SANITIZE)
