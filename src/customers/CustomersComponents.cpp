@@ -1,3 +1,6 @@
+#include "customers/CarConsumer.h"
+#include "customers/CarConsumerGenerator.h"
+#include "customers/CarOrderLoader.h"
 #include "customers/CarriedBox.h"
 #include "customers/ConsumerGenerator.h"
 #include "customers/ConsumersQueue.h"
@@ -52,4 +55,8 @@ void RegisterCustomersComponents(engine::ComponentRegistry& registry) {
                 }
             }
         });
+    registry.Register<CarConsumer>("CarConsumer");
+    registry.Register<CarConsumerGenerator>("CarConsumerGenerator");
+    registry.Register<CarOrderLoader>("CarOrderLoader");
+    CarOrderLoader::AddAuthoringRules(registry);
 }

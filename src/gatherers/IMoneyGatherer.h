@@ -5,4 +5,7 @@
 class IMoneyGatherer {
 public:
     virtual ~IMoneyGatherer() = default;
+    // Bills it takes stay in the pile's record until it gives them up (the
+    // thief's bag); the player banks what it takes at once.
+    virtual bool KeepsBillsInPileRecord() const { return false; }
 };

@@ -9,6 +9,13 @@
 //
 // WatchAnimation(t) is how buy places show what was just built: the mover and
 // the follow camera go off and the camera director flies to t and back.
+//
+// In a level with a thief (_thiefSpawner), the player tells the spawner every
+// change of its guidance target (raids resume then), turns into the catcher
+// while the thief is out (EnableCatcherMode: the net _catcher shown, the wallet
+// refusing every trade) and back when the net has caught him or he is gone
+// (DisableCatcherMode). AvailableForCameraMove() tells the spawner whether the
+// camera may be taken away now; when not, it logs why, in four lines.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +28,8 @@
 
 class DirectCamera;
 class FollowCamera;
+class ICatcher;
+class IThiefSpawner;
 class PlayerGatherer;
 class PlayerMover;
 
@@ -48,6 +57,14 @@ public:
     // A bill walked into goes to the gatherer's wallet.
     void CatchBill(CarriedMoney* bill) override;
     void WatchAnimation(engine::Transform* target);
+    void EnableCatcherMode();
+    void DisableCatcherMode();
+    // True without a thief in the level; else only while no camera show runs,
+    // the player is not close to where it is guided, and neither the thief nor
+    // the delivery car is out.
+    bool AvailableForCameraMove();
+    ICatcher* Catcher() const { return _catcher; }
+    IThiefSpawner* ThiefSpawner() const { return _thiefSpawner; }
     // After a camera show: the mover and the follow camera back on. The level
     // has no quest controller to do it yet, so the player listens to the
     // director's FinishEvent itself.
@@ -64,11 +81,14 @@ private:
     // Level start and finish go to the analytics facade, when the game has one.
     void ReportLevelStart();
     void ReportLevelFinish(const char* reason);
+    void TellThiefSpawner();
 
     FollowCamera* _followCamera = nullptr;
     DirectCamera* _directCamera = nullptr;
     PlayerGatherer* _gatherer = nullptr;
     PlayerMover* _mover = nullptr;
+    ICatcher* _catcher = nullptr;
+    IThiefSpawner* _thiefSpawner = nullptr;
     float _notAvailableDistance = 0.f;
     engine::Transform* _nextTarget = nullptr;
     bool _isTransition = false;

@@ -7,18 +7,19 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "progression/IRewardSwitch.h"
 
 namespace engine {
 class Collider;
 class GameObject;
 }  // namespace engine
 
-class SwitchCarRewardMenu final : public engine::Component {
+class SwitchCarRewardMenu final : public engine::Component, public IRewardSwitch {
 public:
     void Fields(engine::FieldVisitor& v) override;
 
     void TurnOn();
-    void TurnOff();
+    void TurnOff() override;
     bool IsReady() const { return _isReady; }
     engine::GameObject* RewardPanel() const { return _rewardPanel; }
 

@@ -8,6 +8,9 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "staff/Assistant.h"
 #include "staff/Cashier.h"
+#include "staff/Catcher.h"
+#include "staff/Thief.h"
+#include "staff/ThiefSpawner.h"
 #include "staff/Waiter.h"
 #include "storages/TableStorage.h"
 
@@ -23,6 +26,9 @@ void RegisterStaffComponents(engine::ComponentRegistry& registry) {
                                       context.Error("_orderLoader", "a standing cashier stands by its counter");
                               });
     registry.Register<Waiter>("Waiter");
+    registry.Register<Thief>("Thief");
+    registry.Register<ThiefSpawner>("ThiefSpawner");
+    registry.Register<Catcher>("Catcher");
     // Every dish a table may be asked for needs a way to it, or the waiter
     // would leave that table waiting for good.
     registry.AddRule<Waiter>("a path for every table and dish", [](Waiter& waiter, engine::AuthoringContext& context) {

@@ -8,7 +8,6 @@
 #include "frame/save/OwnerLoad.h"
 #include "frame/save/RecordRepair.h"
 #include "frame/save/Saver.h"
-#include "gatherers/AssistantGatherer.h"
 #include "gatherers/IMoneyGatherer.h"
 #include "gatherers/PlayerGatherer.h"
 #include "movement/Player.h"
@@ -18,7 +17,6 @@
 #include "platform/scene/Renderer.h"
 #include "platform/tween/TweenManager.h"
 #include "production/BaseFabric.h"
-#include "staff/Thief.h"
 #include "storages/BodyComponent.h"
 
 MoneyStorage::MoneyStorage() = default;
@@ -105,7 +103,8 @@ void MoneyStorage::OnDestroy() {
 
 BaseGatherer* MoneyStorage::CollectorOf(engine::Collider& other) const {
     if (Player* player = BodyComponent<Player>(other)) return player->Gatherer();
-    if (Thief* thief = BodyComponent<Thief>(other)) return thief->Gatherer();
+    // The thief's bag: a money collector of its own body.
+    if (auto* collector = BodyComponent<IMoneyGatherer>(other)) return dynamic_cast<BaseGatherer*>(collector);
     return nullptr;
 }
 
@@ -168,7 +167,10 @@ void MoneyStorage::OnSuccess() {
     }
 
     const auto collected = static_cast<std::int32_t>(handed);
-    _model.SetCount(_model.Count() - collected);
+    // Bills carried off (the thief's bag) stay in the record until the
+    // carrier is done with them (ForgetCarriedOff).
+    const auto* money = dynamic_cast<IMoneyGatherer*>(collector);
+    if (!money || !money->KeepsBillsInPileRecord()) _model.SetCount(_model.Count() - collected);
     LayOutWaiting();
     Save();
     // The wallet's record follows the pile's in the same frame, not after its
@@ -205,6 +207,12 @@ void MoneyStorage::HideVisualLater(float seconds) {
             seconds, false);
     }
     _highlightTimer->Start();
+}
+
+void MoneyStorage::ForgetCarriedOff(std::int32_t bills) {
+    if (bills <= 0) return;
+    _model.SetCount(std::max(_model.Count() - bills, 0));
+    Save();
 }
 
 // ---- paying in

@@ -6,7 +6,9 @@
 // taking the landed bills and those still in flight together, and hands them
 // to the first collector in order of arrival. A collector that can carry only
 // part of the pile (a thief's bag) gets what it can take; the rest is laid
-// back on the pile, where it is still counted and still saved.
+// back on the pile, where it is still counted and still saved. What the thief
+// takes stays in the record too, until his raid ends (ForgetCarriedOff): a
+// game killed while he runs finds the bills back on the pile.
 //
 // The record (a StorageModel under object name + scene name) holds the
 // number of bills of the pile. It is written after every bill paid in, twice
@@ -55,6 +57,9 @@ public:
     void PushObject(BaseCarriedObject* carriedObject, float jumpForce, float time) override;
 
     const StorageModel& Model() const { return _model; }
+    // Bills a collector took off the pile and kept in its record (the thief's
+    // bag) are gone for good: the record lets them go and is saved.
+    void ForgetCarriedOff(std::int32_t bills);
     const std::string& SavePath() const { return _savePath; }
 
 protected:

@@ -302,3 +302,36 @@ TEST_F(BuyPlaces, AnEmptyWalletSendsNothingAndIsRefused) {
     EXPECT_EQ(coop->Cost(), 100);
     EXPECT_GE(Count("refused"), 1);
 }
+
+// A wallet that cannot trade (the player chasing the thief) pays nothing on a
+// buy place, neither the pieces of the price nor the last unit paid on leaving,
+// and nothing is built.
+TEST_F(BuyPlaces, AWalletThatCannotTradePaysNothingAndBuildsNothing) {
+    for (const int cost : {100, 1}) {
+        SCOPED_TRACE(cost);
+        engine.Trace().SetSink(nullptr);
+        engine.UnloadScene(*scene);
+        Frames(1);
+        SaveSystem::Saver::Flush();
+        BuyPlaceModel model;
+        model.SetStartCost(100.f);
+        model.SetCost(cost);
+        ASSERT_TRUE(SaveSystem::Saver::Save(model, "CoopFarm"));
+        trace.str("");
+        LoadBuy();
+        Frames(1);
+        const int before = wallet->Money();
+        wallet->TurnCatcher(true);
+        StandOn("Coop", {10.f, 0.f, 0.f});
+        Seconds(2.f);
+        MoveTo("Player", {0.f, 0.f, 0.f});
+        Frames(2);
+        EXPECT_EQ(wallet->Money(), before);
+        EXPECT_EQ(coop->Cost(), cost);
+        EXPECT_EQ(bought, 0);
+        EXPECT_FALSE(coop->IsBought());
+        EXPECT_FALSE(scene->Find("CoopHouse")->ActiveSelf());
+        EXPECT_EQ(Saved("CoopFarm").Cost(), cost);
+        wallet->TurnCatcher(false);
+    }
+}

@@ -15,7 +15,6 @@
 #include "items/CarriedMoney.h"
 #include "movement/Player.h"
 #include "platform/scene/Renderer.h"
-#include "staff/Thief.h"
 #include "storages/CarrierFixture.h"
 #include "storages/MoneyStorage.h"
 #include "storages/SceneFields.h"
@@ -24,11 +23,6 @@
 using nlohmann::json;
 
 namespace {
-
-class RaidingThief : public Thief {
-public:
-    void Carry(AssistantGatherer& bag) { _gatherer = &bag; }
-};
 
 struct Collect {
     std::string storage;
@@ -114,7 +108,6 @@ protected:
         auto& bag = MakeGatherer<ThiefGatherer>("Thief", 0, capacity);
         bag.SetConsumableType(ConsumableType::Money);
         bag.AddStorage(&pile);
-        bag.gameObject().AddComponent<RaidingThief>()->Carry(bag);
         return bag;
     }
 
@@ -262,6 +255,8 @@ TEST_F(MoneyPile, APileComesBackWithItsSavedBillsOrItsStartingPile) {
     }
 }
 
+// The bag's bills stay in the pile's record until the raid ends, so a game
+// killed while the thief runs finds them back on the pile.
 TEST_F(MoneyPile, AThiefTakesWhatItsBagHoldsAndTheRestStaysForThePlayer) {
     const struct {
         int bag;
@@ -284,13 +279,18 @@ TEST_F(MoneyPile, AThiefTakesWhatItsBagHoldsAndTheRestStaysForThePlayer) {
         EXPECT_EQ(thief.Stack().Count(), c.thief);
         EXPECT_EQ(pile.Count(), c.player);
         EXPECT_EQ(pile.GetCount(), c.player);
-        EXPECT_EQ(Saved(pile), c.player);
+        Frames(FramesFor(1.f));
+        EXPECT_EQ(Saved(pile), 5) << "the bag is still the pile's";
 
         Enter(player, pile);
         Frames(4 * pace);
         EXPECT_EQ(player.Money() - before, 10 * c.player);
         EXPECT_EQ(pile.Count(), 0);
+        EXPECT_EQ(pile.Model().Count(), c.thief);
+        pile.ForgetCarriedOff(c.thief);  // the raid is over
         EXPECT_EQ(pile.Model().Count(), 0);
+        Frames(FramesFor(1.f));
+        EXPECT_EQ(Saved(pile), 0);
         std::vector<Collect> expected{{pile.gameObject().Name(), "Thief", c.thief}};
         if (c.player > 0) expected.push_back({pile.gameObject().Name(), "Player", c.player});
         EXPECT_EQ(Collects(), expected);

@@ -57,6 +57,12 @@ inline constexpr std::string_view offline_income[] = {"level", "amount"};
 inline constexpr std::string_view quest_start[] = {"step", "index"};
 inline constexpr std::string_view quest_finish[] = {"step", "index"};
 inline constexpr std::string_view analytics[] = {"service", "name", "params"};
+inline constexpr std::string_view car_arrive[] = {"car", "order", "price"};
+inline constexpr std::string_view car_load[] = {"car", "kind"};
+inline constexpr std::string_view car_leave[] = {"car", "paid", "reward"};
+inline constexpr std::string_view raid[] = {"pile", "bills"};
+inline constexpr std::string_view thief_caught[] = {"bills"};
+inline constexpr std::string_view thief_escaped[] = {"bills"};
 }  // namespace fields
 
 // ---- engine
@@ -82,6 +88,13 @@ inline constexpr TraceEvent Leave{"leave", fields::leave};
 inline constexpr TraceEvent Seat{"seat", fields::seat};
 inline constexpr TraceEvent Serve{"serve", fields::serve};
 inline constexpr TraceEvent TableDone{"table_done", fields::table_done};
+// ---- the delivery car and the thief
+inline constexpr TraceEvent CarArrive{"car_arrive", fields::car_arrive};
+inline constexpr TraceEvent CarLoad{"car_load", fields::car_load};
+inline constexpr TraceEvent CarLeave{"car_leave", fields::car_leave};
+inline constexpr TraceEvent Raid{"raid", fields::raid};
+inline constexpr TraceEvent ThiefCaught{"thief_caught", fields::thief_caught};
+inline constexpr TraceEvent ThiefEscaped{"thief_escaped", fields::thief_escaped};
 // ---- purchases and upgrades
 inline constexpr TraceEvent BuyPiece{"buy_piece", fields::buy_piece};
 inline constexpr TraceEvent Bought{"bought", fields::bought};
@@ -101,7 +114,8 @@ inline constexpr TraceEvent Analytics{"analytics", fields::analytics};
 
 inline constexpr std::array kAll{&Pref,    &SceneLoaded, &SceneRefused, &Save, &Repaired, &Gather,   &Put,
                                  &Produce, &Collect,     &Money,        &MoneyFlow, &Customer, &Order,
-                                 &Pay,     &Leave,       &Seat,  &Serve,  &TableDone,  &BuyPiece,     &Bought, &Hired,    &Upgrade,
+                                 &Pay,     &Leave,       &Seat,  &Serve,  &TableDone, &CarArrive, &CarLoad, &CarLeave,
+                                 &Raid, &ThiefCaught, &ThiefEscaped, &BuyPiece,     &Bought, &Hired,    &Upgrade,
                                  &Refused, &Reward, &Progress, &LevelComplete, &OfflineIncome, &QuestStart,
                                  &QuestFinish, &Analytics};
 
