@@ -27,6 +27,17 @@ if(BARNLOOP_CLIENT)
       list(APPEND window_test_environment "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
     endif()
     set_tests_properties(client_window_level1 PROPERTIES TIMEOUT 240 ENVIRONMENT "${window_test_environment}")
+    # A windowed session driven through the window's own pointer and keys,
+    # recorded, then replayed headless: the same trace.
+    find_program(BARNLOOP_XDOTOOL xdotool)
+    if(BARNLOOP_XDOTOOL)
+      add_test(NAME client_window_replay
+        COMMAND ${BARNLOOP_XVFB_RUN} -a -s "-screen 0 1280x1280x24 -nolisten tcp"
+                ${CMAKE_SOURCE_DIR}/tests/client/window-replay.sh $<TARGET_FILE:barnloop>)
+      set_tests_properties(client_window_replay PROPERTIES TIMEOUT 120 ENVIRONMENT "${window_test_environment}")
+    else()
+      message(STATUS "xdotool not found: the recorded window session is not replayed")
+    endif()
   else()
     message(STATUS "xvfb-run not found: the client's window tests are not run")
   endif()

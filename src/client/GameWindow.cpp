@@ -1,4 +1,5 @@
 #include "client/GameWindow.h"
+#include "platform/input/InputRecorder.h"
 
 #include <SDL.h>
 #include <imgui.h>
@@ -307,9 +308,14 @@ std::uint64_t RunWindowed(GameWindow& window, engine::Engine& engine, const Wind
     std::uint64_t frames = 0;
     auto last = Clock::now();
     float delta = 1.f / 60.f;  // the first frame has nothing measured yet
-    while (window.HandleEvents(engine, !run.beforeStep)) {
+    for (;;) {
+        if (run.recorder) run.recorder->BeginFeeding();
+        const bool open = window.HandleEvents(engine, !run.beforeStep);
+        if (run.recorder) run.recorder->EndFeeding(!run.beforeStep);
+        if (!open) break;
         if (run.beforeStep) run.beforeStep();
         engine.Step(delta);
+        if (run.recorder) run.recorder->Stepped(delta);
         if (!run.beforeStep) window.AfterStep(engine);
         window.Draw(engine);
         if (run.sound) {

@@ -29,6 +29,7 @@ struct SDL_Window;
 
 namespace engine {
 class Engine;
+class InputRecorder;
 }
 
 namespace client {
@@ -134,6 +135,8 @@ struct WindowedRun {
     float maxDelta = 0.1f;
     // Plays each frame's sound cues; without one they are cleared unheard.
     SoundPlayer* sound = nullptr;
+    // Records what the window's events feed to the game (a script records its own) and each frame's step.
+    engine::InputRecorder* recorder = nullptr;
 };
 
 // Steps `engine` once per drawn frame with the measured delta until the window

@@ -132,7 +132,7 @@ protected:
 TEST_F(Runner, HelpListsTheOptions) {
     const Result r = Run("--help");
     EXPECT_EQ(r.status, 0);
-    for (const char* option : {"--headless", "--level", "--seconds", "--seed", "--input", "--trace", "--data-dir", "--cheats", "--fps", "--mute"})
+    for (const char* option : {"--headless", "--level", "--seconds", "--seed", "--input", "--record", "--trace", "--data-dir", "--cheats", "--fps", "--mute"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 
@@ -164,6 +164,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"NoSuchLevel", "--scenes " + kFixtures + "scenes.json --level 3", "no level 3"},
                       BadCase{"MissingInput", "--input " + kFixtures + "absent.json", "absent.json"},
                       BadCase{"MalformedInput", "--input " + kFixtures + "bad-input.json", "event 1"},
+                      BadCase{"MalformedRecording", "--input " + kFixtures + "bad-recording.json",
+                              "bad-recording.json: \"recorded\": 2 steps for 3 frames"},
+                      BadCase{"ARecordingCutShort", "--input " + kFixtures + "recording.json",
+                              "recording.json is a recording of 30 frames; its replay runs them all"},
+                      BadCase{"UnwritableRecord", "--record " + (fs::path(kFixtures) / "absent" / "run.json").string(),
+                              "cannot write the record file"},
                       BadCase{"BadLevelData", "--scenes " + kFixtures + "broken_scenes.json --level 1",
                               "broken.json: Player: Player._mover"},
                       BadCase{"LevelDataMissingWhatItNeeds", "--scenes " + kFixtures + "unfit_scenes.json --level 1",
@@ -268,6 +274,49 @@ TEST_F(Runner, TheSameRunWritesTheSameTraceTwice) {
         }
     }
     EXPECT_EQ(t.find("wall"), std::string::npos);
+}
+
+// A run recorded (here the demo walk, on a fresh data directory) replays on
+// another fresh one to the same trace, byte for byte, and recording the replay
+// writes the same recording again. A replay on saves that are not the ones the
+// recording started from is told so.
+TEST_F(Runner, ARecordedRunReplaysToTheSameTraceBytes) {
+    const fs::path recording = dir / "walk.json", again = dir / "again.json";
+    const fs::path recordedTrace = dir / "recorded.jsonl", replayedTrace = dir / "replayed.jsonl";
+    const Result recorded = Run("--headless --level 1 --seconds 120 --seed 7 --input " BARNLOOP_SOURCE_DIR
+                                "/levels/demo-input.json --record " + recording.string() + Data("a") +
+                                " --trace " + recordedTrace.string());
+    ASSERT_EQ(recorded.status, 0) << recorded.err;
+    const Result replayed = Run("--headless --input " + recording.string() + " --record " + again.string() +
+                                Data("b") + " --trace " + replayedTrace.string());
+    ASSERT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_EQ(replayed.err.find("not the one"), std::string::npos) << replayed.err;
+    const std::string trace = ReadFile(recordedTrace);
+    EXPECT_GT(trace.size(), 1000u);
+    EXPECT_TRUE(trace == ReadFile(replayedTrace)) << "the replay's trace differs";
+    EXPECT_EQ(ReadFile(again), ReadFile(recording));
+    EXPECT_EQ(replayed.Last()["frames"], 120 * 60);
+    EXPECT_EQ(replayed.Last()["money"], recorded.Last()["money"]);
+
+    const Result onOtherSaves = Run("--headless --input " + recording.string() + Data("a"));
+    EXPECT_EQ(onOtherSaves.status, 0) << onOtherSaves.err;
+    EXPECT_NE(onOtherSaves.err.find("is not the one " + recording.string() + " was recorded from"), std::string::npos)
+        << onOtherSaves.err;
+}
+
+// A recording replays with the seed and level it was recorded with: a command line that says otherwise is refused.
+TEST_F(Runner, ARecordingRefusesAnotherSeedOrLevel) {
+    const std::string recording = kFixtures + "recording.json";
+    for (const auto& [args, said] : std::vector<std::pair<std::string, std::string>>{
+             {"--seed 3", "recording.json was recorded with --seed 5, its replay takes the same"},
+             {"--level 2", "recording.json was recorded with --level 1, its replay takes the same"}}) {
+        const Result r = Run("--headless --input " + recording + " " + args + Data());
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_NE(r.err.find(said), std::string::npos) << r.err;
+    }
+    const Result same = Run("--headless --input " + recording + " --seed 5 --level 1" + Data());
+    EXPECT_EQ(same.status, 0) << same.err;
+    EXPECT_EQ(same.Last()["frames"], 30);
 }
 
 // Level1 starts with six bills on the cash desk's pile. The demo walk comes

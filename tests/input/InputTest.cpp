@@ -2,11 +2,15 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/audio/SoundSettings.h"
+#include "platform/core/Application.h"
+#include "platform/input/InputRecorder.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/JoystickModel.h"
 #include "platform/input/TouchInput.h"
@@ -158,6 +162,28 @@ TEST(InputScriptParse, RejectsBadScriptsNamingFileAndEvent) {
         {R"({"events":[{"t":0,"tap":[1,1]},{"t":1,"release":true}]})", "bad.json: event 1: the touch is not down"},
         {R"({"events":[{"t":0,"button":3}]})", "bad.json: event 0: \"button\" must be the path of a control"},
         {R"({"events":[{"t":0,"button":""}]})", "bad.json: event 0: \"button\" must be the path of a control"},
+        // What a recording adds.
+        {R"({"events":[{"t":0,"frame":-1,"joystick":[0,1]}]})", "bad.json: event 0: \"frame\" must be a whole number"},
+        {R"({"events":[{"t":0,"frame":5,"joystick":[0,1]},{"t":0,"frame":4,"joystick":[0,0]}]})",
+         "bad.json: event 1: \"frame\" goes back"},
+        {R"({"events":[{"t":0,"press":[1,1]},{"t":0,"move":[2,2]}]})", "bad.json: event 1: the touch is down"},
+        {R"({"events":[{"t":0,"pause":1}]})", "bad.json: event 0: \"pause\" must be true or false"},
+        {R"({"events":[{"t":0,"music_volume":101}]})", "bad.json: event 0: \"music_volume\" must be a whole number from 0 to 100"},
+        {R"({"events":[{"t":0,"sound_volume":2.5}]})", "bad.json: event 0: \"sound_volume\" must be a whole number"},
+        {R"({"recorded":3,"events":[]})", "bad.json: \"recorded\" must be an object"},
+        {R"({"recorded":{"frames":2},"events":[]})", "bad.json: \"recorded\": missing \"host\""},
+        {R"({"recorded":{"host":"phone","frames":2},"events":[]})", "bad.json: \"recorded\": \"host\" must be"},
+        {R"({"recorded":{"host":"window"},"events":[]})", "bad.json: \"recorded\": missing \"frames\""},
+        {R"({"recorded":{"host":"window","frames":2,"speed":1},"events":[]})", "bad.json: \"recorded\": unknown key \"speed\""},
+        {R"({"recorded":{"host":"window","frames":3,"steps":[0.01,0.02]},"events":[]})",
+         "bad.json: \"recorded\": 2 steps for 3 frames"},
+        {R"({"recorded":{"host":"window","frames":2,"steps":[0.01,-1]},"events":[]})",
+         "bad.json: \"recorded\": step 1 must be seconds from 0 to 1"},
+        {R"({"recorded":{"host":"window","frames":2,"clock_start":"now"},"events":[]})",
+         "bad.json: \"recorded\": \"clock_start\" must be a whole number"},
+        {R"({"recorded":{"host":"headless","frames":2,"level":0},"events":[]})", "bad.json: \"recorded\": \"level\" must be 1 or more"},
+        {R"({"recorded":{"host":"headless","frames":2},"events":[{"t":0,"frame":3,"joystick":[0,1]}]})",
+         "bad.json: event 0: \"frame\" 3 is past the recording's 2 frames"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -168,6 +194,164 @@ TEST(InputScriptParse, RejectsBadScriptsNamingFileAndEvent) {
             EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
         }
     }
+}
+
+TEST(InputScriptParse, ARecordingReadsBackAsItWasWritten) {
+    InputScript script;
+    using K = InputEvent::Kind;
+    const auto event = [](K kind, std::uint64_t frame, double t) {
+        InputEvent e;
+        e.kind = kind;
+        e.frame = frame;
+        e.t = t;
+        return e;
+    };
+    script.events = {event(K::Press, 0, 0.0), event(K::Drag, 0, 0.0), event(K::Joystick, 1, 0.0173),
+                     event(K::Release, 1, 0.0173), event(K::Move, 2, 0.031), event(K::Tap, 3, 0.047),
+                     event(K::Button, 4, 0.06), event(K::Pause, 5, 0.07), event(K::SoundVolume, 5, 0.07),
+                     event(K::MusicVolume, 6, 0.08)};
+    script.events[0].value = {1.1f, 700.3f};
+    script.events[1].value = {1.7f, 650.9f};
+    script.events[2].value = {0.1f, -0.3333333f};
+    script.events[4].value = {300.25f, 10.f};
+    script.events[5].value = {5.f, 6.f};
+    script.events[6].path = "UI/RewardMenu/Panel/Collect";
+    script.events[7].number = 1;
+    script.events[8].number = 40;
+    script.events[9].number = 0;
+    script.recorded = RecordedRun{"window", 7, 2, 7, {0.0173f, 0.0137f, 0.016f, 0.1f, 0.f, 0.02f, 0.0166666f},
+                                  638400000000000001, 638400000100000001, "fnv1a64:0123456789abcdef:3"};
+
+    const InputScript back = InputScript::Parse(script.ToJson(), "recording.json");
+    ASSERT_EQ(back.events.size(), script.events.size());
+    for (std::size_t i = 0; i < script.events.size(); ++i) {
+        const InputEvent &a = script.events[i], &b = back.events[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(a.kind, b.kind);
+        EXPECT_EQ(a.frame, b.frame);
+        EXPECT_EQ(a.t, b.t);  // exactly: a replay applies it before the same frame
+        EXPECT_EQ(a.value, b.value);
+        EXPECT_EQ(a.path, b.path);
+        EXPECT_EQ(a.number, b.number);
+    }
+    ASSERT_TRUE(back.recorded);
+    const RecordedRun &a = *script.recorded, &b = *back.recorded;
+    EXPECT_EQ(b.host, a.host);
+    EXPECT_EQ(b.seed, a.seed);
+    EXPECT_EQ(b.level, a.level);
+    EXPECT_EQ(b.frames, a.frames);
+    EXPECT_EQ(b.steps, a.steps);  // bit for bit
+    EXPECT_EQ(b.clockStart, a.clockStart);
+    EXPECT_EQ(b.clockEnd, a.clockEnd);
+    EXPECT_EQ(b.data, a.data);
+    EXPECT_EQ(back.ToJson(), script.ToJson());
+    // A script of before reads as it did: no recording, no frames.
+    const InputScript old = InputScript::Parse(R"({"events":[{"t":1,"joystick":[0,1]}]})", "old.json");
+    EXPECT_FALSE(old.recorded);
+    EXPECT_FALSE(old.events[0].frame);
+}
+
+// What a window feeds between two frames, recorded, and played back into
+// another engine: each frame sees the same touch, stick, presses, pause and
+// volumes as the recorded one did.
+TEST(InputRecorderPlay, AReplayFeedsEachFrameWhatTheRecordedOneGot) {
+    const testsupport::TemporaryDataDirectory data{"barnloop-recorder"};
+    struct Seen {
+        bool pressed, began, ended;
+        Vector2 position, stick;
+        int clicks;
+        bool paused;
+        std::int32_t sound, music;
+        bool operator==(const Seen&) const = default;
+    };
+    struct Game : Stage {
+        JoystickModel* stick = Joystick();
+        Button* button = scene.CreateObject("Menu").AddComponent<Button>();
+        int clicks = 0;
+        Game() {
+            button->onClick.Subscribe([this] {
+                ++clicks;
+                SoundSettings::SetSoundVolume(SoundSettings::Current().soundVolume - 10);  // as "SoundLess" does
+            });
+        }
+        Seen Look() {
+            const TouchInput& t = engine.Touch();
+            return {t.Pressed(), t.PressBegan(), t.PressEnded(), t.Position(), stick->Offset(), clicks,
+                    Application::IsPaused(), SoundSettings::Current().soundVolume, SoundSettings::Current().musicVolume};
+        }
+    };
+    // The feeding of each frame, as the window does it: the touch, the stick, the controls.
+    const std::vector<std::function<void(Game&)>> frames = {
+        [](Game& g) { g.engine.Touch().Press({10, 20}); g.stick->Press({10, 20}); },
+        [](Game& g) { g.engine.Touch().MoveTo({15, 20}); g.engine.Touch().MoveTo({30, 25}); g.stick->Drag({30, 25}); },
+        [](Game&) {},
+        [](Game& g) { g.engine.Touch().Release(); g.stick->Release(); g.engine.Touch().MoveTo({400, 300}); },
+        // A click within one frame, on no control; then one on a control.
+        [](Game& g) { g.engine.Touch().Press({50, 60}); g.engine.Touch().Release(); },
+        [](Game& g) { g.button->Press(); },
+        // A volume slid, the window out of focus and back.
+        [](Game&) { SoundSettings::SetMusicVolume(30); Application::SetPaused(true); },
+        [](Game&) { Application::SetPaused(false); },
+        [](Game&) {},
+    };
+    const std::vector<float> steps = {0.016f, 0.031f, 0.009f, 0.1f, 0.017f, 0.0166f, 0.05f, 0.02f, 0.016f};
+
+    SoundSettings::SetSoundVolume(80);
+    SoundSettings::SetMusicVolume(60);
+    std::vector<Seen> recorded;
+    InputScript script;
+    {
+        Game game;
+        InputRecorder recorder(game.engine);
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            game.engine.Touch().BeginFrame();
+            recorder.BeginFeeding();
+            frames[i](game);
+            recorder.EndFeeding(true);
+            recorded.push_back(game.Look());
+            game.engine.Step(steps[i]);
+            recorder.Stepped(steps[i]);
+        }
+        RecordedRun run;
+        run.host = "window";
+        script = InputScript::Parse(recorder.Script(run).ToJson(), "recorded.json");
+    }
+    ASSERT_TRUE(script.recorded);
+    EXPECT_EQ(script.recorded->steps.size(), 0u) << "the host writes the steps";
+    EXPECT_EQ(script.recorded->frames, frames.size());
+
+    SoundSettings::SetSoundVolume(80);
+    SoundSettings::SetMusicVolume(60);
+    Game game;
+    ScriptedInput input(script, game.engine);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        input.BeforeStep();
+        SCOPED_TRACE(i);
+        const Seen seen = game.Look();
+        EXPECT_TRUE(seen == recorded[i]) << "frame " << i;
+        game.engine.Step(steps[i]);
+    }
+    EXPECT_EQ(game.clicks, 1);
+    EXPECT_EQ(SoundSettings::Current().soundVolume, 70) << "the press lowered it once, not twice";
+    EXPECT_EQ(SoundSettings::Current().musicVolume, 30);
+}
+
+TEST(InputRecorderPlay, TheDigestOfADataDirectoryFollowsItsSaves) {
+    const testsupport::TemporaryDirectory scratch{"barnloop-digest"};
+    const std::filesystem::path a = scratch.Path() / "a", b = scratch.Path() / "b";
+    std::filesystem::create_directories(a);
+    std::filesystem::create_directories(b);
+    EXPECT_EQ(DataDigest(a), DataDigest(b));
+    std::ofstream(a / "PlayerLevel1") << "one";
+    std::ofstream(b / "PlayerLevel1") << "one";
+    std::ofstream(b / "barnloop.lock") << "4242";  // the lock and a write's leftover are no state
+    std::ofstream(b / "PlayerLevel1.tmp-abc123") << "half";
+    EXPECT_EQ(DataDigest(a), DataDigest(b));
+    std::ofstream(b / "PlayerLevel1") << "two";
+    EXPECT_NE(DataDigest(a), DataDigest(b));
+    std::ofstream(b / "PlayerLevel1", std::ios::trunc) << "one";
+    std::ofstream(b / "Level1Money") << "";
+    EXPECT_NE(DataDigest(a), DataDigest(b)) << "a file more, even an empty one";
 }
 
 TEST(InputScriptParse, LoadsFilesAndNamesAMissingOne) {

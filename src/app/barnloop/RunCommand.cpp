@@ -1,4 +1,4 @@
-// barnloop [--headless] [--level N] [--seconds S] [--seed K] [--input FILE]
+// barnloop [--headless] [--level N] [--seconds S] [--seed K] [--input FILE] [--record FILE]
 //          [--trace FILE] [--data-dir DIR] [--scenes FILE] [--analytics-log FILE]
 //          [--cheats] [--fps] [--ads none|test]: runs the game.
 //
@@ -25,6 +25,15 @@
 // pointer and keys, or by the input script when one is given. Without either
 // the run falls back to headless and says so on stderr.
 //
+// --record FILE writes the input that reached the game, frame by frame, as a
+// script (levels/README-input.md) with how the run went: its seed and forced
+// level, each frame's time step when a window measured them, the clock at start
+// and at exit, and a digest of the data directory at start. --input of that file
+// replays it headless with the same steps, clock, seed and level, so the same
+// starting saves give the same trace; a --seed, --level or --seconds that says
+// otherwise is refused, and a data directory that differs from the recorded one
+// is warned about (the replay may go another way).
+//
 // --ads test installs the test advertisement service (frame/ads/AdService.h):
 // the controls that pay with an advertisement show, and one plays as a card
 // counting down 3 s. By default (none) they stay hidden.
@@ -33,9 +42,11 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unistd.h>
 
@@ -56,8 +67,10 @@
 #include "movement/Player.h"
 #include "platform/audio/SoundSettings.h"
 #include "platform/core/Engine.h"
+#include "platform/input/InputRecorder.h"
 #include "platform/input/InputScript.h"
 #include "platform/navigation/NavigationWorld.h"
+#include "platform/persistence/AtomicFile.h"
 #include "platform/persistence/BackgroundWriter.h"
 #include "platform/persistence/Clock.h"
 #include "platform/persistence/DataDirectory.h"
@@ -85,6 +98,7 @@ struct RunOptions {
     std::optional<double> seconds;
     std::uint64_t seed = 1;
     std::string input;
+    std::string record;
     std::string trace;
     std::optional<std::string> dataDir;
     std::string scenes;
@@ -93,6 +107,8 @@ struct RunOptions {
     bool fps = false;
     std::string ads = "none";
     bool mute = false;
+    // Given on the command line, not defaulted (a recording's replay refuses a different one).
+    bool seedGiven = false;
 };
 
 int Refuse(const std::string& message) {
@@ -113,8 +129,8 @@ T* FindComponent(const engine::Engine& engine) {
 // The frames of a windowed run: steps until the window closes, calling
 // beforeStep (when set) before each step and stopping early once `stop` says so.
 // Empty when the run is headless.
-using WindowLoop =
-    std::function<void(engine::Engine&, std::function<void()> beforeStep, std::function<bool()> stop)>;
+using WindowLoop = std::function<void(engine::Engine&, std::function<void()> beforeStep, std::function<bool()> stop,
+                                      engine::InputRecorder* recorder)>;
 
 struct Outcome {
     std::int32_t level = 0;
@@ -125,11 +141,13 @@ struct Outcome {
     bool refused = false;
     std::optional<std::string> error;  // what stopped the game, when something did
     double worstFrameSeconds = 0.0;  // wall time of the slowest headless step; reported, never fed to the game
+    std::optional<engine::InputScript> recording;  // with --record: what reached the game
 };
 
 // The game proper: from the boot scene to closing the level.
 Outcome Play(const RunOptions& options, const engine::SceneManifest& manifest, const engine::InputScript* script,
-             RunSummary& summary, engine::SceneErrors& problems, const WindowLoop& window) {
+             RunSummary& summary, engine::SceneErrors& problems, const WindowLoop& window,
+             std::optional<engine::RecordedRun> record) {
     Outcome outcome;
     engine::Engine engine;
     if (InvariantCheck::WantedByDefault()) InvariantCheck::Install(engine);
@@ -161,6 +179,10 @@ Outcome Play(const RunOptions& options, const engine::SceneManifest& manifest, c
 
         std::optional<engine::ScriptedInput> input;
         if (script) input.emplace(*script, engine);
+        std::optional<engine::InputRecorder> recorder;
+        if (record) recorder.emplace(engine);
+        if (recorder && input) input->RecordTo(&*recorder);
+        const engine::RecordedRun* replayed = script && script->recorded ? &*script->recorded : nullptr;
         // The local date-time moves with the frames' real time, so that what the
         // game times by the clock (analytics durations, exit times) sees the run's time.
         double clockAt = engine.UnscaledTime();
@@ -174,18 +196,25 @@ Outcome Play(const RunOptions& options, const engine::SceneManifest& manifest, c
         try {
             if (window) {
                 if (!outcome.refused)
-                    window(engine, input ? std::function<void()>([&] { input->BeforeStep(); }) : nullptr, [&] {
-                        advanceClock();  // asked after every step
-                        summary.Flush();
-                        return outcome.refused;
-                    });
+                    window(
+                        engine, input ? std::function<void()>([&] { input->BeforeStep(); }) : nullptr,
+                        [&] {
+                            advanceClock();  // asked after every step
+                            summary.Flush();
+                            return outcome.refused;
+                        },
+                        recorder ? &*recorder : nullptr);
             } else {
                 const double seconds = options.seconds.value_or(kDefaultSeconds);
-                const auto frames = static_cast<std::uint64_t>(std::ceil(seconds / kFixedStep - 1e-6));
+                // A recording replays its own frames, each with its own step.
+                const auto frames = replayed ? replayed->frames
+                                             : static_cast<std::uint64_t>(std::ceil(seconds / kFixedStep - 1e-6));
                 for (std::uint64_t i = 0; i < frames && !outcome.refused; ++i) {
                     const auto started = std::chrono::steady_clock::now();
                     if (input) input->BeforeStep();
-                    engine.Step(kFixedStep);
+                    const float step = replayed && !replayed->steps.empty() ? replayed->steps[i] : kFixedStep;
+                    engine.Step(step);
+                    if (recorder) recorder->Stepped(step);
                     engine.Cues().Clear();  // a headless run hears nothing
                     advanceClock();
                     // A killed run's trace still holds every frame it finished.
@@ -194,6 +223,8 @@ Outcome Play(const RunOptions& options, const engine::SceneManifest& manifest, c
                     outcome.worstFrameSeconds = std::max(outcome.worstFrameSeconds, took);
                 }
             }
+            // What a window fed as it was closed reaches the game before it closes.
+            if (replayed && input && !outcome.refused) input->BeforeStep();
         } catch (const std::exception& e) {
             outcome.error = e.what();
         }
@@ -215,6 +246,14 @@ Outcome Play(const RunOptions& options, const engine::SceneManifest& manifest, c
         // wallet the run ends with is the one the close saved.
         if (summary.Count(engine::trace::Money) > balanceLines && summary.LastBalance() >= 0)
             outcome.money = static_cast<std::int32_t>(summary.LastBalance());
+        if (recorder) {
+            record->clockEnd = engine::Clock::Now().ticks;
+            // Steps are written only where they are not all the fixed one.
+            if (std::any_of(recorder->Steps().begin(), recorder->Steps().end(), [](float s) { return s != kFixedStep; }))
+                record->steps = recorder->Steps();
+            outcome.recording = recorder->Script(*record);
+            outcome.recording->recorded->steps = record->steps;
+        }
     }
     engine::Preferences().FlushAtEndOfFrames(nullptr);
     engine::Preferences().Flush();
@@ -276,9 +315,6 @@ int RunGame(const RunOptions& options) {
     const std::optional<engine::SceneManifest> manifest = engine::SceneManifest::Load(manifestPath, problems);
     if (!manifest) return Refuse(problems.ToString());
     const auto levels = static_cast<std::int32_t>(manifest->scenes.size()) - 1;
-    if (options.level && (*options.level < 1 || *options.level > levels))
-        return Refuse("no level " + std::to_string(*options.level) + " in " + manifestPath + " (levels 1 to " +
-                      std::to_string(levels) + ")");
 
     std::optional<engine::InputScript> script;
     if (!options.input.empty()) {
@@ -287,6 +323,30 @@ int RunGame(const RunOptions& options) {
         } catch (const engine::InputScriptError& e) {
             return Refuse(e.what());
         }
+    }
+    RunOptions run = options;
+    const engine::RecordedRun* replayed = script && script->recorded ? &*script->recorded : nullptr;
+    if (replayed) {
+        const std::string recordedWith = options.input + " was recorded with ";
+        if (options.seedGiven && options.seed != replayed->seed)
+            return Refuse(recordedWith + "--seed " + std::to_string(replayed->seed) + ", its replay takes the same");
+        if (options.level && options.level != replayed->level)
+            return Refuse(recordedWith + (replayed->level ? "--level " + std::to_string(*replayed->level) : "no --level") +
+                          ", its replay takes the same");
+        if (options.seconds)
+            return Refuse(options.input + " is a recording of " + std::to_string(replayed->frames) +
+                          " frames; its replay runs them all (leave out --seconds)");
+        run.seed = replayed->seed;
+        run.level = replayed->level;
+        if (!options.headless) std::fprintf(stderr, "barnloop: %s is a recording: replaying it headless\n", options.input.c_str());
+        run.headless = true;
+    }
+    if (run.level && (*run.level < 1 || *run.level > levels))
+        return Refuse("no level " + std::to_string(*run.level) + " in " + manifestPath + " (levels 1 to " +
+                      std::to_string(levels) + ")");
+    if (!options.record.empty()) {
+        std::ofstream probe(options.record, std::ios::binary | std::ios::app);
+        if (!probe) return Refuse("cannot write the record file " + options.record);
     }
     try {
         engine::SetDataPath(engine::ResolveDataPath(options.dataDir));
@@ -322,17 +382,32 @@ int RunGame(const RunOptions& options) {
     if (options.ads == "test") Ads::Install(std::make_unique<TestAdService>());
     else Ads::Install(nullptr);
     engine::SoundSettings::SetSilentRun(options.mute);
-    engine::Rng().Seed(options.seed);
+    engine::Rng().Seed(run.seed);
     // Game time drives the clock: the run starts now and the clock moves only as frames are stepped.
     engine::Clock::Set(engine::Clock::SystemNow());
+    if (replayed) engine::Clock::Set(engine::DateTime{replayed->clockStart, engine::DateTimeKind::Local});
     RunSummary summary(std::move(traceFile));
+    const std::string digest = engine::DataDigest(engine::DataPath());
+    if (replayed && !replayed->data.empty() && replayed->data != digest)
+        std::fprintf(stderr,
+                     "barnloop: the data directory %s is not the one %s was recorded from (%s, recorded %s); the "
+                     "replay may go another way\n",
+                     engine::DataPath().c_str(), options.input.c_str(), digest.c_str(), replayed->data.c_str());
+    std::optional<engine::RecordedRun> record;
+    if (!options.record.empty()) {
+        record.emplace();
+        record->seed = run.seed;
+        record->level = run.level;
+        record->clockStart = engine::Clock::Now().ticks;
+        record->data = digest;
+    }
 
     WindowLoop windowLoop;
 #ifdef BARNLOOP_WITH_CLIENT
     std::unique_ptr<client::GameWindow> window;
     std::unique_ptr<client::FocusPause> focusPause;  // a window out of focus pauses the game's analytics session
     std::unique_ptr<client::SoundPlayer> sound;
-    if (!options.headless) {
+    if (!run.headless) {
         std::string whyNot;
         client::WindowOptions windowOptions;
         windowOptions.showFrameTimes = options.fps;
@@ -340,10 +415,12 @@ int RunGame(const RunOptions& options) {
         if (window) {
             focusPause = std::make_unique<client::FocusPause>();
             sound = OpenSound((std::filesystem::path(manifestPath).parent_path() / "sounds.json").string());
-            windowLoop = [&](engine::Engine& engine, std::function<void()> beforeStep, std::function<bool()> stop) {
-                client::WindowedRun run{options.seconds.value_or(0.0), beforeStep, stop};
-                run.sound = sound.get();
-                const std::uint64_t frames = client::RunWindowed(*window, engine, run);
+            windowLoop = [&](engine::Engine& engine, std::function<void()> beforeStep, std::function<bool()> stop,
+                             engine::InputRecorder* recorder) {
+                client::WindowedRun windowed{options.seconds.value_or(0.0), beforeStep, stop};
+                windowed.sound = sound.get();
+                windowed.recorder = recorder;
+                const std::uint64_t frames = client::RunWindowed(*window, engine, windowed);
                 std::fprintf(stderr, "barnloop: %llu frames drawn, %.2f ms per frame on average\n",
                              static_cast<unsigned long long>(frames), window->Times().MeanMilliseconds());
             };
@@ -352,16 +429,29 @@ int RunGame(const RunOptions& options) {
         }
     }
 #else
-    if (!options.headless)
+    if (!run.headless)
         std::fprintf(stderr, "barnloop: this build has no windowed client; running headless\n");
 #endif
 
     const auto started = std::chrono::steady_clock::now();
-    const Outcome outcome = Play(options, *manifest, script ? &*script : nullptr, summary, problems, windowLoop);
+    if (record) record->host = windowLoop ? "window" : "headless";
+    const Outcome outcome = Play(run, *manifest, script ? &*script : nullptr, summary, problems, windowLoop, record);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     summary.Flush();
     AnalyticsOutput::CloseLog();
+    if (replayed && replayed->clockEnd != 0 && engine::Clock::Now().ticks != replayed->clockEnd)
+        std::fprintf(stderr, "barnloop: the replay of %s closed the game at another clock reading than the recorded run\n",
+                     options.input.c_str());
     engine::Clock::UseSystemTime();
+    if (outcome.recording) {
+        const std::string text = outcome.recording->ToJson();
+        try {
+            engine::WriteFileAtomically(options.record, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "barnloop: cannot write the record file %s (%s)\n", options.record.c_str(), e.what());
+            return kSavesFailedExit;
+        }
+    }
 
     if (outcome.refused) {
         std::fputs(problems.ToString().c_str(), stderr);
@@ -418,8 +508,10 @@ Command AddRunCommand(CLI::App& app) {
     app.add_option("--level", options->level, "Open this level (build index 1...N) instead of the saved one");
     app.add_option("--seconds", options->seconds, "Game seconds to run (headless default 60; a window runs until closed)")
         ->check(app::GameSeconds);
-    app.add_option("--seed", options->seed, "Seed of the game's random source (default 1)");
-    app.add_option("--input", options->input, "Scripted input (levels/README-input.md)")->check(CLI::ExistingFile);
+    CLI::Option* seed = app.add_option("--seed", options->seed, "Seed of the game's random source (default 1)");
+    app.add_option("--input", options->input, "Scripted input or a recording to replay (levels/README-input.md)")
+        ->check(CLI::ExistingFile);
+    app.add_option("--record", options->record, "Write the input that reached the game here, as a script --input replays");
     app.add_option("--trace", options->trace, "Write the run trace here, one JSON object per line");
     app.add_option("--data-dir", options->dataDir, "Directory of saves and preferences")->check(app::NamesADirectory);
     app.add_option("--scenes", options->scenes, "Scene manifest (default: levels/scenes.json)")
@@ -431,5 +523,8 @@ Command AddRunCommand(CLI::App& app) {
     app.add_option("--ads", options->ads, "Advertisement service: none (default: no advertisement controls) or test")
         ->check(CLI::IsMember({"none", "test"}));
     app.add_flag("--mute", options->mute, "Start silent: no sound effects and no music until turned on in Options, Settings");
-    return {&app, [options] { return RunGame(*options); }};
+    return {&app, [options, seed] {
+                options->seedGiven = seed->count() > 0;
+                return RunGame(*options);
+            }};
 }

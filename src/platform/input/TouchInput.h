@@ -13,6 +13,15 @@
 
 namespace engine {
 
+// Told of every change the feeder makes (a recording of the input, InputRecorder.h).
+class TouchObserver {
+public:
+    virtual ~TouchObserver() = default;
+    virtual void TouchPressed(Vector2 position) = 0;
+    virtual void TouchMoved(Vector2 position) = 0;
+    virtual void TouchReleased() = 0;
+};
+
 class TouchInput {
 public:
     bool Pressed() const { return pressed_; }
@@ -23,14 +32,18 @@ public:
     void BeginFrame();
     // A press while already pressed only moves the touch.
     void Press(Vector2 position);
-    void MoveTo(Vector2 position) { position_ = position; }
+    void MoveTo(Vector2 position);
     // Does nothing while not pressed.
     void Release();
 
     Event<> PressStartedEvent;
     Event<> PressEndedEvent;
 
+    // nullptr: nobody watches.
+    void Observe(TouchObserver* observer) { observer_ = observer; }
+
 private:
+    TouchObserver* observer_ = nullptr;
     Vector2 position_{};
     bool pressed_ = false;
     bool began_ = false;

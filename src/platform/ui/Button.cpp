@@ -15,8 +15,11 @@ bool Button::Contains(Vector2 pixel) const {
 
 bool Button::Press() {
     if (!interactable_ || !IsActiveAndEnabled()) return false;
+    PressObserver* observer = observer_;
+    if (observer) observer->BeforePress(*this);
     engine().Cues().RaiseOnScreen(Cue::ButtonPress);
     onClick.Invoke();
+    if (observer) observer->AfterPress(*this);
     return true;
 }
 

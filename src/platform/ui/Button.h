@@ -15,6 +15,17 @@
 
 namespace engine {
 
+class Button;
+
+// Told of every press that goes through, before and after the button's owners
+// hear it (a recording of the input, InputRecorder.h).
+class PressObserver {
+public:
+    virtual ~PressObserver() = default;
+    virtual void BeforePress(Button& button) = 0;
+    virtual void AfterPress(Button& button) = 0;
+};
+
 class Button : public Component {
 public:
     Event<> onClick;
@@ -46,7 +57,11 @@ public:
 
     void Fields(FieldVisitor& v) override;
 
+    // nullptr: nobody watches.
+    static void ObservePresses(PressObserver* observer) { observer_ = observer; }
+
 private:
+    static inline PressObserver* observer_ = nullptr;
     bool interactable_ = true;
     Vector2 layoutPosition_{};
     Vector2 layoutSize_{};
