@@ -1,5 +1,4 @@
 #include "client/GameWindow.h"
-#include "platform/input/InputRecorder.h"
 
 #include <SDL.h>
 #include <imgui.h>
@@ -25,6 +24,7 @@
 #include "client/SoundPlayer.h"
 #include "client/ViewMath.h"
 #include "platform/core/Engine.h"
+#include "platform/input/InputRecorder.h"
 #include "platform/ui/Button.h"
 
 namespace client {

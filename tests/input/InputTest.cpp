@@ -267,12 +267,15 @@ TEST(InputRecorderPlay, AReplayFeedsEachFrameWhatTheRecordedOneGot) {
     struct Game : Stage {
         JoystickModel* stick = Joystick();
         Button* button = scene.CreateObject("Menu").AddComponent<Button>();
+        Button* inner = scene.CreateObject("Inner").AddComponent<Button>();
         int clicks = 0;
         Game() {
             button->onClick.Subscribe([this] {
                 ++clicks;
                 SoundSettings::SetSoundVolume(SoundSettings::Current().soundVolume - 10);  // as "SoundLess" does
+                inner->Press();  // a press of its own: replayed with the outer one, not beside it
             });
+            inner->onClick.Subscribe([this] { clicks += 10; });
         }
         Seen Look() {
             const TouchInput& t = engine.Touch();
@@ -331,7 +334,7 @@ TEST(InputRecorderPlay, AReplayFeedsEachFrameWhatTheRecordedOneGot) {
         EXPECT_TRUE(seen == recorded[i]) << "frame " << i;
         game.engine.Step(steps[i]);
     }
-    EXPECT_EQ(game.clicks, 1);
+    EXPECT_EQ(game.clicks, 11);
     EXPECT_EQ(SoundSettings::Current().soundVolume, 70) << "the press lowered it once, not twice";
     EXPECT_EQ(SoundSettings::Current().musicVolume, 30);
 }

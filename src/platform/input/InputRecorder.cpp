@@ -87,6 +87,8 @@ void InputRecorder::TouchReleased() {
 }
 
 void InputRecorder::BeforePress(Button& button) {
+    // A press that a press's owners make is theirs: the replayed press makes it again.
+    if (pressing_++ > 0) return;
     RecordVolumes();
     InputEvent event;
     event.kind = InputEvent::Kind::Button;
@@ -95,7 +97,9 @@ void InputRecorder::BeforePress(Button& button) {
 }
 
 // What a press changed is the press's doing: its replay makes the change again.
-void InputRecorder::AfterPress(Button&) { levels_ = SoundSettings::Current(); }
+void InputRecorder::AfterPress(Button&) {
+    if (--pressing_ == 0) levels_ = SoundSettings::Current();
+}
 
 void InputRecorder::RecordVolumes() {
     const SoundLevels now = SoundSettings::Current();

@@ -64,6 +64,7 @@ private:
     Vector2 stick_{};
     SoundLevels levels_{};
     bool feeding_ = false;
+    int pressing_ = 0;  // presses under way, one inside another's handler
     EventToken pauseToken_ = 0;
 };
 
