@@ -329,7 +329,7 @@ TEST_F(Level1WindowProgression, TheLevelMapShowsItsPlatesAndItsButtonsWork) {
     ASSERT_NE(plate.Model(), nullptr);
     const Pixels map = DrawAndRead();
     Save(map, "levelmap");
-    EXPECT_GT(Count(map, {620.f, 330.f}, {660.f, 350.f}, [](Rgb c) { return Paper(c) || White(c); }), 500)
+    EXPECT_GT(Count(map, {620.f, 295.f}, {660.f, 315.f}, [](Rgb c) { return Paper(c) || White(c); }), 500)
         << "the map's card in the middle";
 
     Button& collect = ButtonAt("LevelMapPanel/Plate1/Collect");

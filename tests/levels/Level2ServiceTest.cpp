@@ -4,69 +4,21 @@
 // eat and pay; the trace tells it.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
-#include "frame/level/InvariantCheck.h"
 #include "gatherers/PlayerGatherer.h"
 #include "items/CarriedGoods.h"
-#include "movement/PlayerMover.h"
-#include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Scene.h"
-#include "platform/core/Transform.h"
-#include "platform/navigation/NavMeshAgent.h"
-#include "platform/trace/TraceEvents.h"
-#include "platform/trace/TraceLog.h"
+#include "levels/PlayedLevel.h"
 #include "storages/BaseStorage.h"
-#include "support/GameWorld.h"
-#include "support/TemporaryDataDirectory.h"
 
 using namespace engine;
 
 namespace {
 
-class Restaurant : public ::testing::Test {
+class Restaurant : public PlayedLevel {
 protected:
-    testsupport::TemporaryDataDirectory data{"barnloop-restaurant"};
-    testsupport::GameWorld game;
-    std::ostringstream trace;
-    std::vector<std::string> reports;
-    Scene* scene = nullptr;
-
-    void SetUp() override {
-        InvariantCheck::Install(game.engine).OnBroken([this](const std::string& m) { reports.push_back(m); });
-        game.engine.Trace().SetSink(&trace);
-        SceneErrors errors;
-        scene = game.LoadLevel("Level2", 2, errors);
-        ASSERT_NE(scene, nullptr) << errors.ToString();
-        Seconds(1.f);
-    }
-    void TearDown() override { game.engine.Trace().SetSink(nullptr); }
-    void Seconds(float s) {
-        for (int i = 0; i < static_cast<int>(s * 60.f + 0.5f); ++i) game.engine.Step(1.f / 60.f);
-    }
-    GameObject& Object(const std::string& path) {
-        GameObject* o = scene->Find(path);
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
+    Restaurant() : PlayedLevel("Level2", 2, "barnloop-restaurant") {}
     PlayerGatherer& Hands() { return *Object("Player").GetComponent<PlayerGatherer>(); }
-    // Onto a spot, and standing there.
-    void StandAt(const std::string& path, float seconds) {
-        PlayerMover* mover = Object("Player").GetComponent<PlayerMover>();
-        mover->IsActive().SetValue(true);
-        Object("Player").GetComponent<NavMeshAgent>()->Warp(Object(path).transform().Position());
-        Seconds(0.05f);
-        mover->IsActive().SetValue(false);
-        Seconds(seconds);
-    }
-    int Count(const TraceEvent& event) const {
-        const std::string needle = "\"event\":\"" + std::string(event.name) + "\"";
-        int n = 0;
-        for (std::size_t at = trace.str().find(needle); at != std::string::npos; at = trace.str().find(needle, at + 1)) ++n;
-        return n;
-    }
 };
 
 }  // namespace

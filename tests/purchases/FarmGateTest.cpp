@@ -137,8 +137,9 @@ TEST_F(FarmGate, TheLastFarmsGateSaysTheNextIsNotOpenAndStoresNoLevel) {
     EXPECT_EQ(Prefs().GetInt(PreferenceKeys::PlayerLevel, 0), 2) << "a fresh start reopens this farm";
 }
 
-// The game as shipped: Level1's farm gate opens the restaurant, Level2, the
-// last farm of the manifest so far, whose way back leads to Level1.
+// The game as shipped: Level1's farm gate opens the restaurant, Level2, whose
+// gate opens the dairy farm, Level3, the last farm of the manifest so far; each
+// way back leads to the farm before.
 class ShippedFarmGate : public FarmGate {
 protected:
     void SetUp() override {
@@ -147,9 +148,9 @@ protected:
     }
 };
 
-TEST_F(ShippedFarmGate, Level1sWayOutOpensWithItsFarmAndLeadsToTheRestaurantWhoseWayBackLeadsHome) {
+TEST_F(ShippedFarmGate, Level1sWayOutOpensWithItsFarmAndLeadsToTheRestaurantAndOnToTheDairyFarmAndTheWaysBackLeadHome) {
     ASSERT_TRUE(RunUntilLevel(1));
-    ASSERT_EQ(manager->SceneCount(), 3);
+    ASSERT_EQ(manager->SceneCount(), 4);
     EXPECT_FALSE(WayOutShows());
     auto* farm = Object("BuyFarm").GetComponent<BuyFarmPlace>();
     const int price = farm->Cost();
@@ -171,13 +172,18 @@ TEST_F(ShippedFarmGate, Level1sWayOutOpensWithItsFarmAndLeadsToTheRestaurantWhos
     EXPECT_EQ(Prefs().GetInt(PreferenceKeys::TransitionTaken(2), 0), 1);
     EXPECT_FALSE(WayOutShows()) << "the restaurant's own farm is not bought";
 
-    // Its gate onward leads nowhere yet.
+    // Its gate onward leads to the dairy farm, whose own gate leads nowhere yet.
+    Object("WayOut/Gate").GetComponent<Transition>()->GoToNextLevel();
+    ASSERT_TRUE(RunUntilLevel(3, 6.f));
+    EXPECT_EQ(manager->ActiveScene()->Name(), "Level3");
     Object("WayOut/Gate").GetComponent<Transition>()->GoToNextLevel();
     Seconds(0.5f);
-    EXPECT_EQ(Level(), 2);
+    EXPECT_EQ(Level(), 3);
     EXPECT_TRUE(Object("WayOut/Gate/Closed").ActiveSelf());
     EXPECT_EQ(Object("WayOut/Gate/Closed").GetComponent<Text>()->text(), Transition::kNotOpenText);
 
+    WalkTo(Object("WayBack/Gate").transform().Position());
+    ASSERT_TRUE(RunUntilLevel(2, 6.f)) << "the way back to the restaurant";
     WalkTo(Object("WayBack/Gate").transform().Position());
     ASSERT_TRUE(RunUntilLevel(1, 6.f)) << "the way back";
     EXPECT_TRUE(WayOutShows()) << "Level1's farm stays bought";
