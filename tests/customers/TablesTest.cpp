@@ -1,9 +1,11 @@
 // Restaurant tables and their dispatcher on a small scene: three tables (4
 // seats, 2 seats, a VIP table of 2 with a multiplier of 2), a waiting line, a
 // cash desk and its money pile. Groups order two coffees a head unless a test
-// says otherwise. Customers walk by being put where they are sent.
+// says otherwise (the cases that differ load the fixture with a field edited).
+// Customers walk by being put where they are sent.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,7 @@
 #include "purchases/PurchaseFixture.h"
 #include "storages/MoneyStorage.h"
 #include "storages/TableStorage.h"
+#include "support/EditedFixture.h"
 #include "support/WalkedByHand.h"
 
 using namespace engine;
@@ -36,13 +39,17 @@ namespace {
 
 class Tables : public PurchaseScene {
 protected:
-    void SetUp() override { Open("restaurant.json"); }
-    void Open(const std::string& fixture, bool firstTableOrderDone = true) {
+    using Edit = std::function<void(nlohmann::json&)>;
+    void SetUp() override { Open(); }
+    // The fixture, as it is or with `edit` applied to it.
+    void Open(const Edit& edit = {}, bool firstTableOrderDone = true) {
         folder = "customers";
         Preferences().SetInt(PreferenceKeys::CompleteTablePart, firstTableOrderDone ? 1 : 0);
-        Load(fixture);
+        if (edit) LoadFile(testsupport::EditedFixture(scratch, folder, "restaurant.json", edit));
+        else Load("restaurant.json");
         Frames(2);
     }
+    testsupport::TemporaryDirectory scratch{"barnloop-tables"};
     TableOrderLoader& Table(const std::string& name) { return Get<TableOrderLoader>(name); }
     DistributeSystem& Dispatcher() { return Get<DistributeSystem>("Dispatcher"); }
     Consumer* Guest() { return Container::Of(*scene)->Resolve<Consumer::Factory>().Create(); }
@@ -101,7 +108,7 @@ TEST_F(Tables, FourSeatsAndAGroupOrderOfTwoCoffeesGiveAWholeOrderOfEight) {
 
 class FreshGame : public Tables {
 protected:
-    void SetUp() override { Open("restaurant.json", false); }
+    void SetUp() override { Open({}, false); }
 };
 
 TEST_F(FreshGame, TheFirstTableOrderOfAGameAsksOneDishPerSeatAndLaterOnesTheDrawnCount) {
@@ -216,7 +223,11 @@ TEST_F(Tables, TheLastGuestStandingUpResetsTheTableAndItIsFreeAgain) {
 
 class NothingOnOffer : public Tables {
 protected:
-    void SetUp() override { Open("restaurant-nothing-on-offer.json"); }
+    void SetUp() override {
+        Open([](nlohmann::json& doc) {
+            testsupport::FieldsOf(doc, "Orders", "OrderGenerator")["_startConsumables"] = nlohmann::json::array();
+        });
+    }
 };
 
 TEST_F(NothingOnOffer, ATableWhoseDrawCameBackEmptyDrawsAgainOnceAKindIsOnOffer) {
@@ -234,7 +245,11 @@ TEST_F(NothingOnOffer, ATableWhoseDrawCameBackEmptyDrawsAgainOnceAKindIsOnOffer)
 
 class PayPerDish : public Tables {
 protected:
-    void SetUp() override { Open("restaurant-pay-per-dish.json"); }
+    void SetUp() override {
+        Open([](nlohmann::json& doc) {
+            testsupport::ComponentOf(doc, "Templates/Customer", "TableConsumer")["type"] = "IndependanteTableConsumer";
+        });
+    }
 };
 
 TEST_F(PayPerDish, GuestsPayAtTheTableForEachDishAndTheTableIsFreedWhenTheLastOneHasEaten) {
@@ -305,7 +320,7 @@ protected:
     void SetUp() override {
         check = &InvariantCheck::Install(engine);
         check->OnBroken([this](const std::string& message) { reports.push_back(message); });
-        Open("restaurant.json");
+        Open();
     }
     InvariantCheck* check = nullptr;
     std::vector<std::string> reports;

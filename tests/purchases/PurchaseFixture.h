@@ -16,8 +16,12 @@ protected:
     std::string folder = "purchases";
 
     void Load(const std::string& fixture, const std::string& sceneName = "Farm", int buildIndex = 1) {
+        LoadFile(std::string(BARNLOOP_SOURCE_DIR) + "/tests/" + folder + "/fixtures/" + fixture, sceneName, buildIndex);
+    }
+    // A scene file from elsewhere (an edited fixture) the same way.
+    void LoadFile(const std::string& path, const std::string& sceneName = "Farm", int buildIndex = 1) {
         if (!registry.Contains("Player")) RegisterGameComponents(registry);  // unless the test registered its own first
-        LoadFixture(folder, fixture, sceneName, buildIndex);
+        LoadSceneFile(path, sceneName, buildIndex);
     }
     void MoveTo(const std::string& path, engine::Vector3 position) { scene->Find(path)->transform().SetPosition(position); }
 };

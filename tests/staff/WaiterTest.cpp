@@ -3,6 +3,7 @@
 // fetched from two source storages, a trashcan throw point "Bin".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "staff/Waiter.h"
 #include "storages/BaseStorage.h"
 #include "storages/TableStorage.h"
+#include "support/EditedFixture.h"
 #include "support/WalkedByHand.h"
 
 using namespace engine;
@@ -150,14 +152,23 @@ TEST_F(Waiters, ATableFreedWakesAnIdleWaiter) {
 }
 
 TEST(RestaurantData, ARestaurantWhoseCapIsBelowItsLargestTableOrWhoseWaiterLacksAPathIsRefused) {
+    testsupport::TemporaryDirectory scratch{"barnloop-refused-restaurant"};
+    const std::string file = testsupport::EditedFixture(scratch, "customers", "restaurant.json", [](nlohmann::json& doc) {
+        nlohmann::json& customers = testsupport::FieldsOf(doc, "Customers", "ConsumerGenerator");
+        customers["_maxCount"] = 3;
+        customers["_defaultSpawnCount"] = 3;
+        nlohmann::json& paths = testsupport::FieldsOf(doc, "Waiter", "Waiter")["_storagesWithPath"];
+        const auto muffinsToTable2 = std::find_if(paths.begin(), paths.end(), [](const nlohmann::json& path) {
+            return path["_consumableType"] == "Muffin" && path["_storage"] == "Table2/Top";
+        });
+        ASSERT_NE(muffinsToTable2, paths.end());
+        paths.erase(muffinsToTable2);
+    });
     Engine engine;
     ComponentRegistry registry;
     RegisterGameComponents(registry);
     SceneErrors errors;
-    Scene* scene = LoadScene(engine, registry,
-                             {std::string(BARNLOOP_SOURCE_DIR) + "/tests/customers/fixtures/restaurant-refused.json",
-                              "Farm", 1, {}, {}},
-                             errors);
+    Scene* scene = LoadScene(engine, registry, {file, "Farm", 1, {}, {}}, errors);
     EXPECT_EQ(scene, nullptr);
     const std::string problems = errors.ToString();
     EXPECT_NE(problems.find("Dispatcher: DistributeSystem._tables: the customer cap of Customers (3) is below the "

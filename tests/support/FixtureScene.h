@@ -45,11 +45,13 @@ protected:
     // `buildIndex`, with what the registry knows.
     void LoadFixture(const std::string& folder, const std::string& file, const std::string& sceneName,
                      int buildIndex) {
+        LoadSceneFile(std::string(BARNLOOP_SOURCE_DIR) + "/tests/" + folder + "/fixtures/" + file, sceneName,
+                      buildIndex);
+    }
+    // Any scene file (an edited fixture, for instance) the same way.
+    void LoadSceneFile(const std::string& path, const std::string& sceneName, int buildIndex) {
         engine::SceneErrors errors;
-        scene = engine::LoadScene(
-            engine, registry,
-            {std::string(BARNLOOP_SOURCE_DIR) + "/tests/" + folder + "/fixtures/" + file, sceneName, buildIndex, {}, {}},
-            errors);
+        scene = engine::LoadScene(engine, registry, {path, sceneName, buildIndex, {}, {}}, errors);
         ASSERT_NE(scene, nullptr) << errors.ToString();
     }
     template <class T>
