@@ -15,6 +15,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -62,10 +63,26 @@ namespace {
 
 const std::string kFixtures = BARNLOOP_SOURCE_DIR "/tests/app/fixtures/";
 
+// The summary's money line: in the wallet, collected, spent.
+struct Wallet {
+    int inWallet = -1;
+    int collected = -1;
+    int spent = -1;
+};
+
 struct Result {
     int status = -1;
     std::string out;
     std::string err;
+    std::optional<Wallet> WalletLine() const {
+        Wallet w;
+        const auto at = out.find("  money:");
+        if (at == std::string::npos ||
+            std::sscanf(out.c_str() + at, "  money: %d in the wallet (%d collected, %d spent)", &w.inWallet,
+                        &w.collected, &w.spent) != 3)
+            return std::nullopt;
+        return w;
+    }
     nlohmann::json Last() const {
         const auto end = out.find_last_not_of('\n');
         const auto start = out.rfind('\n', end);
@@ -231,13 +248,9 @@ TEST_F(Runner, TheSameRunWritesTheSameTraceTwice) {
         traces.push_back(ReadFile(trace));
         wallets.push_back(r.Last()["money"].get<int>());
         // The wallet started empty: what it ends with, reward bills banked at the close included, adds up.
-        int inWallet = -1, collected = -1, spent = -1;
-        const auto at = r.out.find("  money:");
-        ASSERT_NE(at, std::string::npos) << r.out;
-        ASSERT_EQ(std::sscanf(r.out.c_str() + at, "  money: %d in the wallet (%d collected, %d spent)", &inWallet,
-                              &collected, &spent),
-                  3)
-            << r.out;
+        const std::optional<Wallet> wallet = r.WalletLine();
+        ASSERT_TRUE(wallet) << r.out;
+        const auto [inWallet, collected, spent] = *wallet;
         EXPECT_EQ(inWallet, wallets.back());
         EXPECT_EQ(inWallet, collected - spent);
     }
@@ -317,6 +330,41 @@ TEST_F(Runner, ARecordingRefusesAnotherSeedOrLevel) {
     const Result same = Run("--headless --input " + recording + " --seed 5 --level 1" + Data());
     EXPECT_EQ(same.status, 0) << same.err;
     EXPECT_EQ(same.Last()["frames"], 30);
+}
+
+// The demo walk through Level2: the farmer builds the roaster, carries its
+// coffee to the tables, and takes what the guests who ate pay at the cash desk.
+TEST_F(Runner, TheRestaurantDemoWalkSeatsServesAndCollectsAndWritesTheSameTraceTwice) {
+    std::vector<std::string> traces;
+    for (const char* name : {"a", "b"}) {
+        const fs::path trace = dir / (std::string(name) + ".jsonl");
+        const Result r = Run("--headless --level 2 --seconds 240 --seed 7 --input " BARNLOOP_SOURCE_DIR
+                             "/levels/demo-input-level2.json" +
+                             Data(name) + " --trace " + trace.string());
+        ASSERT_EQ(r.status, 0) << r.err;
+        traces.push_back(ReadFile(trace));
+        const std::optional<Wallet> wallet = r.WalletLine();
+        ASSERT_TRUE(wallet) << r.out;
+        const auto [inWallet, collected, spent] = *wallet;
+        EXPECT_EQ(inWallet, collected - spent);
+        EXPECT_GE(inWallet, 5 * 60) << "the guests paid far more than the starting pile";
+    }
+    EXPECT_EQ(traces[0], traces[1]);
+    const std::string& t = traces[0];
+    for (const std::string& line : {
+             testsupport::EventText(engine::trace::SceneLoaded, R"(,"scene":"Level2")"),
+             testsupport::EventText(engine::trace::Bought, R"(,"place":"BuyRoaster")"),
+             testsupport::EventText(engine::trace::Gather, R"(,"gatherer":"Player","kind":"CoffeeBeans","from":"BeanField/Bean)"),
+             testsupport::EventText(engine::trace::Put, R"(,"gatherer":"Player","storage":"Roaster/CoffeeBeans","kind":"CoffeeBeans")"),
+             testsupport::EventText(engine::trace::Seat, R"(,"customer":"Customer#0","table":"Table1")"),
+             testsupport::EventText(engine::trace::Serve, R"(,"table":"Table1","kind":"Coffee","carrier":"Player")"),
+             testsupport::EventText(engine::trace::Serve, R"(,"table":"Table2","kind":"Coffee","carrier":"Player")"),
+             testsupport::EventText(engine::trace::TableDone, R"(,"table":"Table1")"),
+             testsupport::EventText(engine::trace::TableDone, R"(,"table":"Table2")"),
+             testsupport::EventText(engine::trace::Pay, R"(,"customer":"Customer#0","storage":"Desk/MoneyPile")"),
+             testsupport::EventText(engine::trace::Collect, R"(,"storage":"Desk/MoneyPile","gatherer":"Player")"),
+         })
+        EXPECT_NE(t.find(line), std::string::npos) << line;
 }
 
 // Level1 starts with six bills on the cash desk's pile. The demo walk comes
