@@ -1,4 +1,4 @@
-// The crash campaign: Level1's demo walk killed again and again, by the rename
+// The crash campaign: Level1's demo walk (and Level2's) killed again and again, by the rename
 // shim (tests/app/shim/RenameShim.c) just before chosen renames of the records
 // that hold money and of the commit journal, and at random moments from
 // outside. After each kill the directory must read whole (barnloop-saves
@@ -158,13 +158,12 @@ int JobsAsked() {
     return asked ? std::max(1, std::atoi(asked)) : 1;
 }
 
-}  // namespace
-
-TEST(CrashCampaign, EveryKillLeavesTheMoneyOfTheLastCommittedFrame) {
+// `kills` kills of the demo walk `demo` through the level of build index
+// `level` (Level1 or Level2, named `name`).
+void Campaign(const std::string& name, int level, const std::string& demo, int kills) {
     const std::string bin = BARNLOOP_BIN_DIR;
-    const std::string demo = BARNLOOP_SOURCE_DIR "/levels/demo-input.json";
     const std::string seconds = std::to_string(engine::InputScript::Load(demo).events.back().t + 5.0);
-    const apptest::Level1Prices prices = apptest::PricesOfLevel1();
+    const apptest::Level1Prices prices = apptest::PricesOfLevel(name, level);
     ASSERT_FALSE(prices.pileBill.empty());
     const std::int64_t bill = prices.pileBill.begin()->second;
     std::string watched = std::string(engine::JournalFileName);
@@ -173,7 +172,7 @@ TEST(CrashCampaign, EveryKillLeavesTheMoneyOfTheLastCommittedFrame) {
     const testsupport::TemporaryDirectory scratch{"barnloop-campaign"};
     const fs::path dir = scratch.Path();
     const auto walk = [&](const fs::path& data, const fs::path& trace) {
-        return std::vector<std::string>{bin + "/barnloop", "--headless", "--level", "1", "--seed", "7", "--seconds",
+        return std::vector<std::string>{bin + "/barnloop", "--headless", "--level", std::to_string(level), "--seed", "7", "--seconds",
                                         seconds, "--input", demo, "--data-dir", data.string(), "--trace", trace.string()};
     };
     const auto shim = [&](const fs::path& log, long killAt) {
@@ -198,7 +197,6 @@ TEST(CrashCampaign, EveryKillLeavesTheMoneyOfTheLastCommittedFrame) {
     ASSERT_GT(renames, 10) << "the walk saves money-bearing records";
 
     // Three kills in four at renames, spread over all of them; the rest at random moments of the walk.
-    const int kills = KillsAsked();
     const int aimed = std::max(1, kills * 3 / 4);
     std::mt19937 chance(20);
     std::vector<std::chrono::microseconds> randomAfter;
@@ -275,9 +273,21 @@ TEST(CrashCampaign, EveryKillLeavesTheMoneyOfTheLastCommittedFrame) {
         });
     for (std::thread& worker : workers) worker.join();
     engine::SetPersistenceLogSink(quiet);
-    std::printf("crash campaign: %d kills (%d at renames of %ld, %d at random; %d killed the game, %d left a commit "
+    std::printf("crash campaign of %s: %d kills (%d at renames of %ld, %d at random; %d killed the game, %d left a commit "
                 "that the next start finished): %d unreadable, %d failed starts, %d with other money than the last "
                 "committed frame\n",
-                kills, aimed, renames, kills - aimed, killed.load(), recovered.load(), unreadable.load(),
+                name.c_str(), kills, aimed, renames, kills - aimed, killed.load(), recovered.load(), unreadable.load(),
                 failedStarts.load(), wrong.load());
+}
+
+}  // namespace
+
+TEST(CrashCampaign, EveryKillLeavesTheMoneyOfTheLastCommittedFrame) {
+    Campaign("Level1", 1, BARNLOOP_SOURCE_DIR "/levels/demo-input.json", KillsAsked());
+}
+
+// The restaurant's records (its cash desk's pile, the roaster's buy place, the
+// wallet) killed in the middle of its demo walk: the same checks, a few kills.
+TEST(CrashCampaign, EveryKillOfTheRestaurantLeavesTheMoneyOfTheLastCommittedFrame) {
+    Campaign("Level2", 2, BARNLOOP_SOURCE_DIR "/levels/demo-input-level2.json", 8);
 }

@@ -60,13 +60,14 @@ struct Level1Prices {
     std::vector<std::string> moneyRecords;                          // every record that holds money, by name
 };
 
-inline Level1Prices PricesOfLevel1() {
+// The same for any level (Level2's kills count its money the same way).
+inline Level1Prices PricesOfLevel(const std::string& name, int buildIndex) {
     Level1Prices prices;
     const testsupport::TemporaryDataDirectory data{"barnloop-prices"};
     testsupport::GameWorld game;
     engine::Engine& engine = game.engine;
     engine::SceneErrors errors;
-    engine::Scene* scene = game.LoadLevel("Level1", 1, errors);
+    engine::Scene* scene = game.LoadLevel(name, buildIndex, errors);
     EXPECT_NE(scene, nullptr) << errors.ToString();
     if (!scene) return prices;
     // Buildings behind buy places stand hidden, and so do their stations: raise them all to read their tables.
@@ -110,6 +111,8 @@ inline Level1Prices PricesOfLevel1() {
     return prices;
 }
 
+inline Level1Prices PricesOfLevel1() { return PricesOfLevel("Level1", 1); }
+
 // The money a data directory's records hold, each kind apart.
 struct SavedMoney {
     std::int64_t wallet = 0;
@@ -138,7 +141,7 @@ inline SavedMoney MoneyIn(const fs::path& data, const Level1Prices& prices) {
             if (levels->CurrentSpeedLevel() <= 1 && levels->CurrentCapacityLevel() <= 1) continue;
             const auto costs = prices.upgradeCosts.find(name);
             if (costs == prices.upgradeCosts.end()) {
-                money.problems += " " + name + ": an upgrade record no station of Level1 owns;";
+                money.problems += " " + name + ": an upgrade record no station of the level owns;";
                 continue;
             }
             // Level L has paid the prices of levels 2 to L.
