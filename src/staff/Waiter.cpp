@@ -72,7 +72,9 @@ void Waiter::SelectStorage() {
         _currentTable = TableOf(*line);
         SetIsBusy(true);
         FindResource(*path);
-        TurnOffEvents();
+        // Left idle (its source dry and the source's fabric idle, or not built), it keeps listening:
+        // the fabric's next cycle or a table wakes it.
+        if (IsBusy()) TurnOffEvents();
         return;
     }
 }
@@ -117,7 +119,7 @@ void Waiter::OnPutNotLastItem() {
         _currentTable = table;
         SetIsBusy(true);
         FindResource(*path);
-        TurnOffEvents();
+        if (IsBusy()) TurnOffEvents();
         return;
     }
     GoToTrashcan();

@@ -21,6 +21,7 @@
 #include "platform/persistence/PreferenceStore.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/SceneLoader.h"
+#include "production/BaseFabric.h"
 #include "purchases/PurchaseFixture.h"
 #include "staff/Waiter.h"
 #include "storages/BaseStorage.h"
@@ -149,6 +150,51 @@ TEST_F(Waiters, ATableFreedWakesAnIdleWaiter) {
     Seat({"Table2"});
     EXPECT_TRUE(Hand().IsBusy());
     EXPECT_EQ(Destination(), "CoffeeFront");
+}
+
+// The coffee comes out of a roaster, which roasts once beans are brought to it.
+class RoastedCoffee : public Waiters {
+protected:
+    void SetUp() override {
+        folder = "customers";
+        Preferences().SetInt(PreferenceKeys::CompleteTablePart, 1);
+        LoadFile(testsupport::EditedFixture(scratch, folder, "restaurant.json", [](nlohmann::json& doc) {
+            testsupport::FieldsOf(doc, "CoffeeOut", "Storage")["_fabric"] = "Roaster";
+            doc["objects"].push_back(nlohmann::json::parse(R"({
+                "name": "Roaster", "transform": {"position": [10, 0, 3]},
+                "components": [
+                    {"type": "CoffeeFabric", "fields": {"_produceTime": 0.5, "_recourcesArrivalTime": 0.1,
+                        "_recourcesJumpPower": 1, "_scalingDuration": 0.1, "_scalingValue": 0.1,
+                        "_inputStorageInfos": [{"_recourcesAmountFromInput": 1, "_inputStorage": "Roaster/Beans",
+                                                "_endPosition": "Roaster"}],
+                        "_outputStorage": "CoffeeOut"}},
+                    {"type": "FabricUpgrader", "fields": {"_fabric": "Roaster", "_buildingInfo": {
+                        "_speedUpgradeInfo": {"_valueOnlevels": [0.5], "_costs": [0]},
+                        "_capacityUpgradeInfo": {"_valueOnlevels": [6], "_costs": [0]}}}}],
+                "children": [{"name": "Beans", "components": [{"type": "ResourceLoader", "fields": {
+                    "_consumableType": "CoffeeBeans", "_fabric": "Roaster",
+                    "_stacks": [{"_maxSize": 6, "_startPoint": "Roaster/Beans"}]}}]}]
+            })"));
+        }));
+        Frames(2);
+    }
+    testsupport::TemporaryDirectory scratch{"barnloop-roasted-coffee"};
+};
+
+TEST_F(RoastedCoffee, TheWaiterIdlesWhileItsSourceFabricIsIdleAndGoesOnceItRoasts) {
+    ASSERT_TRUE(Get<BaseStorage>("CoffeeOut").IsEmpty());
+    Seat({"Table2"});
+    EXPECT_FALSE(Hand().IsBusy()) << "nothing to fetch and nothing roasting";
+    Seconds(2.f);
+    EXPECT_FALSE(Hand().IsBusy());
+    EXPECT_NE(Destination(), "CoffeeFront");
+    Stock<CarriedCoffeeBeans>("Roaster/Beans", 2);
+    Get<BaseFabric>("Roaster").StartProduce();  // as a put into its loader does
+    Seconds(2.f);
+    EXPECT_FALSE(Get<BaseStorage>("CoffeeOut").IsEmpty()) << "roasted";
+    EXPECT_TRUE(Hand().IsBusy()) << "woken by the roaster";
+    EXPECT_EQ(Destination(), "CoffeeFront");
+    EXPECT_EQ(Hand().CurrentTable(), &Get<TableOrderLoader>("Table2"));
 }
 
 TEST(RestaurantData, ARestaurantWhoseCapIsBelowItsLargestTableOrWhoseWaiterLacksAPathIsRefused) {
