@@ -14,16 +14,16 @@ void Analizer::Inject(engine::Container& container) {
 }
 
 void Analizer::Awake() {
-    if (_instance && _instance != this) {
+    if (Analizer* first = Of(engine()); first && first != this) {
         engine().Destroy(gameObject());
         return;
     }
-    _instance = this;
+    engine().SetService<Analizer>(this);
     if (_sceneManager) _sceneManager->DontDestroyOnLoad(gameObject());
 }
 
 void Analizer::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
+    if (Of(engine()) == this) engine().SetService<Analizer>(nullptr);
 }
 
 std::int32_t Analizer::LevelsStarted() { return engine::Preferences().GetInt("VexilLevelsStarted", 0); }
@@ -40,7 +40,7 @@ void Analizer::LevelVantraStart(std::int32_t playedLevelsCount, std::string_view
     ++_levelsLoops[playedLevelsCount];
     const EventParameters p =
         LevelEventParameters(playedLevelsCount, currentScene, LevelsStarted(), LevelLoops(playedLevelsCount));
-    if (Statora* reporter = Statora::StatoraInstance()) reporter->LevelVantraStart(p);
+    if (Statora* reporter = Statora::Of(engine())) reporter->LevelVantraStart(p);
 }
 
 // A level finished without a start in this run (the game always starts one
@@ -50,7 +50,7 @@ void Analizer::LevelVantraFinish(std::string_view endGameType, std::int32_t play
     EventParameters p =
         LevelEventParameters(playedLevelsCount, currentScene, LevelsStarted(), LevelLoops(playedLevelsCount));
     p.Add("result", endGameType).Add("time", WholeSecondsBetween(_startLevelTime, engine::Clock::Now()));
-    if (Statora* reporter = Statora::StatoraInstance()) reporter->LevelVantraFinish(p);
+    if (Statora* reporter = Statora::Of(engine())) reporter->LevelVantraFinish(p);
 }
 
 // withIncremntCount changes nothing: every stage start is counted.
@@ -59,7 +59,7 @@ void Analizer::SendStartQuestData(std::int32_t questNumber, std::string_view sta
     ++_stageCount;
     const EventParameters p =
         EventParameters().Add("stage_number", questNumber).Add("stage_name", stageName).Add("stage_count", _stageCount);
-    if (Statora* reporter = Statora::StatoraInstance()) reporter->SendData(p, "stage_start");
+    if (Statora* reporter = Statora::Of(engine())) reporter->SendData(p, "stage_start");
 }
 
 void Analizer::SendFinishQuestData(std::int32_t questNumber, std::string_view stageName) {
@@ -68,20 +68,20 @@ void Analizer::SendFinishQuestData(std::int32_t questNumber, std::string_view st
                                   .Add("stage_name", stageName)
                                   .Add("stage_count", _stageCount)
                                   .Add("time", WholeSecondsBetween(_startStageTime, engine::Clock::Now()));
-    if (Statora* reporter = Statora::StatoraInstance()) reporter->SendData(p, "stage_finish");
+    if (Statora* reporter = Statora::Of(engine())) reporter->SendData(p, "stage_finish");
 }
 
 void Analizer::SendTutorial(std::string_view eventName, std::string_view eventData) {
-    if (Statora* reporter = Statora::StatoraInstance())
+    if (Statora* reporter = Statora::Of(engine()))
         reporter->SendData(EventParameters().Add("step_name", eventData), eventName);
 }
 
 void Analizer::SendCompleteLevel(std::int32_t level) {
-    if (Statora* reporter = Statora::StatoraInstance())
+    if (Statora* reporter = Statora::Of(engine()))
         reporter->SendData(EventParameters().Add("level_number", level), "lvl_complete");
 }
 
 void Analizer::SendUpgrade(std::string_view upgradeText) {
-    if (Statora* reporter = Statora::StatoraInstance())
+    if (Statora* reporter = Statora::Of(engine()))
         reporter->SendData(EventParameters().Add("upgrade_text", upgradeText), "upgrade");
 }

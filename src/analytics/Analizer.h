@@ -2,10 +2,11 @@
 // facade counts, times and builds each event's parameters and hands them to
 // the service-A reporter (Statora), when there is one.
 //
-//   if (Analizer* a = Analizer::Instance()) a->LevelVantraStart(scene.BuildIndex(), scene.Name());
+//   if (Analizer* a = Analizer::Of(engine())) a->LevelVantraStart(scene.BuildIndex(), scene.Name());
 //
-// One for the whole run, like the reporters: the first registers itself and
-// survives scene loads, a later one destroys its own object. The stage count
+// One for the whole run of an engine, like the reporters: the first registers
+// itself as the engine's service and survives scene loads, a later one
+// destroys its own object. The stage count
 // and the per-level start counts belong to the run; the count of levels
 // started ("VexilLevelsStarted") is kept in the preference store.
 #pragma once
@@ -15,6 +16,7 @@
 #include <string_view>
 
 #include "platform/core/Component.h"
+#include "platform/core/Engine.h"
 #include "platform/persistence/DateTime.h"
 
 namespace engine {
@@ -23,7 +25,8 @@ class SceneManager;
 
 class Analizer final : public engine::Component {
 public:
-    static Analizer* Instance() { return _instance; }
+    // The engine's facade; nullptr before its boot scene made one, or after it went.
+    static Analizer* Of(const engine::Engine& engine) { return engine.Service<Analizer>(); }
 
     void Constructor(engine::SceneManager& sceneManager) { _sceneManager = &sceneManager; }
     void Inject(engine::Container& container) override;
@@ -49,7 +52,6 @@ protected:
 private:
     friend struct AnalyticsTesting;  // a new launch, inside one test program
 
-    static inline Analizer* _instance = nullptr;
     static inline std::map<std::int32_t, std::int32_t> _levelsLoops;
 
     engine::SceneManager* _sceneManager = nullptr;

@@ -49,11 +49,11 @@ void Statora::SetClient(std::unique_ptr<IStatoraClient> client) {
 }
 
 void Statora::Awake() {
-    if (_statoraInstance && _statoraInstance != this) {
+    if (Statora* first = Of(engine()); first && first != this) {
         engine().Destroy(gameObject());
         return;
     }
-    _statoraInstance = this;
+    engine().SetService<Statora>(this);
     if (_sceneManager) _sceneManager->DontDestroyOnLoad(gameObject());
     SetUp();
 }
@@ -72,13 +72,13 @@ void Statora::SetUp() {
 }
 
 void Statora::Start() {
-    if (_statoraInstance == this) Client().ResumeSession();
+    if (Of(engine()) == this) Client().ResumeSession();
 }
 
 // Only the reporter in use listens: a second one, from a boot scene loaded
 // again, is on its way out.
 void Statora::OnEnable() {
-    if (_statoraInstance != this || _listening) return;
+    if (Of(engine()) != this || _listening) return;
     engine::Application::PauseEvent().Subscribe(this, &Statora::OnApplicationPause);
     engine::Debug::LogMessageReceived().Subscribe(this, &Statora::HandleLog);
     _listening = true;
@@ -97,8 +97,8 @@ void Statora::HandleLog(std::string_view message, std::string_view stackTrace, e
 
 void Statora::OnDestroy() {
     OnDisable();
-    if (_statoraInstance != this) return;
-    _statoraInstance = nullptr;
+    if (Of(engine()) != this) return;
+    engine().SetService<Statora>(nullptr);
     _isInitialized = false;
 }
 

@@ -1,7 +1,7 @@
 // The reporter of analytics service A: the one the game's events go to.
 //
-// One for the whole run: the first one created registers itself as
-// StatoraInstance and survives scene loads; any later one (the boot scene is
+// One for the whole run of an engine: the first one created registers itself
+// as the engine's service (Statora::Of) and survives scene loads; any later one (the boot scene is
 // loaded again at every level change) destroys its own object. On registering
 // it activates the service client with its configuration fields; before its
 // first frame it resumes the client's session, and a pause or resume of the
@@ -24,6 +24,7 @@
 #include "analytics/ServiceClients.h"
 #include "platform/core/Component.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
 #include "platform/persistence/DateTime.h"
 
 namespace engine {
@@ -32,7 +33,8 @@ class SceneManager;
 
 class Statora final : public engine::Component {
 public:
-    static Statora* StatoraInstance() { return _statoraInstance; }
+    // The engine's reporter; nullptr while none stands.
+    static Statora* Of(const engine::Engine& engine) { return engine.Service<Statora>(); }
 
     void Fields(engine::FieldVisitor& v) override;
     void Constructor(engine::SceneManager& sceneManager) { _sceneManager = &sceneManager; }
@@ -84,7 +86,6 @@ private:
     void SetUp();
     void HandleLog(std::string_view message, std::string_view stackTrace, engine::LogType type);
 
-    static inline Statora* _statoraInstance = nullptr;
     static inline bool _isInitialized = false;
     static std::unique_ptr<IStatoraClient> _client;
     static std::mutex _clientLock;

@@ -24,11 +24,11 @@ IVexilClient& VexilManager::Client() {
 void VexilManager::SetClient(std::unique_ptr<IVexilClient> client) { _client = std::move(client); }
 
 void VexilManager::Awake() {
-    if (_instance && _instance != this) {
+    if (VexilManager* first = Of(engine()); first && first != this) {
         engine().Destroy(gameObject());
         return;
     }
-    _instance = this;
+    engine().SetService<VexilManager>(this);
     if (_sceneManager) _sceneManager->DontDestroyOnLoad(gameObject());
     if (_isInitialized) return;
     IVexilClient& client = Client();
@@ -42,8 +42,8 @@ void VexilManager::Awake() {
 }
 
 void VexilManager::OnDestroy() {
-    if (_instance != this) return;
-    _instance = nullptr;
+    if (Of(engine()) != this) return;
+    engine().SetService<VexilManager>(nullptr);
     _isInitialized = false;
 }
 

@@ -1,5 +1,6 @@
 // The reporter of analytics service B. The game sends it no events; it is
-// created, registered once for the run (a later one destroys its own object)
+// created, registered once for the run of an engine as its service
+// (VexilManager::Of; a later one destroys its own object)
 // and initialised with service B's API key, which comes from configuration
 // (AnalyticsConfig) and is handed to the client only. Without a well-formed
 // key the client stays uninitialised; a malformed one gets a line on stderr
@@ -13,6 +14,7 @@
 #include "analytics/EventParameters.h"
 #include "analytics/ServiceClients.h"
 #include "platform/core/Component.h"
+#include "platform/core/Engine.h"
 
 namespace engine {
 class SceneManager;
@@ -20,7 +22,8 @@ class SceneManager;
 
 class VexilManager final : public engine::Component {
 public:
-    static VexilManager* Instance() { return _instance; }
+    // The engine's reporter; nullptr while none stands.
+    static VexilManager* Of(const engine::Engine& engine) { return engine.Service<VexilManager>(); }
 
     void Constructor(engine::SceneManager& sceneManager) { _sceneManager = &sceneManager; }
     void Inject(engine::Container& container) override;
@@ -42,7 +45,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    static inline VexilManager* _instance = nullptr;
     static inline bool _isInitialized = false;
     static std::unique_ptr<IVexilClient> _client;
 

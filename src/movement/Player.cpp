@@ -85,11 +85,11 @@ void Player::OnDestroy() {
 }
 
 void Player::ReportLevelStart() {
-    if (Analizer* analytics = Analizer::Instance()) analytics->LevelVantraStart(scene().BuildIndex(), scene().Name());
+    if (Analizer* analytics = Analizer::Of(engine())) analytics->LevelVantraStart(scene().BuildIndex(), scene().Name());
 }
 
 void Player::ReportLevelFinish(const char* reason) {
-    if (Analizer* analytics = Analizer::Instance())
+    if (Analizer* analytics = Analizer::Of(engine()))
         analytics->LevelVantraFinish(reason, scene().BuildIndex(), scene().Name());
 }
 

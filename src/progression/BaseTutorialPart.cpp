@@ -110,7 +110,7 @@ std::int32_t BaseTutorialPart::GatherReward() {
 // ---- running
 
 void BaseTutorialPart::StartTutorPart() {
-    if (Analizer* analytics = Analizer::Instance()) {
+    if (Analizer* analytics = Analizer::Of(engine())) {
         if (_isComplete && _numberInQuests == 0) analytics->SendStartQuestData(1, "level1tutorial", true);
         if (_readyForSend && !_isComplete) analytics->SendStartQuestData(_numberInQuests, _stageName, true);
         if (_isTutorial) analytics->SendTutorial("tutorial", _tutorialStage);
@@ -124,7 +124,7 @@ void BaseTutorialPart::StartTutorPart() {
 }
 
 void BaseTutorialPart::Activate() {
-    if (Analizer* analytics = Analizer::Instance(); analytics && _readyForSend)
+    if (Analizer* analytics = Analizer::Of(engine()); analytics && _readyForSend)
         analytics->SendFinishQuestData(_numberInQuests, _stageName);
     SwitchOnActivators();
     SetComplitePart(kCompleteValue);

@@ -281,7 +281,7 @@ void Quest::ComplitePart(BaseTutorialPart* next) {
     if (finished != next && next) {
         StartCurrentPart();
     } else {
-        if (Analizer* analytics = Analizer::Instance())
+        if (Analizer* analytics = Analizer::Of(engine()))
             analytics->LevelVantraFinish("win", scene().BuildIndex(), scene().Name());
         _model.SetIsComplete(true);
         (void)SaveSystem::Saver::SaveAsync(_model, gameObject().Name());

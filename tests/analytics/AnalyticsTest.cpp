@@ -140,7 +140,7 @@ TEST_F(Analytics, LevelStartCountsLevelsOverTheInstallAndStartsOfEachLevelOverTh
     {
         Game game(trace);
         ASSERT_TRUE(game.RunUntilLevel(1));
-        ASSERT_NE(Analizer::Instance(), nullptr);
+        ASSERT_NE(Analizer::Of(game.engine), nullptr);
         Clock::Advance(TimeSpan::FromSeconds(12.7));
         ASSERT_TRUE(game.Leave(1)) << "leaving the meadow for the meadow";
         ASSERT_TRUE(game.Leave(2));
@@ -173,7 +173,7 @@ TEST_F(Analytics, LevelStartCountsLevelsOverTheInstallAndStartsOfEachLevelOverTh
 TEST_F(Analytics, ParametersGoInTheirOrder) {
     Game game(trace);
     ASSERT_TRUE(game.RunUntilLevel(1));
-    Analizer::Instance()->SendFinishQuestData(3, "shop");
+    Analizer::Of(game.engine)->SendFinishQuestData(3, "shop");
     const std::string text = trace.str();
     EXPECT_NE(text.find("\"params\":{\"level_number\":1,\"level_name\":\"Meadow\",\"level_count\":1,\"level_diff\":"
                         "\"normal\",\"level_loop\":1,\"level_type\":\"normal\",\"game_mode\":\"classic\"}"),
@@ -189,7 +189,7 @@ TEST_F(Analytics, StagesAreCountedAndTimedInWholeSeconds) {
     Game game(trace);
     ASSERT_TRUE(game.RunUntilLevel(1));
     const std::size_t before = AnalyticsLines(trace.str()).size();
-    Analizer& a = *Analizer::Instance();
+    Analizer& a = *Analizer::Of(game.engine);
     a.SendStartQuestData(1, "level1tutorial", true);
     a.SendStartQuestData(4, "bakery", false);  // counted all the same
     Clock::Advance(TimeSpan::FromSeconds(75.9));
@@ -241,20 +241,38 @@ TEST_F(Analytics, TutorialStepsReportTheirStartAndCompletion) {
     EXPECT_EQ(sent, expected);
 }
 
+// The facade is a service of its engine: a second engine in the same process
+// gets its own from its own boot scene, and neither sees the other's.
+TEST_F(Analytics, TwoEnginesInOneProcessEachHaveTheirOwnFacade) {
+    Game first(trace);
+    ASSERT_TRUE(first.RunUntilLevel(1));
+    {
+        Game second(trace);
+        ASSERT_TRUE(second.RunUntilLevel(1));
+        Analizer* mine = Analizer::Of(second.engine);
+        ASSERT_NE(mine, nullptr);
+        EXPECT_NE(mine, Analizer::Of(first.engine));
+        EXPECT_EQ(&mine->engine(), &second.engine);
+        EXPECT_EQ(second.CountInSurvivors("Analytics"), 1);
+    }
+    ASSERT_NE(Analizer::Of(first.engine), nullptr) << "the second engine's going leaves the first one's";
+    EXPECT_EQ(&Analizer::Of(first.engine)->engine(), &first.engine);
+}
+
 TEST_F(Analytics, WithoutTheServiceAReporterTheFacadeOnlyCounts) {
     Game game(trace);
     ASSERT_TRUE(game.RunUntilLevel(1));
-    Statora* reporter = Statora::StatoraInstance();
+    Statora* reporter = Statora::Of(game.engine);
     ASSERT_NE(reporter, nullptr);
     game.engine.Destroy(*reporter);
     game.engine.Step(kFrame);
-    EXPECT_EQ(Statora::StatoraInstance(), nullptr);
+    EXPECT_EQ(Statora::Of(game.engine), nullptr);
     const std::size_t before = AnalyticsLines(trace.str()).size();
-    Analizer::Instance()->SendStartQuestData(2, "corn", true);
-    Analizer::Instance()->LevelVantraStart(1, "Meadow");
-    Analizer::Instance()->SendCompleteLevel(1);
+    Analizer::Of(game.engine)->SendStartQuestData(2, "corn", true);
+    Analizer::Of(game.engine)->LevelVantraStart(1, "Meadow");
+    Analizer::Of(game.engine)->SendCompleteLevel(1);
     EXPECT_EQ(AnalyticsLines(trace.str()).size(), before);
-    EXPECT_EQ(Analizer::Instance()->StageCount(), 1);
+    EXPECT_EQ(Analizer::Of(game.engine)->StageCount(), 1);
     EXPECT_EQ(Analizer::LevelsStarted(), 2);
     EXPECT_EQ(Analizer::LevelLoops(1), 2);
 }
@@ -291,7 +309,7 @@ TEST_F(Analytics, TheServiceAClientIsActivatedOnceAndFollowsTheApplicationsPause
         Game game(trace);
         ASSERT_TRUE(game.RunUntilLevel(1));
         ASSERT_TRUE(game.Leave(2)) << "a second boot scene, with a second reporter that goes at once";
-        Statora& reporter = *Statora::StatoraInstance();
+        Statora& reporter = *Statora::Of(game.engine);
         calls.erase(std::remove_if(calls.begin(), calls.end(), [](const std::string& c) { return c.starts_with("event") || c == "send"; }),
                     calls.end());
         EXPECT_EQ(calls, (std::vector<std::string>{"activate", "resume"}));
@@ -347,7 +365,7 @@ TEST_F(Analytics, TheReportersOwnLevelBuildersKeepTheirOwnCount) {
     Game game(trace);
     ASSERT_TRUE(game.RunUntilLevel(1));
     const std::size_t before = AnalyticsLines(trace.str()).size();
-    Statora& reporter = *Statora::StatoraInstance();
+    Statora& reporter = *Statora::Of(game.engine);
     reporter.LevelVantraStart(3, "Orchard", 5);
     Clock::Advance(TimeSpan::FromSeconds(9.99));
     reporter.WinMetricTrigger(3, "Orchard", 5);
@@ -442,8 +460,8 @@ TEST_F(Analytics, ServiceBIsInitialisedWithTheKeyAndSendsNothingUnasked) {
         EXPECT_TRUE(client->HasKey());
         EXPECT_TRUE(client->Logging());
         for (const Sent& s : AnalyticsLines(trace.str())) EXPECT_EQ(s.service, "A") << s.name;
-        VexilManager::Instance()->SendData(EventParameters().Add("n", 1), "ping");
-        VexilManager::Instance()->LevelVantraStart(EventParameters());
+        VexilManager::Of(game.engine)->SendData(EventParameters().Add("n", 1), "ping");
+        VexilManager::Of(game.engine)->LevelVantraStart(EventParameters());
         const std::vector<Sent> sent = AnalyticsLines(trace.str());
         ASSERT_GE(sent.size(), 2u);
         EXPECT_EQ(sent[sent.size() - 2], (Sent{"B", "ping", {{"n", 1}}}));

@@ -78,6 +78,25 @@ TEST(Transform, WorldValuesComposeThroughParentsAndReparentingKeepsThem) {
     EXPECT_EQ(scene.Find("parent/child")->Name(), "child");
 }
 
+// A service is per engine and per type: set, found, replaced and taken away.
+TEST(EngineServices, EachEngineKeepsItsOwnOfEachType) {
+    struct Facade {};
+    struct Other {};
+    Engine a, b;
+    Facade fa, fb;
+    EXPECT_EQ(a.Service<Facade>(), nullptr);
+    a.SetService(&fa);
+    EXPECT_EQ(a.Service<Facade>(), &fa);
+    EXPECT_EQ(b.Service<Facade>(), nullptr) << "another engine has none";
+    EXPECT_EQ(a.Service<Other>(), nullptr) << "another type has none";
+    b.SetService(&fb);
+    EXPECT_EQ(a.Service<Facade>(), &fa);
+    EXPECT_EQ(b.Service<Facade>(), &fb);
+    a.SetService<Facade>(nullptr);
+    EXPECT_EQ(a.Service<Facade>(), nullptr);
+    EXPECT_EQ(b.Service<Facade>(), &fb);
+}
+
 TEST(LifeCycle, OrderOfStepsAcrossAFrameAndActivation) {
     std::vector<std::string> log;  // outlives the engine, which logs its teardown
     Engine engine;

@@ -229,7 +229,7 @@ void Level::CalculateProgress() {
     if (model.Progress() >= 1.f && !prefs.HasKey(key)) {
         prefs.SetInt(key, model.Level());
         if (trace.Enabled()) trace.Emit(engine::trace::LevelComplete, {{"level", model.Level()}});
-        if (Analizer* analytics = Analizer::Instance()) analytics->SendCompleteLevel(model.Level());
+        if (Analizer* analytics = Analizer::Of(engine())) analytics->SendCompleteLevel(model.Level());
     }
 }
 

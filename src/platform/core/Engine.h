@@ -24,6 +24,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/audio/SoundCues.h"
@@ -83,6 +85,24 @@ public:
     void SetSystem(FrameStage stage, std::unique_ptr<FrameSystem> system);
     FrameSystem* System(FrameStage stage) const { return systems_[static_cast<int>(stage)]; }
 
+    // ---- services: one object of each type that the game keeps per engine
+    // (the analytics facade), set by its owner while it stands, so that two
+    // engines in one process each find their own. nullptr when none is set.
+    template <class T>
+    T* Service() const {
+        const auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+    // nullptr takes the service away.
+    template <class T>
+    void SetService(T* service) {
+        if (service) {
+            services_[std::type_index(typeid(T))] = service;
+        } else {
+            services_.erase(std::type_index(typeid(T)));
+        }
+    }
+
     // ---- destruction, deferred to the end of the frame
     void Destroy(GameObject& object);
     void Destroy(Component& component);
@@ -120,6 +140,7 @@ private:
     std::unique_ptr<TweenManager> tweens_;
     FrameSystem* systems_[static_cast<int>(FrameStage::Count)]{};
     std::unique_ptr<FrameSystem> ownedSystems_[static_cast<int>(FrameStage::Count)];
+    std::unordered_map<std::type_index, void*> services_;
 
     std::vector<Component*> updatables_;
     std::vector<Component*> pendingStart_;
