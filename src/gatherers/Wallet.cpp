@@ -77,14 +77,14 @@ void Wallet::LoadModel() {
 void Wallet::SaveModel() {
     _savePending = false;
     if (_unbanked.empty()) {
-        (void)SaveSystem::Saver::SaveAsync(_playerModel, _owner.gameObject().Name());
+        (void)SaveSystem::Saver::SaveAsync(_owner, _playerModel, _owner.gameObject().Name());
         return;
     }
     std::int64_t owed = 0;
     for (const IUnbankedMoney* source : _unbanked) owed += source->UnbankedMoney();
     PlayerGathererModel record = _playerModel;
     record.SetMoney(SaturatingAdd(_playerModel.Money(), owed));
-    (void)SaveSystem::Saver::SaveAsync(record, _owner.gameObject().Name());
+    (void)SaveSystem::Saver::SaveAsync(_owner, record, _owner.gameObject().Name());
 }
 
 // Never a balance not read yet: that would write over the saved one.

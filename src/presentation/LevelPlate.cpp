@@ -118,7 +118,7 @@ void LevelPlate::TurnNotification() {
 }
 
 void LevelPlate::SaveModel() const {
-    if (_model) (void)SaveSystem::Saver::SaveAsync(*_model, "Level" + std::to_string(_model->Level()));
+    if (_model) (void)SaveSystem::Saver::SaveAsync(*this, *_model, "Level" + std::to_string(_model->Level()));
 }
 
 void LevelPlate::GatherReward() {

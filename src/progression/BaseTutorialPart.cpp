@@ -73,7 +73,7 @@ void BaseTutorialPart::CreateModel() {
 
 void BaseTutorialPart::Save() {
     if (!_hasModel) return;
-    (void)SaveSystem::Saver::SaveAsync(_model, _savePath);
+    (void)SaveSystem::Saver::SaveAsync(*this, _model, _savePath);
 }
 
 void BaseTutorialPart::OnDisable() { Save(); }

@@ -284,7 +284,7 @@ void Quest::ComplitePart(BaseTutorialPart* next) {
         if (Analizer* analytics = Analizer::Of(engine()))
             analytics->LevelVantraFinish("win", scene().BuildIndex(), scene().Name());
         _model.SetIsComplete(true);
-        (void)SaveSystem::Saver::SaveAsync(_model, gameObject().Name());
+        (void)SaveSystem::Saver::SaveAsync(*this, _model, gameObject().Name());
         _curPart = nullptr;
         if (_player) _player->SetNextTarget(&_player->transform());
     }

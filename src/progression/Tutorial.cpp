@@ -122,4 +122,4 @@ int Tutorial::IndexOf(const BaseTutorialPart* part) const {
 
 std::vector<std::string> Tutorial::RecordFileNames() const { return {gameObject().Name()}; }
 
-void Tutorial::Save() { (void)SaveSystem::Saver::SaveAsync(_model, gameObject().Name()); }
+void Tutorial::Save() { (void)SaveSystem::Saver::SaveAsync(*this, _model, gameObject().Name()); }

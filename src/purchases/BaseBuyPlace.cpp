@@ -126,12 +126,12 @@ void BaseBuyPlace::ShowPrice() {
 void BaseBuyPlace::SaveModel() {
     const std::int32_t flying = InFlight();
     if (flying == 0) {
-        (void)SaveSystem::Saver::SaveAsync(_model, _savePath);
+        (void)SaveSystem::Saver::SaveAsync(*this, _model, _savePath);
         return;
     }
     BuyPlaceModel record = _model;
     record.SetCost(std::max(_model.Cost() - flying, 0));
-    (void)SaveSystem::Saver::SaveAsync(record, _savePath);
+    (void)SaveSystem::Saver::SaveAsync(*this, record, _savePath);
 }
 
 bool BaseBuyPlace::MarkBought() {

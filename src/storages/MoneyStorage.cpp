@@ -244,7 +244,7 @@ void MoneyStorage::ShowVisual(bool visible) {
 
 void MoneyStorage::Save() {
     _delayedSavePending = false;
-    (void)SaveSystem::Saver::SaveAsync(_model, _savePath);
+    (void)SaveSystem::Saver::SaveAsync(*this, _model, _savePath);
 }
 
 engine::Routine MoneyStorage::DelayedSave(MoneyStorage* storage) {

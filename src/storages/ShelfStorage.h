@@ -248,7 +248,7 @@ private:
         return buffer;
     }
 
-    void Save() { (void)SaveSystem::Saver::SaveAsync(_model, _savePath); }
+    void Save() { (void)SaveSystem::Saver::SaveAsync(*this, _model, _savePath); }
 
     bool _loaded = false;
     bool _capacityGiven = false;  // by an upgrade station, before the first frame

@@ -48,7 +48,12 @@ void UpgradableObjectInfo::Init(const std::string& saveName) {
 
 void UpgradableObjectInfo::SaveModel() {
     if (_saveName.empty()) return;
-    (void)SaveSystem::Saver::SaveAsync(_model, _saveName);
+    // Traced as its station's save, in the station's engine.
+    if (_station) {
+        (void)SaveSystem::Saver::SaveAsync(*_station, _model, _saveName);
+    } else {
+        (void)SaveSystem::Saver::SaveAsync(_model, _saveName);
+    }
 }
 
 template <class T>

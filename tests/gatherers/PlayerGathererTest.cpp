@@ -352,7 +352,10 @@ TEST_F(PlayerWallet, MoneyAndGathersReachTheRunTrace) {
         testsupport::EventText(engine::trace::Money, R"(,"gatherer":"Player","reason":"pay","amount":-5,"balance":105})"),
         // A price paid leaves the level.
         testsupport::EventText(engine::trace::MoneyFlow, R"(,"object":"Player","reason":"purchase","amount":-5})"),
+        // The wallet saves its record after each change it keeps, in its own engine's trace.
+        testsupport::EventText(engine::trace::Save, R"(,"file":"Player"})"),
         testsupport::EventText(engine::trace::Money, R"(,"gatherer":"Player","reason":"give","amount":-3,"balance":102})"),
+        testsupport::EventText(engine::trace::Save, R"(,"file":"Player"})"),
         // Items held by no storage come from themselves.
         testsupport::EventText(engine::trace::Gather, R"(,"gatherer":"Player","kind":"Bread","from":"CarriedBread2","source":"ground","taken":true})"),
         testsupport::EventText(engine::trace::Gather, R"(,"gatherer":"Player","kind":"Bread","from":"CarriedBread3","source":"ground","taken":true})"),

@@ -156,7 +156,6 @@ TEST(MoneyKilled, AfterAnyFrameOfTheDemoWalkTheRecordsHoldAllTheMoney) {
                 if (Preload* preload = object->GetComponent<Preload>()) preload->ForceScene(1);
         std::ostringstream trace;
         engine.Trace().SetSink(&trace);
-        SaveSystem::Saver::SetTrace(&engine.Trace());
         ScriptedInput input(script, engine);
 
         Scene* level = nullptr;
@@ -197,7 +196,6 @@ TEST(MoneyKilled, AfterAnyFrameOfTheDemoWalkTheRecordsHoldAllTheMoney) {
             for (const auto& [file, place] : records.places) piecesFlying += place->InFlight() > 0;
             rewardsOut += !rewards->MoneyList().empty();
         }
-        SaveSystem::Saver::SetTrace(nullptr);
         engine.Trace().SetSink(nullptr);
         while (!engine.Scenes().empty()) engine.UnloadScene(*engine.Scenes().back());
     }

@@ -58,7 +58,11 @@ protected:
         AnalyticsOutput::Attach(&engine);
         LoadQuest();
     }
-    void TearDown() override { AnalyticsOutput::Attach(nullptr); }
+    // The stream goes before the engine, whose objects still save (and trace) as they go.
+    void TearDown() override {
+        engine.Trace().SetSink(nullptr);
+        AnalyticsOutput::Attach(nullptr);
+    }
     void LoadQuest() {
         Load("quest.json");
         trace.str("");
@@ -368,7 +372,7 @@ protected:
         engine.Trace().SetSink(&trace);
         Frames(1);
     }
-    void TearDown() override {}
+    void TearDown() override { engine.Trace().SetSink(nullptr); }
     // The player walks onto a place with its price and stays until it is paid and built.
     void Buy(const std::string& place) {
         auto& wallet = Get<PlayerGatherer>("Player");

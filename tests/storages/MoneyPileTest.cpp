@@ -51,6 +51,8 @@ protected:
         engine.Trace().SetSink(&trace);
         bills = &BillPool(10);
     }
+    // The stream goes before the engine, whose objects still save (and trace) as they go.
+    void TearDown() override { engine.Trace().SetSink(nullptr); }
 
     // With `pickupVolume` the template carries the switched-on sphere volume
     // a bill banks itself through when the player walks over it.

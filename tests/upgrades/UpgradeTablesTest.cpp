@@ -53,9 +53,7 @@ protected:
         info.SetUpgradableObject(&dial, &Get<Player>("Player"), "Dial");
         info.SuccessEvent.Subscribe([this] { ++successes; });
         engine.Trace().SetSink(&trace);
-        SaveSystem::Saver::SetTrace(&engine.Trace());
     }
-    void TearDown() override { SaveSystem::Saver::SetTrace(nullptr); }
     void SetMoney(int money) { player->Gatherer()->Pay(player->Gatherer()->Money() - money); }
     int Money() { return player->Gatherer()->Money(); }
     static void Write(int speed, int capacity, bool hired) {

@@ -152,7 +152,6 @@ Outcome Play(const RunOptions& options, const engine::SceneManifest& manifest, c
     engine::Engine engine;
     if (InvariantCheck::WantedByDefault()) InvariantCheck::Install(engine);
     engine.Trace().SetSink(&summary.Stream());
-    SaveSystem::Saver::SetTrace(&engine.Trace());
     AnalyticsOutput::Attach(&engine);
     engine::Preferences().FlushAtEndOfFrames(&engine);
     engine::SharedWriter().CommitAtEndOfFrames(&engine);
@@ -260,7 +259,6 @@ Outcome Play(const RunOptions& options, const engine::SceneManifest& manifest, c
     // What closing saved lands as one commit, with the last frame's.
     engine::SharedWriter().CommitAtEndOfFrames(nullptr);
     SaveSystem::Saver::Flush();
-    SaveSystem::Saver::SetTrace(nullptr);
     AnalyticsOutput::Attach(nullptr);
     engine.Trace().SetSink(nullptr);
     return outcome;

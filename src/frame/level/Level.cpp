@@ -152,7 +152,7 @@ void Level::LoadLevelsData(bool withCalculate) {
     }
 }
 
-void Level::SaveModel(const LevelModel& model) const { (void)SaveSystem::Saver::SaveAsync(model, RecordName(model.Level())); }
+void Level::SaveModel(const LevelModel& model) const { (void)SaveSystem::Saver::SaveAsync(*this, model, RecordName(model.Level())); }
 
 void Level::SaveLevelsData() {
     const engine::DateTime now = engine::Clock::Now();

@@ -1,7 +1,7 @@
 // The first step of every owner of a save record:
 //
 //   std::optional<StorageModel> saved = SaveSystem::LoadForOwner<StorageModel>(fileName);
-//   if (saved) _model = *saved; else { _model = StorageModel{}; ...starting values...; Saver::SaveAsync(_model, fileName); }
+//   if (saved) _model = *saved; else { _model = StorageModel{}; ...starting values...; Saver::SaveAsync(*this, _model, fileName); }
 //
 // nullopt means "start from defaults": the file is missing, holds another
 // record class, or cannot be read. A file that cannot be read, or holds

@@ -7,6 +7,8 @@
 #include "platform/persistence/AtomicFile.h"
 #include "platform/persistence/BackgroundWriter.h"
 #include "platform/persistence/DataDirectory.h"
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
 #include "platform/trace/TraceLog.h"
 
 namespace SaveSystem {
@@ -34,24 +36,8 @@ std::string Saver::NameProblem(const std::string& savePath) {
     return problem;
 }
 
-namespace {
-
-engine::TraceLog*& Trace() {
-    static engine::TraceLog* trace = nullptr;
-    return trace;
-}
-
-void TraceSave(const std::string& savePath) {
-    if (engine::TraceLog* trace = Trace()) trace->Emit(engine::trace::Save, {{"file", savePath}});
-}
-
-}  // namespace
-
-void Saver::SetTrace(engine::TraceLog* trace) { Trace() = trace; }
-
 bool Saver::Save(const IData& model, const std::string& savePath) {
     if (std::string problem = NameProblem(savePath); !problem.empty()) throw std::invalid_argument(problem);
-    TraceSave(savePath);
     std::future<bool> written = engine::SharedWriter().Write(FullPath(savePath), Encode(model));
     // Waited for at once, so it cannot wait for the end of the frame: what the frame saved so far lands with it.
     engine::SharedWriter().Commit();
@@ -69,7 +55,6 @@ std::future<bool> Saver::SaveAsync(const IData& model, const std::string& savePa
         refused.set_exception(std::make_exception_ptr(std::invalid_argument(problem)));
         return refused.get_future();
     }
-    TraceSave(savePath);
     // Kept between saves: the path and the encoded bytes are built in storage of
     // the last save, and the writer copies them into storage of a finished one.
     thread_local std::string path;
@@ -84,6 +69,12 @@ std::future<bool> Saver::SaveAsync(const IData& model, const std::string& savePa
         return failed.get_future();
     }
     return engine::SharedWriter().WriteCopy(path, bytes);
+}
+
+std::future<bool> Saver::SaveAsync(const engine::Component& owner, const IData& model, const std::string& savePath) {
+    // A name refused is no save asked for: it gets no line.
+    if (NameProblem(savePath).empty()) owner.engine().Trace().Emit(engine::trace::Save, {{"file", savePath}});
+    return SaveAsync(model, savePath);
 }
 
 std::future<std::unique_ptr<IData>> Saver::LoadAsync(const std::string& savePath) {

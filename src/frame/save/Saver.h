@@ -3,7 +3,7 @@
 //   LevelModel level;
 //   bool playedBefore = SaveSystem::Saver::Load("Level1", level);   // false: missing, `level` is new
 //   level.SetProgress(0.5f);
-//   SaveSystem::Saver::SaveAsync(level, "Level1");                  // fire and forget
+//   SaveSystem::Saver::SaveAsync(*this, level, "Level1");           // fire and forget, by a component
 //
 // A file's full path is the data path string immediately followed by the file
 // name (engine::DataPath() ends with its separator, so files land inside the
@@ -28,7 +28,7 @@
 #include "frame/save/IData.h"
 
 namespace engine {
-class TraceLog;
+class Component;
 }
 
 namespace SaveSystem {
@@ -59,16 +59,16 @@ public:
 
     // Completes with true once written, or with the error (also logged).
     static std::future<bool> SaveAsync(const IData& model, const std::string& savePath);
+    // The same, asked for by a component of a game: the save is written down
+    // as a "save" line, with its file name, in the trace of that component's
+    // engine (main thread), so that each engine's trace holds its own saves.
+    static std::future<bool> SaveAsync(const engine::Component& owner, const IData& model, const std::string& savePath);
     // Load on the writer thread, after the saves asked for before it.
     static std::future<std::unique_ptr<IData>> LoadAsync(const std::string& savePath);
 
     static std::string FullPath(const std::string& savePath);
     // Why `savePath` cannot name a record file (quoting it, shortened), or empty.
     static std::string NameProblem(const std::string& savePath);
-    // Where each save asked for is written down as a "save" line with its file
-    // name (main thread, when asked); nullptr stops it. The runner points it at
-    // the engine's trace.
-    static void SetTrace(engine::TraceLog* trace);
     // Waits until every save asked for so far is on disk (shutdown, tests).
     static void Flush();
 };
