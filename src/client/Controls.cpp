@@ -7,7 +7,7 @@
 
 #include "client/Fonts.h"
 #include "client/RichText.h"
-#include "client/ProgressionDrawing.h"
+#include "client/PanelButtons.h"
 #include "client/SceneQuery.h"
 #include "client/Widgets.h"
 #include "platform/core/Transform.h"

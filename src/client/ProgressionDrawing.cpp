@@ -426,22 +426,4 @@ void DrawAdvertisement(float pixelsPerPoint, ControlsCover& cover) {
     DrawPopup(popup, nullptr, pixelsPerPoint, cover);
 }
 
-bool LaidOutByPanels(const engine::Engine& engine, const engine::Button& button) {
-    const engine::GameObject& object = button.gameObject();
-    if (object.GetComponentInParent<QuestPanel>() || object.GetComponentInParent<RewardMenu>() ||
-        object.GetComponentInParent<BonusRewardMenu>() || object.GetComponentInParent<LevelPlate>() ||
-        object.GetComponentInParent<WelcomeBackCard>())
-        return true;
-    // The level map's own buttons sit beside its plates.
-    if (const engine::Transform* parent = object.transform().Parent())
-        for (const engine::Transform* sibling : parent->Children())
-            if (sibling->gameObject().GetComponent<LevelPlate>()) return true;
-    bool inCarPanel = false;
-    ForEachActive<SwitchCarRewardMenu>(engine, [&](SwitchCarRewardMenu& menu) {
-        inCarPanel = menu.RewardPanel() && object.transform().IsChildOf(menu.RewardPanel()->transform());
-        return !inCarPanel;
-    });
-    return inCarPanel;
-}
-
 }  // namespace client

@@ -38,8 +38,4 @@ void DrawRewardMenus(const engine::Engine& engine, const Mat4& viewProjection, f
 // The test advertisement service's card while one plays (frame/ads/AdService.h), over everything.
 void DrawAdvertisement(float pixelsPerPoint, ControlsCover& cover);
 
-// Whether one of the panels drawn here or by the level map lays `button` out
-// (so the plain HUD buttons pass leaves it alone).
-bool LaidOutByPanels(const engine::Engine& engine, const engine::Button& button);
-
 }  // namespace client

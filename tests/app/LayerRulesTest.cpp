@@ -73,7 +73,6 @@ const std::set<std::string> kNotYetInOrder = {
 
 // Circles of modules still to break, as the circle test prints them; the same rule.
 const std::set<std::string> kCirclesNotYetBroken = {
-    "client/Controls <-> client/ProgressionDrawing",
     "customers/CarriedBox <-> customers/Consumer <-> customers/ConsumersQueue <-> gatherers/AssistantGatherer <-> gatherers/BaseGatherer <-> gatherers/ConsumerGatherer <-> gatherers/HumanGatherer <-> gatherers/PlayerGatherer <-> movement/Player <-> production/BaseFabric <-> staff/BaseWorkerAI <-> storages/BaseStorage <-> storages/MoneyStorage <-> storages/Storage <-> storages/Trashcan",
     "customers/ConsumerGenerator <-> progression/Quest",
 };
