@@ -13,8 +13,6 @@
 #include "platform/scene/FieldVisitor.h"
 #include "platform/trace/TraceEvents.h"
 #include "platform/trace/TraceLog.h"
-#include "progression/BaseTutorialPart.h"
-#include "progression/Quest.h"
 
 BaseConsumerGenerator::BaseConsumerGenerator() = default;
 BaseConsumerGenerator::~BaseConsumerGenerator() = default;
@@ -99,21 +97,18 @@ void ConsumerGenerator::Awake() {
     if (!_quest) return;
     // The step that finished, not the successor its event carries, so that
     // playing a step and re-applying it at the next load give one cap.
-    for (BaseTutorialPart* part : _quest->TutorialParts()) {
+    for (std::size_t i = 0; i < _quest->StepCount(); ++i) {
+        IQuestStep* part = _quest->Step(i);
         if (!part) continue;
-        const engine::EventToken token =
-            part->FinishTutorPartEvent.Subscribe([this, part](BaseTutorialPart*) { CalibrateSizeOnFinish(part); });
-        _stepHandlers.emplace_back(part, token);
+        _stepHandlers.push_back(part->ConnectFinished([this, part] { CalibrateSizeOnFinish(part); }));
     }
-    if (_quest->Progress() >= 1.f && !_quest->TutorialParts().empty())
-        CalibrateSizeOnFinish(_quest->TutorialParts().back());
+    if (_quest->Progress() >= 1.f && _quest->StepCount() > 0) CalibrateSizeOnFinish(_quest->Step(_quest->StepCount() - 1));
     if (_partWithChange.empty()) _maxCount = std::max(_maxCount, _defaultSpawnCount);
 }
 
+// The handlers call into this generator: they go with it, whether or not their steps still stand.
 void ConsumerGenerator::OnDestroy() {
-    for (auto& [part, token] : _stepHandlers) {
-        if (!part->IsDestroyed()) part->FinishTutorPartEvent.Unsubscribe(token);
-    }
+    for (engine::Connection& handler : _stepHandlers) handler.Disconnect();
     _stepHandlers.clear();
 }
 
@@ -123,7 +118,7 @@ void ConsumerGenerator::RaiseMaxCount(std::size_t index) {
     _maxCount = std::max(_maxCount, _changeValue[index]);
 }
 
-void ConsumerGenerator::CalibrateSizeOnFinish(BaseTutorialPart* part) {
+void ConsumerGenerator::CalibrateSizeOnFinish(IQuestStep* part) {
     auto it = std::find(_partWithChange.begin(), _partWithChange.end(), part);
     if (it == _partWithChange.end()) return;
     const auto index = static_cast<std::size_t>(it - _partWithChange.begin());
@@ -131,7 +126,7 @@ void ConsumerGenerator::CalibrateSizeOnFinish(BaseTutorialPart* part) {
     _spawnCooldown = _mainDelay + _spawnDelayOnPart * static_cast<float>(index);
 }
 
-void ConsumerGenerator::CalibrateSizeOnStart(BaseTutorialPart* part) {
+void ConsumerGenerator::CalibrateSizeOnStart(IQuestStep* part) {
     auto it = std::find(_partWithChange.begin(), _partWithChange.end(), part);
     if (it == _partWithChange.end()) return;
     const auto index = static_cast<std::size_t>(it - _partWithChange.begin());

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "customers/Consumer.h"
+#include "customers/IQuestSteps.h"
 #include "frame/coroutines/CoroutineObject.h"
 #include "platform/core/Component.h"
 #include "platform/events/Event.h"
@@ -37,9 +38,7 @@
 namespace engine {
 class Transform;
 }  // namespace engine
-class BaseTutorialPart;
 class OrderGenerator;
-class Quest;
 
 class BaseConsumerGenerator : public engine::Component {
 public:
@@ -105,9 +104,9 @@ public:
     void Fields(engine::FieldVisitor& v) override;
 
     // For a finished quest step listed in _partWithChange.
-    void CalibrateSizeOnFinish(BaseTutorialPart* part);
+    void CalibrateSizeOnFinish(IQuestStep* part);
     // For a started step at index 2 or later: the cap of the step before it.
-    void CalibrateSizeOnStart(BaseTutorialPart* part);
+    void CalibrateSizeOnStart(IQuestStep* part);
     // The cap before any quest step raised it: the lowest it ever is.
     std::int32_t StartingCap() const {
         return _partWithChange.empty() ? std::max(_maxCount, _defaultSpawnCount) : _maxCount;
@@ -121,8 +120,8 @@ protected:
 
     std::int32_t _defaultSpawnCount = 5;
     float _spawnDelayOnPart = 0.5f;
-    ::Quest* _quest = nullptr;
-    std::vector<BaseTutorialPart*> _partWithChange;
+    IQuestSteps* _quest = nullptr;
+    std::vector<IQuestStep*> _partWithChange;
     std::vector<std::int32_t> _changeValue;
     Consumer::Factory _factory;
     OrderGenerator* _orders = nullptr;
@@ -131,6 +130,7 @@ protected:
 private:
     void RaiseMaxCount(std::size_t index);
 
-    // One handler per quest step, each knowing its step.
-    std::vector<std::pair<BaseTutorialPart*, engine::EventToken>> _stepHandlers;
+    // One handler per quest step, each knowing its step; each ends with its
+    // step or is disconnected when the generator goes.
+    std::vector<engine::Connection> _stepHandlers;
 };

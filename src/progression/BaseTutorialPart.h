@@ -19,9 +19,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "customers/IQuestSteps.h"
 #include "frame/save/TutorialPartModel.h"
 #include "platform/core/Component.h"
 #include "platform/events/Event.h"
@@ -33,8 +35,12 @@ class Transform;
 class BaseTutorPointer;
 class Player;
 
-class BaseTutorialPart : public engine::Component {
+class BaseTutorialPart : public engine::Component, public IQuestStep {
 public:
+    engine::Connection ConnectFinished(std::function<void()> finished) override {
+        return FinishTutorPartEvent.Connect([finished = std::move(finished)](BaseTutorialPart*) { finished(); });
+    }
+
     engine::Event<BaseTutorialPart*> StartedEvent;
     engine::Event<> UpgradeProgressEvent;
     engine::Event<BaseTutorialPart*> FinishTutorPartEvent;

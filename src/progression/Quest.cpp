@@ -70,6 +70,8 @@ void Quest::AddAuthoringRules(engine::ComponentRegistry& registry) {
                             });
 }
 
+IQuestStep* Quest::Step(std::size_t index) const { return _tutorialParts[index]; }
+
 float Quest::Progress() const {
     const auto counted = static_cast<float>(_tutorialParts.size()) - static_cast<float>(_tutorialPartsInNotProgress.size());
     if (counted <= 0.f) return _tutorialParts.empty() ? 0.f : 1.f;

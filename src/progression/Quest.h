@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "customers/IQuestSteps.h"
 #include "frame/coroutines/Timer.h"
 #include "progression/ILevelQuest.h"
 #include "frame/save/TutorialModel.h"
@@ -50,7 +51,7 @@ class Progressbar;
 class QuestPanel;
 class UIMenu;
 
-class Quest final : public engine::Component, public ILevelQuest {
+class Quest final : public engine::Component, public ILevelQuest, public IQuestSteps {
 public:
     Quest();
     ~Quest() override;
@@ -73,6 +74,8 @@ public:
     void TargetOnQuestPlace();
 
     const std::vector<BaseTutorialPart*>& TutorialParts() const { return _tutorialParts; }
+    std::size_t StepCount() const override { return _tutorialParts.size(); }
+    IQuestStep* Step(std::size_t index) const override;
     ::QuestPanel* GetQuestPanel() const { return _questPanel; }
     BaseTutorialPart* CurPart() const { return _curPart; }
     BaseTutorialPart* PrevPart() const { return _prevPart; }

@@ -46,8 +46,6 @@ const std::set<std::string> kClientReachesInto = {
 // that will let it go. The list only shrinks: an include that is no longer
 // there must leave it, and any other include against the order fails.
 const std::set<std::string> kNotYetInOrder = {
-    "customers/ConsumerGenerator.cpp: includes progression/BaseTutorialPart.h (customers lies below progression)",
-    "customers/ConsumerGenerator.cpp: includes progression/Quest.h (customers lies below progression)",
     "movement/Player.cpp: includes gatherers/PlayerGatherer.h (movement lies below gatherers)",
     "storages/BaseStorage.cpp: includes customers/ConsumersQueue.h (storages lies below customers)",
     "storages/BaseStorage.cpp: includes gatherers/BaseGatherer.h (storages lies below gatherers)",
@@ -74,7 +72,6 @@ const std::set<std::string> kNotYetInOrder = {
 // Circles of modules still to break, as the circle test prints them; the same rule.
 const std::set<std::string> kCirclesNotYetBroken = {
     "customers/CarriedBox <-> customers/Consumer <-> customers/ConsumersQueue <-> gatherers/AssistantGatherer <-> gatherers/BaseGatherer <-> gatherers/ConsumerGatherer <-> gatherers/HumanGatherer <-> gatherers/PlayerGatherer <-> movement/Player <-> production/BaseFabric <-> staff/BaseWorkerAI <-> storages/BaseStorage <-> storages/MoneyStorage <-> storages/Storage <-> storages/Trashcan",
-    "customers/ConsumerGenerator <-> progression/Quest",
 };
 
 const std::regex kQuoted(R"re(^\s*#\s*include\s*"([^"]+)")re");
