@@ -79,6 +79,13 @@ int LevelCount() {
     return manifest.is_object() ? static_cast<int>(manifest["scenes"].size()) - 1 : 0;
 }
 
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
 // The trace of one fixed run on fresh data; empty when the run failed.
 std::string TraceOf(int level, const GoldenRun& run, const fs::path& dir) {
     const fs::path trace = dir / ("level" + std::to_string(level) + ".jsonl");
@@ -94,10 +101,7 @@ std::string TraceOf(int level, const GoldenRun& run, const fs::path& dir) {
         ADD_FAILURE() << command.str() << " failed:\n" << err.rdbuf();
         return {};
     }
-    std::ifstream in(trace, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return ReadText(trace);
 }
 
 fs::path TextOf(int level) { return kTexts / ("level" + std::to_string(level) + ".jsonl"); }
@@ -107,13 +111,6 @@ std::vector<std::string> Lines(const std::string& text) {
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
-}
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
 }
 
 // The first lines where `now` leaves `pinned`, numbered from 1.
