@@ -155,6 +155,9 @@ TEST(InputScriptParse, RejectsBadScriptsNamingFileAndEvent) {
         {R"({"events":[{"t":0,"joystick":[0,1],"tap":[1,1]}]})", "bad.json: event 0: more than one action"},
         {R"({"events":[{"t":0,"joystick":[0]}]})", "bad.json: event 0: \"joystick\" must be an array of two numbers"},
         {R"({"events":[{"t":0,"tap":[1,"2"]}]})", "bad.json: event 0: \"tap\" must be an array of two numbers"},
+        // Finite as text but not as a float: the stick or the finger would stand at infinity.
+        {R"({"events":[{"t":0,"joystick":[1e300,0]}]})", "bad.json: event 0: \"joystick\" must be finite"},
+        {R"({"events":[{"t":0,"press":[0,-1e39]}]})", "bad.json: event 0: \"press\" must be finite"},
         {R"({"events":[{"t":0,"press":[1,1]},{"t":0,"release":false}]})", "bad.json: event 1: \"release\" must be true"},
         {R"({"events":[{"t":2,"joystick":[0,1]},{"t":1,"joystick":[0,0]}]})", "bad.json: event 1: \"t\" goes back in time"},
         {R"({"events":[{"t":0,"press":[1,1]},{"t":1,"tap":[2,2]}]})", "bad.json: event 1: the touch is already down"},
