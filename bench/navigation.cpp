@@ -90,6 +90,37 @@ void CrowdOf50PerFrame(benchmark::State& state) {
 }
 BENCHMARK(CrowdOf50PerFrame)->Unit(benchmark::kMicrosecond);
 
+// A frame of a level whose boxes all stand still: `range(0)` obstacles, each three
+// parents deep (level, row, building), no walker. What it costs is the watch for
+// boxes that moved.
+void StandingBoxesPerFrame(benchmark::State& state) {
+    Engine engine;
+    NavigationWorld world(engine);
+    Scene& scene = engine.CreateScene("Bench", 1);
+    scene.Awaken();
+    scene.CreateObject("floor").AddComponent<NavMeshSurface>()->SetSize({40, 0, 40});
+    GameObject& root = scene.CreateObject("level");
+    root.transform().SetPosition({0.5f, 0.f, -0.5f});
+    const int boxes = static_cast<int>(state.range(0));
+    for (int row = 0; row * 20 < boxes; ++row) {
+        GameObject& line = scene.CreateObject("row");
+        line.transform().SetParent(&root.transform(), false);
+        line.transform().SetLocalPosition({0.f, 0.f, -18.f + static_cast<float>(row) * 4.f});
+        line.transform().SetLocalEulerAngles({0.f, 3.f, 0.f});
+        for (int i = 0; i < 20 && row * 20 + i < boxes; ++i) {
+            GameObject& o = scene.CreateObject("building");
+            o.transform().SetParent(&line.transform(), false);
+            o.transform().SetLocalPosition({-18.f + static_cast<float>(i) * 1.8f, 0.5f, 0.f});
+            o.AddComponent<NavMeshObstacle>()->SetSize({0.6f, 1.f, 0.6f});
+        }
+    }
+    engine.Step(1.f / 60.f);  // the mesh is built
+    for (auto _ : state) engine.Step(1.f / 60.f);
+    state.counters["ns_per_box"] =
+        benchmark::Counter(static_cast<double>(boxes) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(StandingBoxesPerFrame)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -131,6 +131,44 @@ TEST(NavigationMesh, MovedObstacleIsCarvedWhereItComesToRest) {
     EXPECT_EQ(level.world.TilesBuilt(), settled);
 }
 
+// The box's own transform stands still; what moves it is up its chain of parents.
+TEST(NavigationMesh, ObstacleMovedByItsParentsIsCarvedWhereItComesToRest) {
+    struct Case {
+        const char* what;
+        std::function<void(Transform& parent, Transform& grandparent, Transform& elsewhere)> move;
+    };
+    const Case cases[] = {
+        {"the parent moves", [](Transform& p, Transform&, Transform&) { p.SetLocalPosition({3, 0, 3}); }},
+        {"the grandparent turns half round",
+         [](Transform&, Transform& g, Transform&) { g.SetLocalEulerAngles({0, 180, 0}); }},
+        {"the grandparent scales", [](Transform&, Transform& g, Transform&) { g.SetLocalScale({-1, 1, -1}); }},
+        {"the parent is put under another", [](Transform& p, Transform&, Transform& e) { p.SetParent(&e, false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Level level;
+        GameObject& grandparent = level.scene.CreateObject("yard");
+        GameObject& parent = level.scene.CreateObject("row");
+        GameObject& elsewhere = level.scene.CreateObject("elsewhere");
+        elsewhere.transform().SetPosition({8, 0, 8});
+        parent.transform().SetParent(&grandparent.transform(), false);
+        parent.transform().SetLocalPosition({-5, 0, -5});
+        NavMeshObstacle* crate = level.Wall({0, 0, 0}, {2, 2, 2});
+        crate->transform().SetParent(&parent.transform(), false);
+        crate->transform().SetLocalPosition({1, 1, 1});  // at (-4, 1, -4); every move takes it to (4, 1, 4)
+        const int rest = static_cast<int>(level.world.Settings().carveStationaryTime / kDt) + 2;
+        level.Frames(rest);  // placed after it was enabled: carved once it stands still
+        Vector3 hit;
+        ASSERT_FALSE(level.world.SamplePosition({-4, 0, -4}, {0.5f, 1, 0.5f}, &hit));
+        ASSERT_TRUE(level.world.SamplePosition({4, 0, 4}, {0.1f, 1, 0.1f}, &hit));
+
+        c.move(parent.transform(), grandparent.transform(), elsewhere.transform());
+        level.Frames(rest);
+        EXPECT_FALSE(level.world.SamplePosition({4, 0, 4}, {0.5f, 1, 0.5f}, &hit)) << "carved where it now stands";
+        EXPECT_TRUE(level.world.SamplePosition({-4, 0, -4}, {0.1f, 1, 0.1f}, &hit)) << "its old place is floor again";
+    }
+}
+
 TEST(NavigationAgent, WalksAroundAnObstacleAndStopsWithinStoppingDistance) {
     Level level;
     const Vector3 wallAt{0, 1, 0}, wallSize{1, 2, 10};

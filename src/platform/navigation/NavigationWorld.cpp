@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/PoseChain.h"
 #include "platform/core/Scene.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshObstacle.h"
@@ -61,6 +62,9 @@ struct NavigationWorld::Shape {
     BoxCorners seen{};  // as it stood at the last step
     float stillFor = 0.f;
     bool leftOut = false;  // too large or too far out for the mesh: no tile takes it
+    // The owner's transform chain when `seen` was last derived from it: while it stands
+    // still, so do the corners (a new size or centre refits the shape at once).
+    PoseChain chain;
 
     BoxCorners Current() const { return owner->Corners(); }
 };
@@ -195,13 +199,15 @@ void NavigationWorld::MarkDirty(Shape& shape) {
 // for CarveStationaryTime, not on every frame of its motion.
 void NavigationWorld::TrackShapes(float dt) {
     for (const auto& shape : shapes_) {
-        const BoxCorners now = shape->Current();
-        if (now == shape->seen) {
-            shape->stillFor += dt;
-        } else {
-            shape->seen = now;
-            shape->stillFor = 0.f;
+        bool moved = false;
+        if (shape->chain.Refresh(shape->owner->transform())) {
+            const BoxCorners now = shape->Current();
+            moved = now != shape->seen;
+            if (moved) shape->seen = now;
         }
+        if (moved) shape->stillFor = 0.f;
+        else shape->stillFor += dt;
+        const BoxCorners& now = shape->seen;
         const bool plane = shape->surface && shape->surface->IsPlane();
         if (plane == shape->box.plane && MaxCornerShift(now, shape->box.corners) <= settings_.carveMoveThreshold) continue;
         if (shape->stillFor >= settings_.carveStationaryTime) Refit(*shape);
