@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/audio/SoundSettings.h"
 #include "platform/input/InputScript.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -41,6 +42,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (event.path.empty()) std::abort();
                 break;
             case Kind::Joystick:
+            case Kind::Move:
+                break;
+            case Kind::Pause:
+                if (event.number != 0 && event.number != 1) std::abort();
+                break;
+            case Kind::SoundVolume:
+            case Kind::MusicVolume:
+                if (event.number < 0 || event.number > engine::SoundSettings::kMaxVolume) std::abort();
                 break;
         }
     }

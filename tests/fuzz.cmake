@@ -39,4 +39,5 @@ barnloop_fuzz(input_script
           ${CMAKE_SOURCE_DIR}/src/platform/persistence/PersistenceLog.cpp
   HEADERS ${CMAKE_SOURCE_DIR}/src/platform/input/*.h ${CMAKE_SOURCE_DIR}/src/platform/scene/JsonText.h
           ${CMAKE_SOURCE_DIR}/src/platform/persistence/*.h ${CMAKE_SOURCE_DIR}/src/platform/math/*.h
+          ${CMAKE_SOURCE_DIR}/src/platform/audio/SoundSettings.h
   CORPUS ${CMAKE_SOURCE_DIR}/fuzz/corpus/input_script)

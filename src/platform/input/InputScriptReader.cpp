@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/audio/SoundSettings.h"
 #include "platform/input/InputScript.h"
 #include "platform/persistence/AtomicFile.h"
 #include "platform/persistence/DateTime.h"
